@@ -1,0 +1,109 @@
+#include "app/dialog/converter_dialog.h"
+
+#include <utility>
+
+#include "app/dialog/menu.h"
+#include "core/catalogue.h"
+
+namespace vantiro {
+
+ConverterDialog::ConverterDialog(Screen& screen, StateFiles files)
+    : screen_(screen),
+      files_(std::move(files)),
+      engine_(screen, state_),
+      calculator_(engine_, state_.MemoryRegister),
+      keypad_(engine_, calculator_, state_.KeySound) {}
+
+void ConverterDialog::Initialise() {
+  keypad_.PlaceKeyImages();
+  screen_.ClearRows(ListControl::kCategory);
+  for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
+    screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
+  }
+  files_.LoadStateFiles(state_);
+  screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
+  engine_.SelectCategory();
+  engine_.PushTexts();
+  engine_.RecalcFromLists();
+  // The first control with a tab stop, the result field, takes the focus and passes it on.
+  screen_.SetFocus(Control::kResult);
+  OnFocusReceived(Control::kResult);
+}
+
+void ConverterDialog::OnCategoryChanged() {
+  if (!Ignored()) engine_.SelectCategory();
+}
+
+void ConverterDialog::OnListChanged(ListControl) {
+  if (!Ignored()) engine_.RecalcFromLists();
+}
+
+void ConverterDialog::OnInputChanged() {
+  if (!Ignored()) engine_.RecalcFromInput();
+}
+
+void ConverterDialog::OnFocusReceived(Control control) {
+  if (Ignored()) return;
+  switch (control) {
+    case Control::kInput:
+      // A read-only input never keeps the focus.
+      if (!engine_.RefreshInputEditable()) engine_.FocusToFromList();
+      break;
+    case Control::kResult:
+    case Control::kFromCaption:
+    case Control::kToCaption:
+      if (engine_.RefreshInputEditable() && engine_.Texts().input.empty()) {
+        engine_.FocusToInput();
+      } else {
+        engine_.FocusToFromList();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ConverterDialog::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
+
+void ConverterDialog::OnStylusUp() { keypad_.KeypadStylusUp(); }
+
+bool ConverterDialog::OnCommand(int command) {
+  switch (command) {
+    case kCommandCopy: CopyResult(); return true;
+    case kCommandPaste: PasteEntry(); return true;
+    case kCommandSoundNone: SetKeySound(0); return true;
+    case kCommandSoundComputer1: SetKeySound(1); return true;
+    case kCommandSoundComputer2: SetKeySound(2); return true;
+    case kCommandSoundTypewriter: SetKeySound(3); return true;
+    case kCommandAbout: ShowAbout(); return true;
+    case kCommandRestoreRates: engine_.RestoreFactoryRates(); return true;
+    default: return false;
+  }
+}
+
+void ConverterDialog::End(int result) {
+  if (result == kResultOk || result == kResultCancel) files_.SaveStateFiles(state_);
+}
+
+void ConverterDialog::CopyResult() {
+  screen_.SelectAllText(Control::kResult);
+  // Copying an empty selection leaves the clipboard as it was.
+  const std::u16string shown = screen_.Texts().result;
+  if (!shown.empty()) screen_.SetClipboardText(shown);
+}
+
+void ConverterDialog::PasteEntry() {
+  screen_.SelectAllText(Control::kInput);
+  const std::u16string pasted = screen_.ClipboardText();
+  if (!screen_.InputReadOnly() && !pasted.empty()) {
+    screen_.SetInputText(pasted);
+    OnInputChanged();
+  }
+  engine_.FocusToFromList();
+}
+
+void ConverterDialog::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
+
+void ConverterDialog::ShowAbout() { screen_.ShowAbout(); }
+
+}  // namespace vantiro

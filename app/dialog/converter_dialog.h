@@ -1,0 +1,63 @@
+// The converter window's behaviour, independent of any toolkit: its start-up, the
+// notifications of its controls, the focus rules, the keypad and the menu commands. A front
+// end forwards every user action to one of the On... calls after updating its controls.
+#pragma once
+
+#include "calculator/calculator.h"
+#include "calculator/keypad.h"
+#include "core/converter_state.h"
+#include "core/engine.h"
+#include "core/screen.h"
+#include "persistence/state_files.h"
+
+namespace vantiro {
+
+/// How the window ended: 1 by its OK action, 2 by a cancel or a close request.
+inline constexpr int kResultOk = 1;
+inline constexpr int kResultCancel = 2;
+
+class ConverterDialog {
+ public:
+  ConverterDialog(Screen& screen, StateFiles files);
+  ConverterDialog(const ConverterDialog&) = delete;
+  ConverterDialog& operator=(const ConverterDialog&) = delete;
+
+  /// Places the key pictures, fills the category box, loads the state files and shows the
+  /// remembered entry with the default focus.
+  void Initialise();
+
+  // Notifications, sent after the control changed.
+  void OnCategoryChanged();
+  void OnListChanged(ListControl list);
+  void OnInputChanged();
+  void OnFocusReceived(Control control);
+  void OnStylusDown(int x, int y);
+  void OnStylusUp();
+  /// A menu command; false when the number is not one of the menu's commands.
+  bool OnCommand(int command);
+
+  /// The window has ended with `result`; an OK or a cancel saves the state files.
+  void End(int result);
+
+  void CopyResult();
+  void PasteEntry();
+  void SetKeySound(int key_sound);
+  void ShowAbout();
+
+  const ConverterState& state() const { return state_; }
+  ConversionEngine& engine() { return engine_; }
+  const Calculator& calculator() const { return calculator_; }
+  const Keypad& keypad() const { return keypad_; }
+
+ private:
+  bool Ignored() const { return engine_.Exchanging(); }
+
+  Screen& screen_;
+  StateFiles files_;
+  ConverterState state_;
+  ConversionEngine engine_;
+  Calculator calculator_;
+  Keypad keypad_;
+};
+
+}  // namespace vantiro

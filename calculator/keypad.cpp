@@ -1,0 +1,53 @@
+#include "calculator/keypad.h"
+
+#include "calculator/keys.h"
+
+namespace vantiro {
+
+std::string_view KeySoundName(std::int32_t key_sound) {
+  switch (key_sound) {
+    case 1: return "computer1";
+    case 2: return "computer2";
+    case 3: return "typewriter";
+    default: return {};
+  }
+}
+
+Keypad::Keypad(ConversionEngine& engine, Calculator& calculator, const std::int32_t& key_sound)
+    : engine_(engine), calculator_(calculator), KeySound(key_sound) {}
+
+void Keypad::PlaceKeyImages() {
+  for (const Key& key : kKeyTable) engine_.screen().PlaceKeyImage(key.number, key.rect);
+}
+
+void Keypad::KeypadStylusDown(int x, int y) {
+  if (!engine_.KeypadEnabled) return;
+  if (const Key* key = KeyAt(x, y)) {
+    // A press whose release never arrived must not leave its picture behind.
+    if (pressed_key_ != 0 && pressed_key_ != key->number) {
+      engine_.screen().ShowKeyImage(pressed_key_, false);
+    }
+    pressed_key_ = key->number;
+  }
+  if (pressed_key_ == 0) return;
+  engine_.screen().ShowKeyImage(pressed_key_, true);
+  if (engine_.Texts().input.empty()) engine_.FocusToFromList();
+}
+
+void Keypad::KeypadStylusUp() {
+  if (pressed_key_ == 0) return;
+  engine_.screen().ShowKeyImage(pressed_key_, false);
+  // A key remembered from before a change to a chart does not act there.
+  if (engine_.KeypadEnabled) {
+    calculator_.ApplyKey(pressed_key_);
+    PlayKeySound();
+  }
+  pressed_key_ = 0;
+}
+
+void Keypad::PlayKeySound() {
+  const std::string_view name = KeySoundName(KeySound);
+  if (!name.empty()) engine_.screen().PlaySound(name);
+}
+
+}  // namespace vantiro

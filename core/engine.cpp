@@ -1,0 +1,231 @@
+#include "core/engine.h"
+
+#include "core/entry_text.h"
+#include "data/currency.h"
+
+namespace vantiro {
+namespace {
+
+constexpr double kFiveNinths = 0.5555555555555556;
+
+void FillList(Screen& screen, ListControl list, int count,
+              std::u16string_view (CatalogueEntry::*text)(int) const, const CatalogueEntry& entry) {
+  for (int i = 0; i < count; ++i) screen.InsertRow(list, i, (entry.*text)(i));
+}
+
+}  // namespace
+
+double ConvertTemperature(double v, int from, int to) {
+  double t = v;
+  switch (from) {
+    case 1: t = (v - 32.0) * kFiveNinths; break;
+    case 2: t = v - 273.15; break;
+    case 3: t = v * kFiveNinths - 273.15; break;
+    case 4: t = v * 1.25; break;
+    default: break;
+  }
+  switch (to) {
+    case 1: return t * 1.8 + 32.0;
+    case 2: return t + 273.15;
+    case 3: return (t + 273.15) * 1.8;
+    case 4: return t * 0.8;
+    default: return t;
+  }
+}
+
+ConversionEngine::ConversionEngine(Screen& screen, ConverterState& state)
+    : screen_(screen), state_(state) {}
+
+CategoryIndex ConversionEngine::CurrentIndex() const {
+  return screen_.Selection(ListControl::kCategory);
+}
+
+int ConversionEngine::SelectedRow(ListControl list) const { return screen_.Selection(list); }
+
+void ConversionEngine::EnsureSelection(ListControl list) {
+  const int row = screen_.Selection(list);
+  if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
+}
+
+void ConversionEngine::SelectCategory() {
+  screen_.ClearRows(ListControl::kFrom);
+  screen_.ClearRows(ListControl::kTo);
+  const CategoryIndex chosen = CurrentIndex();
+  if (chosen == kFirstHeading) screen_.Select(ListControl::kCategory, kFirstHeading + 1);
+  if (chosen == kSecondHeading) screen_.Select(ListControl::kCategory, kSecondHeading + 1);
+  const CategoryIndex c = CurrentIndex();
+  const CatalogueEntry& entry = Catalogue(c);
+  FillList(screen_, ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
+  FillList(screen_, ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
+  screen_.Select(ListControl::kFrom, state_.session.FromRow[c]);
+  screen_.Select(ListControl::kTo, state_.session.ToRow[c]);
+  EnsureSelection(ListControl::kFrom);
+  EnsureSelection(ListControl::kTo);
+
+  if (c == kRateEditor) {
+    texts_.input = FormatResult(state_.rates[SelectedRow(ListControl::kFrom) + 2]);
+  } else {
+    const double remembered = state_.session.EnteredValue[c];
+    texts_.input = remembered == 0.0 ? std::u16string() : FormatResult(remembered);
+  }
+  PushTexts();
+  KeypadEnabled = RefreshInputEditable();
+  RecalcFromLists();
+}
+
+int ConversionEngine::SkipMoreBelowRow(ListControl list) {
+  const int a = SelectedRow(list);
+  if (a == FindRowWithPrefix(screen_, list, data::kMoreBelowText)) screen_.Select(list, a + 1);
+  return a;
+}
+
+void ConversionEngine::MoveCodeRowToNameRow(ListControl list, int read_row) {
+  if (read_row % 2 != 0) screen_.Select(list, SelectedRow(list) - 1);
+}
+
+void ConversionEngine::RecalcFromLists() {
+  EnsureSelection(ListControl::kFrom);
+  EnsureSelection(ListControl::kTo);
+  const CategoryIndex c = CurrentIndex();
+  const CatalogueEntry& entry = Catalogue(c);
+  const int from_read = SkipMoreBelowRow(ListControl::kFrom);
+  const int to_read = SkipMoreBelowRow(ListControl::kTo);
+  if (c == kCurrencyConverter || c == kRateEditor) {
+    // Each currency has a name row and a code row below it; the rate is the name row's.
+    MoveCodeRowToNameRow(ListControl::kFrom, from_read);
+    MoveCodeRowToNameRow(ListControl::kTo, to_read);
+  }
+  const double v = ParseEntryText();
+  const int i = SelectedRow(ListControl::kFrom);
+  const int j = SelectedRow(ListControl::kTo);
+
+  switch (entry.kind) {
+    case CategoryKind::Temperature:
+      ResultValue = ConvertTemperature(v, i, j);
+      break;
+    case CategoryKind::Linear:
+      ResultValue = (entry.units[i].factor * v) / entry.units[j].factor;
+      FromFactor = entry.units[i].factor;
+      ToFactor = entry.units[j].factor;
+      break;
+    case CategoryKind::Currency:
+      ResultValue = (state_.rates[j] * v) / state_.rates[i];
+      break;
+    case CategoryKind::RateEditor:
+      ResultValue = 1.0;
+      texts_.input = FormatResult(state_.rates[i + 2]);
+      PushTexts();
+      break;
+    case CategoryKind::Chart:
+    case CategoryKind::Heading:
+      break;
+  }
+
+  if (RefreshInputEditable()) {
+    texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
+    texts_.to_caption = screen_.RowText(ListControl::kTo, j);
+    ShowResultOrFocusInput();
+    OperandEntered = true;
+  } else {
+    texts_ = ScreenTexts{};
+    texts_.from_caption = entry.hint.from_caption;
+    texts_.to_caption = entry.hint.to_caption;
+  }
+
+  ConversionSession& session = state_.session;
+  session.CurrentCategory = c;
+  session.FromRow[c] = SelectedRow(ListControl::kFrom);
+  session.ToRow[c] = SelectedRow(ListControl::kTo);
+  session.EnteredValue[c] = v;
+  RecordLinkedPartner(c);
+  PushTexts();
+}
+
+void ConversionEngine::RecalcFromInput() {
+  EnsureSelection(ListControl::kFrom);
+  EnsureSelection(ListControl::kTo);
+  const CategoryIndex c = CurrentIndex();
+  const CatalogueEntry& entry = Catalogue(c);
+  switch (entry.kind) {
+    case CategoryKind::Temperature: {
+      const int i = SelectedRow(ListControl::kFrom);
+      const int j = SelectedRow(ListControl::kTo);
+      ResultValue = ConvertTemperature(ParseEntryText(), i, j);
+      break;
+    }
+    case CategoryKind::Currency: {
+      const double v = ParseEntryText();
+      const int j = SelectedRow(ListControl::kTo);
+      const int i = SelectedRow(ListControl::kFrom);
+      ResultValue = (state_.rates[j] * v) / state_.rates[i];
+      break;
+    }
+    case CategoryKind::RateEditor:
+      ResultValue = 1.0;
+      state_.rates[SelectedRow(ListControl::kFrom) + 2] = ParseEntryText();
+      break;
+    default:
+      ResultValue = (ParseEntryText() * FromFactor) / ToFactor;
+      break;
+  }
+  state_.session.EnteredValue[c] = ParseEntryText();
+  ShowResultOrFocusInput();
+  OperandEntered = true;
+  RecordLinkedPartner(c);
+  PushTexts();
+}
+
+void ConversionEngine::ShowResultOrFocusInput() {
+  if (texts_.input.empty()) {
+    texts_.result.clear();
+    FocusToInput();
+  } else {
+    texts_.result = FormatResult(ResultValue);
+  }
+}
+
+void ConversionEngine::RecordLinkedPartner(CategoryIndex c) {
+  const CategoryIndex p = Catalogue(c).linked_with;
+  if (p < 0) return;
+  ConversionSession& session = state_.session;
+  session.EnteredValue[p] = session.EnteredValue[c];
+  session.FromRow[p] = session.FromRow[c];
+  session.ToRow[p] = session.ToRow[c];
+}
+
+void ConversionEngine::FocusToInput() { screen_.SetFocus(Control::kInput); }
+
+void ConversionEngine::FocusToFromList() { screen_.SetFocus(Control::kFromList); }
+
+bool ConversionEngine::RefreshInputEditable() {
+  const bool editable = IsInputEditable(CurrentIndex());
+  screen_.SetInputReadOnly(!editable);
+  return editable;
+}
+
+double ConversionEngine::ParseEntryText() {
+  PullTexts();
+  return ParseEntry(texts_.input);
+}
+
+void ConversionEngine::PushTexts() {
+  exchanging_ = true;
+  screen_.SetTexts(texts_);
+  exchanging_ = false;
+}
+
+void ConversionEngine::PullTexts() {
+  exchanging_ = true;
+  texts_ = screen_.Texts();
+  exchanging_ = false;
+}
+
+void ConversionEngine::RestoreFactoryRates() {
+  for (int slot = 0; slot < data::kRestoredRateSlots; ++slot) {
+    state_.rates[slot] = data::kFactoryRates[slot];
+  }
+  RecalcFromLists();
+  screen_.ShowMessageBox(u"Origina Currency Rates have been restored!", u"Currency Rates");
+}
+
+}  // namespace vantiro

@@ -1,0 +1,67 @@
+// The conversion engine: recomputes the converter window after every change of category,
+// unit or entry, and keeps the per-entry memory up to date.
+#pragma once
+
+#include "core/catalogue.h"
+#include "core/converter_state.h"
+#include "core/screen.h"
+
+namespace vantiro {
+
+/// Converts `v` from temperature scale `from` to scale `to`, always through Celsius.
+double ConvertTemperature(double v, int from, int to);
+
+class ConversionEngine {
+ public:
+  ConversionEngine(Screen& screen, ConverterState& state);
+
+  /// The category box's selection changed: fills both lists and shows the entry.
+  void SelectCategory();
+  /// A unit row was picked (or the entry changed): recomputes from the two selections.
+  void RecalcFromLists();
+  /// The entry changed: recomputes the result with the factors last taken from the lists.
+  void RecalcFromInput();
+  void FocusToInput();
+  void FocusToFromList();
+  /// Applies the editable-input rule to the input field and returns whether it is editable.
+  bool RefreshInputEditable();
+  /// Pulls the four texts from the controls and reads the entry as a number.
+  double ParseEntryText();
+  void PushTexts();
+  void PullTexts();
+  /// Puts the built-in rates back (except the two custom currencies) and says so.
+  void RestoreFactoryRates();
+
+  /// The window logic's own copies of the four texts.
+  ScreenTexts& Texts() { return texts_; }
+  /// True while the texts are being exchanged with the controls; notifications raised
+  /// meanwhile must be ignored.
+  bool Exchanging() const { return exchanging_; }
+
+  Screen& screen() { return screen_; }
+  ConverterState& state() { return state_; }
+
+  bool OperandEntered = false;
+  bool KeypadEnabled = false;
+  double ResultValue = 0.0;
+  double FromFactor = 0.0;
+  double ToFactor = 0.0;
+
+ private:
+  CategoryIndex CurrentIndex() const;
+  int SelectedRow(ListControl list) const;
+  /// A list without a valid selection is given row 0 before anything reads a row.
+  void EnsureSelection(ListControl list);
+  /// Moves the selection off a "-- more(below) --" row; returns the row read first.
+  int SkipMoreBelowRow(ListControl list);
+  void MoveCodeRowToNameRow(ListControl list, int read_row);
+  void RecordLinkedPartner(CategoryIndex c);
+  void ShowResultOrFocusInput();
+
+  Screen& screen_;
+  ConverterState& state_;
+  ScreenTexts texts_;
+  bool exchanging_ = false;
+};
+
+}  // namespace vantiro

@@ -1,0 +1,47 @@
+#include "core/memory_screen.h"
+
+#include <utility>
+
+namespace vantiro {
+
+void MemoryScreen::ClearRows(ListControl list) { lists_[Index(list)] = Rows{}; }
+
+void MemoryScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
+  Rows& rows = lists_[Index(list)];
+  rows.texts.emplace(rows.texts.begin() + position, text);
+}
+
+int MemoryScreen::RowCount(ListControl list) const {
+  return static_cast<int>(lists_[Index(list)].texts.size());
+}
+
+std::u16string MemoryScreen::RowText(ListControl list, int row) const {
+  return lists_[Index(list)].texts.at(static_cast<std::size_t>(row));
+}
+
+int MemoryScreen::Selection(ListControl list) const { return lists_[Index(list)].selection; }
+
+void MemoryScreen::Select(ListControl list, int row) {
+  Rows& rows = lists_[Index(list)];
+  rows.selection = row >= 0 && row < RowCount(list) ? row : -1;
+}
+
+std::vector<int> MemoryScreen::VisibleKeyImages() const {
+  std::vector<int> visible;
+  for (const auto& [key, image] : key_images_) {
+    if (image.visible) visible.push_back(key);
+  }
+  return visible;
+}
+
+std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
+  std::map<int, PixelRect> places;
+  for (const auto& [key, image] : key_images_) places.emplace(key, image.rect);
+  return places;
+}
+
+std::vector<std::string> MemoryScreen::TakeSounds() { return std::exchange(sounds_, {}); }
+
+std::vector<std::u16string> MemoryScreen::TakeDialogs() { return std::exchange(dialogs_, {}); }
+
+}  // namespace vantiro

@@ -1,0 +1,78 @@
+// A plain in-memory converter window: the controls' state as values, with logs of the
+// sounds played and the modal windows shown. Serves the tests and the replay tool.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/screen.h"
+
+namespace vantiro {
+
+class MemoryScreen : public Screen {
+ public:
+  struct Rows {
+    std::vector<std::u16string> texts;
+    int selection = -1;
+  };
+
+  void ClearRows(ListControl list) override;
+  void InsertRow(ListControl list, int position, std::u16string_view text) override;
+  int RowCount(ListControl list) const override;
+  std::u16string RowText(ListControl list, int row) const override;
+  int Selection(ListControl list) const override;
+  void Select(ListControl list, int row) override;
+
+  ScreenTexts Texts() const override { return texts_; }
+  void SetTexts(const ScreenTexts& texts) override { texts_ = texts; }
+  void SetInputText(std::u16string_view text) override { texts_.input = text; }
+  void SetInputReadOnly(bool read_only) override { input_read_only_ = read_only; }
+  bool InputReadOnly() const override { return input_read_only_; }
+  void SelectAllText(Control control) override { last_selected_all_ = control; }
+
+  void SetFocus(Control control) override { focus_ = control; }
+  Control Focus() const override { return focus_; }
+
+  void PlaceKeyImage(int key, PixelRect rect) override { key_images_[key].rect = rect; }
+  void ShowKeyImage(int key, bool visible) override { key_images_[key].visible = visible; }
+
+  std::u16string ClipboardText() const override { return clipboard_; }
+  void SetClipboardText(std::u16string_view text) override { clipboard_ = text; }
+
+  void PlaySound(std::string_view name) override { sounds_.emplace_back(name); }
+  void ShowMessageBox(std::u16string_view text, std::u16string_view) override {
+    dialogs_.emplace_back(text);
+  }
+  void ShowAbout() override { dialogs_.emplace_back(u"about"); }
+
+  // What a test or the replay tool inspects.
+  const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
+  /// Key numbers whose pressed pictures are visible, in ascending order.
+  std::vector<int> VisibleKeyImages() const;
+  std::map<int, PixelRect> KeyImagePlaces() const;
+  Control LastSelectedAll() const { return last_selected_all_; }
+  /// Sounds played and modal windows shown since the previous call.
+  std::vector<std::string> TakeSounds();
+  std::vector<std::u16string> TakeDialogs();
+
+ private:
+  struct KeyImage {
+    PixelRect rect{};
+    bool visible = false;
+  };
+  static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
+
+  std::array<Rows, 3> lists_;
+  ScreenTexts texts_;
+  bool input_read_only_ = false;
+  Control focus_ = Control::kNone;
+  Control last_selected_all_ = Control::kNone;
+  std::map<int, KeyImage> key_images_;
+  std::u16string clipboard_;
+  std::vector<std::string> sounds_;
+  std::vector<std::u16string> dialogs_;
+};
+
+}  // namespace vantiro

@@ -1,0 +1,26 @@
+#include "core/screen.h"
+
+namespace vantiro {
+namespace {
+
+char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix) {
+  const int count = screen.RowCount(list);
+  for (int row = 0; row < count; ++row) {
+    if (StartsWithIgnoringCase(screen.RowText(list, row), prefix)) return row;
+  }
+  return -1;
+}
+
+}  // namespace vantiro

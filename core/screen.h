@@ -1,0 +1,96 @@
+// The converter window as the program's logic sees it: the operations of its controls.
+// The Qt window implements it for the desktop; MemoryScreen implements it for tests and
+// the replay tool, so both run the very same engine, calculator and dialog logic.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantiro {
+
+/// Control numbers of the converter window.
+enum class Control : int {
+  kNone = 0,
+  kFromList = 1003,
+  kInput = 1004,
+  kResult = 1005,
+  kCategory = 1006,
+  kFromCaption = 1007,
+  kToList = 1008,
+  kToCaption = 1009,
+};
+
+/// The three controls that hold rows: the category box and the two unit lists.
+enum class ListControl { kCategory, kFrom, kTo };
+
+/// The four texts shown above and in the two number fields.
+struct ScreenTexts {
+  std::u16string input;        // control 1004
+  std::u16string result;       // control 1005
+  std::u16string from_caption;  // control 1007
+  std::u16string to_caption;    // control 1009
+
+  friend bool operator==(const ScreenTexts&, const ScreenTexts&) = default;
+};
+
+/// A rectangle in client pixels; left and top inside, right and bottom outside.
+struct PixelRect {
+  int left;
+  int top;
+  int right;
+  int bottom;
+
+  constexpr bool Contains(int x, int y) const {
+    return left <= x && x < right && top <= y && y < bottom;
+  }
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // Rows of the category box and the two lists. Rows are inserted at a position, never
+  // sorted. Selecting a row that does not exist leaves the control without a selection.
+  // None of these raise a notification.
+  virtual void ClearRows(ListControl list) = 0;
+  virtual void InsertRow(ListControl list, int position, std::u16string_view text) = 0;
+  virtual int RowCount(ListControl list) const = 0;
+  virtual std::u16string RowText(ListControl list, int row) const = 0;
+  /// The selected row, or -1 for none.
+  virtual int Selection(ListControl list) const = 0;
+  virtual void Select(ListControl list, int row) = 0;
+
+  // The four text controls. Setting them raises no change notification.
+  virtual ScreenTexts Texts() const = 0;
+  virtual void SetTexts(const ScreenTexts& texts) = 0;
+  virtual void SetInputText(std::u16string_view text) = 0;
+  virtual void SetInputReadOnly(bool read_only) = 0;
+  virtual bool InputReadOnly() const = 0;
+  /// Selects the whole text of an edit control (as before a copy or a paste).
+  virtual void SelectAllText(Control control) = 0;
+
+  // Keyboard focus. Moving it from the program runs no focus rule.
+  virtual void SetFocus(Control control) = 0;
+  virtual Control Focus() const = 0;
+
+  // Pressed-key pictures, known by key number.
+  virtual void PlaceKeyImage(int key, PixelRect rect) = 0;
+  virtual void ShowKeyImage(int key, bool visible) = 0;
+
+  // The clipboard's plain text.
+  virtual std::u16string ClipboardText() const = 0;
+  virtual void SetClipboardText(std::u16string_view text) = 0;
+
+  /// Starts one of the click sounds ("computer1", "computer2", "typewriter") and returns.
+  virtual void PlaySound(std::string_view name) = 0;
+
+  // Modal windows: each returns when the user has dismissed it.
+  virtual void ShowMessageBox(std::u16string_view text, std::u16string_view caption) = 0;
+  virtual void ShowAbout() = 0;
+};
+
+/// The first row whose text begins with `prefix`, ignoring the case of ASCII letters; -1
+/// when there is none.
+int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix);
+
+}  // namespace vantiro

@@ -1,0 +1,138 @@
+// Unit tables of the everyday conversions: temperature scales, weight, length and cooking.
+#pragma once
+
+#include <iterator>
+#include <string_view>
+
+#include "data/unit_table.h"
+
+namespace vantiro::data {
+
+/// Temperature scales in list order; the temperature formulas refer to them by row number.
+// clang-format off
+inline constexpr std::u16string_view kTemperatureScales[] = {
+    u"Celsius",
+    u"Fahrenheit",
+    u"Kelvin",
+    u"Rankine",
+    u"Reaumur",
+};
+// clang-format on
+static_assert(std::size(kTemperatureScales) == 5);
+
+/// Weight (Mass), factors in kilograms. Rows 0 to 4 are the short list, row 5 separates it
+/// from the full list (rows 6 to 29).
+// clang-format off
+inline constexpr UnitRow kWeight[] = {
+    {u"gram", 0.001},
+    {u"kilogram (kg)", 1.0},
+    {u"milligram (mg)", 1e-06},
+    {u"ounce (oz)", 0.02834952313},
+    {u"pound (lb)", 0.45359237},
+    {kMoreBelowText, 0.0},
+    {u"carat", 0.0002},
+    {u"centigram", 1e-05},
+    {u"decigram", 0.0001},
+    {u"dyne", 1.019716213e-06},
+    {u"grain", 6.479891e-05},
+    {u"gram", 0.001},
+    {u"kilogram (kg)", 1.0},
+    {u"microgram", 1e-09},
+    {u"milligram (mg)", 1e-06},
+    {u"ounce (oz)", 0.02834952313},
+    {u"ounce(oz)-troy", 0.031103475},
+    {u"pennyweight", 0.00155517384},
+    {u"pound (lb)", 0.45359237},
+    {u"pound(lb)-troy", 0.3732417},
+    {u"poundal", 0.01408671957},
+    {u"quarter", 11.33980925},
+    {u"quarter(UK)", 12.70058636},
+    {u"slug", 14.59390294},
+    {u"stone", 5.669904625},
+    {u"stone(UK)", 6.35029318},
+    {u"ton(long)", 1016.046909},
+    {u"ton(metric)", 1000.0},
+    {u"ton(short)", 907.18474},
+    {u"tonne", 1000.0},
+};
+// clang-format on
+static_assert(std::size(kWeight) == 30);
+static_assert(kWeight[5].name == kMoreBelowText);
+
+/// Length (Distance), factors in metres. Rows 0 to 7 are the short list, row 8 separates it
+/// from the full list (rows 9 to 28).
+// clang-format off
+inline constexpr UnitRow kLength[] = {
+    {u"centimeter (cm)", 0.01},
+    {u"foot (ft)", 0.3048},
+    {u"inch (in)", 0.0254},
+    {u"kilometer (km)", 1000.0},
+    {u"meter (m)", 1.0},
+    {u"mile", 1609.344},
+    {u"millimeter (mm)", 0.001},
+    {u"yard", 0.9144},
+    {kMoreBelowText, 0.0},
+    {u"angstrom", 1e-10},
+    {u"astron. unit(AU)", 149597900000.0},
+    {u"centimeter (cm)", 0.01},
+    {u"decimeter (dm)", 0.1},
+    {u"fermi", 1e-15},
+    {u"foot (ft)", 0.3048},
+    {u"furlong", 201.168},
+    {u"hectometer", 100.0},
+    {u"inch (in)", 0.0254},
+    {u"kilometer (km)", 1000.0},
+    {u"light year (ly)", 9460730000000000.0},
+    {u"meter (m)", 1.0},
+    {u"micrometer", 1e-06},
+    {u"mile", 1609.344},
+    {u"millimeter (mm)", 0.001},
+    {u"nautical mile", 1852.0},
+    {u"parsec", 3.085678e+16},
+    {u"planck", 1.6e-35},
+    {u"rod", 5.02921},
+    {u"yard", 0.9144},
+};
+// clang-format on
+static_assert(std::size(kLength) == 29);
+static_assert(kLength[8].name == kMoreBelowText);
+
+/// Cooking measures, factors in cubic metres. No short list; no row has the factor 1.0.
+// clang-format off
+inline constexpr UnitRow kCooking[] = {
+    {u"10 can", 0.00378541178},
+    {u"2.5 can", 0.000946352946},
+    {u"coffee spoon", 1.2322305e-06},
+    {u"cup", 0.0002365882365},
+    {u"cup(UK)", 0.0002841306426},
+    {u"dash", 3.080576e-07},
+    {u"deciliter (dl)", 0.0001},
+    {u"dess.spoon(UK)", 1.183877678e-05},
+    {u"dessertspoon", 9.857843188e-06},
+    {u"dram-fluid", 3.6966914e-06},
+    {u"drop", 5e-08},
+    {u"gallon", 0.003785411784},
+    {u"gallon(UK)", 0.00454609},
+    {u"gill", 0.0001182941183},
+    {u"gill(UK)", 0.0001420653213},
+    {u"inch³", 1.6387064e-05},
+    {u"liter (lt)", 0.001},
+    {u"milliliter/cc", 1e-06},
+    {u"ounce-fluid(UK)", 2.841306426e-05},
+    {u"ounce-fluid(US)", 2.957352956e-05},
+    {u"pinch", 6.161152e-07},
+    {u"pint(UK)", 0.0005682612853},
+    {u"pint(US)-dry", 0.0005506105},
+    {u"pint(US)-liq.", 0.000473176473},
+    {u"quart(UK)", 0.001136522571},
+    {u"quart-dry", 0.001101221},
+    {u"quart-liq.", 0.000946352946},
+    {u"tablespoon", 1.478676478e-05},
+    {u"tablespoon(UK)", 1.775816516e-05},
+    {u"teaspoon", 4.928921594e-06},
+    {u"teaspoon(UK)", 5.919388388e-06},
+};
+// clang-format on
+static_assert(std::size(kCooking) == 31);
+
+}  // namespace vantiro::data

@@ -1,0 +1,305 @@
+// Unit tables of the scientific categories from Acceleration to Illumination.
+#pragma once
+
+#include <iterator>
+
+#include "data/unit_table.h"
+
+namespace vantiro::data {
+
+// clang-format off
+inline constexpr UnitRow kAcceleration[] = {
+    {u"cm/sec²", 0.01},
+    {u"foot/sec²", 0.3048},
+    {u"free fall", 9.80665},
+    {u"galileo(Gal)", 0.01},
+    {u"gravitational", 9.80665},
+    {u"inch/sec²", 0.0254},
+    {u"km/hour·sec", 0.2777777777777778},
+    {u"meter/sec²", 1.0},
+    {u"mile/hour·min", 0.007450666666666667},
+    {u"mile/hour·sec", 0.44704},
+    {u"yard/sec²", 0.9144},
+};
+// clang-format on
+static_assert(std::size(kAcceleration) == 11);
+
+// clang-format off
+inline constexpr UnitRow kAngle[] = {
+    {u"degree", 1.0},
+    {u"grad", 0.9},
+    {u"minute", 0.016666666666666},
+    {u"radian", 57.29577951},
+    {u"revolution", 360.0},
+    {u"second", 0.000277777777777},
+    {kMoreBelowText, 0.0},
+    {u"circle", 360.0},
+    {u"degree", 1.0},
+    {u"gon", 0.9},
+    {u"grad", 0.9},
+    {u"mil", 0.05625},
+    {u"minute", 0.016666666666666},
+    {u"octant", 45.0},
+    {u"point", 11.25},
+    {u"quadrant", 90.0},
+    {u"radian", 57.29577951},
+    {u"revolution", 360.0},
+    {u"right angle", 90.0},
+    {u"second", 0.000277777777777},
+    {u"sextant", 60.0},
+    {u"sign", 30.0},
+    {u"turn", 360.0},
+};
+// clang-format on
+static_assert(std::size(kAngle) == 23);
+static_assert(kAngle[6].name == kMoreBelowText);
+
+// clang-format off
+inline constexpr UnitRow kAngularVelocity[] = {
+    {u"degree/day", 1.1574074074074073e-05},
+    {u"degree/hour", 0.0002777777777777778},
+    {u"degree/min", 0.016666666666666666},
+    {u"degree/sec", 1.0},
+    {u"radian/day", 0.0006631455961805556},
+    {u"radian/hour", 0.015915494308333333},
+    {u"radian/min", 0.9549296585},
+    {u"radian/sec", 57.29577951},
+    {u"revolution/day", 0.004166666666666667},
+    {u"revolution/hour", 0.1},
+    {u"revolution/min", 6.0},
+    {u"revolution/sec", 360.0},
+    {u"RPM", 6.0},
+};
+// clang-format on
+static_assert(std::size(kAngularVelocity) == 13);
+
+// clang-format off
+inline constexpr UnitRow kArea[] = {
+    {u"acre", 4046.873},
+    {u"centimeter²(cm²)", 0.0001},
+    {u"foot² (ft²)", 0.09290304},
+    {u"hectare", 10000.0},
+    {u"inch² (in²)", 0.00064516},
+    {u"kilometer² (km²)", 1000000.0},
+    {u"meter² (m²)", 1.0},
+    {u"mile²", 2589988.11},
+    {u"yard²", 0.83612736},
+    {kMoreBelowText, 0.0},
+    {u"acre", 4046.873},
+    {u"are", 100.0},
+    {u"barn", 1e-28},
+    {u"centimeter²(cm²)", 0.0001},
+    {u"circular inch", 0.0005067074791},
+    {u"circular mil", 5.067074791e-10},
+    {u"decimeter² (dm²)", 0.01},
+    {u"foot² (ft²)", 0.09290304},
+    {u"hectare", 10000.0},
+    {u"inch² (in²)", 0.00064516},
+    {u"kilometer² (km²)", 1000000.0},
+    {u"meter² (m²)", 1.0},
+    {u"mile²", 2589988.11},
+    {u"millimeter² (mm²)", 1e-06},
+    {u"rod²", 25.29285264},
+    {u"rood", 1011.714106},
+    {u"section", 2589988.11},
+    {u"township(US)", 93239571.97},
+    {u"yard²", 0.83612736},
+};
+// clang-format on
+static_assert(std::size(kArea) == 29);
+static_assert(kArea[9].name == kMoreBelowText);
+
+// clang-format off
+inline constexpr UnitRow kCapacitance[] = {
+    {u"abfarad", 1000000000.0},
+    {u"EMU-capacitance", 1000000000.0},
+    {u"ESU-capacitance", 1.11265e-12},
+    {u"farad", 1.0},
+    {u"microfarad", 1e-06},
+    {u"picofarad", 1e-12},
+    {u"statfarad", 1.11265e-12},
+};
+// clang-format on
+static_assert(std::size(kCapacitance) == 7);
+
+// clang-format off
+inline constexpr UnitRow kCharge[] = {
+    {u"abcoulomb", 10.0},
+    {u"ampere·hour", 3600.0},
+    {u"ampere·min", 60.0},
+    {u"ampere·sec", 1.0},
+    {u"coulomb", 1.0},
+    {u"faraday", 96485.31},
+    {u"franklin", 3.335641e-10},
+    {u"statcoulomb", 3.335641e-10},
+};
+// clang-format on
+static_assert(std::size(kCharge) == 8);
+
+// clang-format off
+inline constexpr UnitRow kComputerMemory[] = {
+    {u"bit", 0.125},
+    {u"byte", 1.0},
+    {u"exabyte", 1.152921505e+18},
+    {u"gigabyte", 1073741824.0},
+    {u"kilobit", 128.0},
+    {u"kilobyte", 1024.0},
+    {u"megabit", 131072.0},
+    {u"megabyte", 1048576.0},
+    {u"nibble", 0.5},
+    {u"petabyte", 1125899907000000.0},
+    {u"terabyte", 1099511628000.0},
+    {u"word", 2.0},
+    {u"yottabyte", 1.20892582e+24},
+    {u"zettabyte", 1.180591621e+21},
+};
+// clang-format on
+static_assert(std::size(kComputerMemory) == 14);
+
+// clang-format off
+inline constexpr UnitRow kConductance[] = {
+    {u"abmho", 1000000000.0},
+    {u"gemmho", 1e-06},
+    {u"kilosiemens", 1000.0},
+    {u"megasiemens", 1000000.0},
+    {u"mho", 1.0},
+    {u"micromho", 1e-06},
+    {u"microsiemens", 1e-06},
+    {u"millisiemens", 0.001},
+    {u"nanosiemens", 1e-09},
+    {u"siemens", 1.0},
+    {u"statmho", 1.11265e-12},
+};
+// clang-format on
+static_assert(std::size(kConductance) == 11);
+
+// clang-format off
+inline constexpr UnitRow kDensity[] = {
+    {u"grain/gallon", 0.017118061045270944},
+    {u"gram/cm³", 1000.0000000000001},
+    {u"gram/liter", 1.0},
+    {u"gram/m³", 0.001},
+    {u"gram/mm³", 1000000.0},
+    {u"kg/cm³", 1000000.0},
+    {u"kg/m³", 1.0},
+    {u"milligram/cm³", 1.0},
+    {u"milligram/liter", 0.001},
+    {u"milligram/m³", 1e-06},
+    {u"milligram/mm³", 999.9999999999999},
+    {u"ounce/foot³", 1.0011539611197928},
+    {u"ounce/gallon", 7.489151708626899},
+    {u"ounce/inch³", 1729.9940446928138},
+    {u"pound/foot³", 16.018463375091514},
+    {u"pound/gal.(UK)", 99.7763726631017},
+    {u"pound/gal.(US)", 119.82642731689663},
+    {u"pound/inch³", 27679.904710203125},
+    {u"pound/yard³", 0.5932764212453674},
+    {u"ton/yard³", 1186.5528424907347},
+};
+// clang-format on
+static_assert(std::size(kDensity) == 20);
+
+// clang-format off
+inline constexpr UnitRow kEnergy[] = {
+    {u"BTU(IT)", 1055.055853},
+    {u"BTU(thermo.)", 1054.35},
+    {u"calorie(IT)", 4.1868},
+    {u"calorie(nutriti.)", 4186.8},
+    {u"calorie(thermo.)", 4.184},
+    {u"electron volt (eV)", 1.602177e-19},
+    {u"erg", 1e-07},
+    {u"foot poundal", 0.04214011},
+    {u"foot·pound-f", 1.355817948},
+    {u"hp·hour", 2684519.537},
+    {u"joule", 1.0},
+    {u"kilocalorie(IT)", 4186.8},
+    {u"kilocalorie(th)", 4184.0},
+    {u"kilowatt·hour", 3600000.0},
+    {u"MBTU", 1055055.853},
+    {u"megawatt·hour", 3600000000.0},
+    {u"newton·meter", 1.0},
+    {u"therm", 105506000.0},
+    {u"ton(explosives)", 4184000000.0},
+    {u"ton·hour(refrig.)", 12660670.23},
+    {u"watt·hour", 3600.0},
+    {u"watt·sec", 1.0},
+};
+// clang-format on
+static_assert(std::size(kEnergy) == 22);
+
+// clang-format off
+inline constexpr UnitRow kFlow[] = {
+    {u"cm³/hour", 2.7777777777777777e-10},
+    {u"cm³/min", 1.6666666666666667e-08},
+    {u"cm³/sec", 1e-06},
+    {u"foot³/hour", 7.865790719444445e-06},
+    {u"foot³/min (CFM)", 0.0004719474431666667},
+    {u"foot³/sec", 0.02831684659},
+    {u"gal(UK)/day", 5.2616782407407406e-08},
+    {u"gal(UK)/hour", 1.2628027777777779e-06},
+    {u"gal(UK)/min", 7.576816666666667e-05},
+    {u"gal(UK)/sec", 0.00454609},
+    {u"gal/day", 4.381263638888889e-08},
+    {u"gal/hour", 1.0515032733333334e-06},
+    {u"gal/min", 6.30901964e-05},
+    {u"gal/sec", 0.003785411784},
+    {u"liter/day", 1.1574074074074074e-08},
+    {u"liter/hour", 2.7777777777777776e-07},
+    {u"liter/min", 1.6666666666666667e-05},
+    {u"liter/sec", 0.001},
+    {u"m³/day", 1.1574074074074073e-05},
+    {u"m³/hour", 0.0002777777777777778},
+    {u"m³/min", 0.016666666666666666},
+    {u"m³/sec", 1.0},
+    {u"milliliter/hour", 2.7777777777777777e-10},
+    {u"milliliter/min", 1.6666666666666667e-08},
+    {u"milliliter/sec", 1e-06},
+    {u"ounce(UK)/hour", 7.892517850000001e-09},
+    {u"ounce(UK)/min", 4.73551071e-07},
+    {u"ounce(UK)/sec", 2.841306426e-05},
+    {u"ounce/hour", 8.214869322222223e-09},
+    {u"ounce/min", 4.928921593333333e-07},
+    {u"ounce/sec", 2.957352956e-05},
+    {u"yard³/hour", 0.00021237634944444445},
+    {u"yard³/min", 0.012742580966666667},
+    {u"yard³/sec", 0.764554858},
+};
+// clang-format on
+static_assert(std::size(kFlow) == 34);
+
+// clang-format off
+inline constexpr UnitRow kForce[] = {
+    {u"dyne", 1e-05},
+    {u"gram force", 0.00980665},
+    {u"joule/cm", 100.0},
+    {u"joule/meter", 1.0},
+    {u"kg force", 9.80665},
+    {u"kilonewton", 1000.0},
+    {u"kip force", 4448.221615},
+    {u"millinewton", 0.001},
+    {u"newton", 1.0},
+    {u"ounce force", 0.278013851},
+    {u"pound force", 4.448221615},
+    {u"ton force", 8896.443231},
+    {u"ton(long) force", 9964.016418},
+};
+// clang-format on
+static_assert(std::size(kForce) == 13);
+
+// clang-format off
+inline constexpr UnitRow kIllumination[] = {
+    {u"cm·candle", 10000.0},
+    {u"flame", 43.05564167},
+    {u"foot·candle", 10.76391042},
+    {u"lumen/cm²", 10000.0},
+    {u"lumen/foot²", 10.76391042},
+    {u"lumen/m²", 1.0},
+    {u"lux", 1.0},
+    {u"meter·candle", 1.0},
+    {u"nox", 0.001},
+    {u"phot", 10000.0},
+};
+// clang-format on
+static_assert(std::size(kIllumination) == 10);
+
+}  // namespace vantiro::data

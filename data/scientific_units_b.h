@@ -1,0 +1,253 @@
+// Unit tables of the scientific categories from Power to Volume-Dry.
+#pragma once
+
+#include <iterator>
+
+#include "data/unit_table.h"
+
+namespace vantiro::data {
+
+// clang-format off
+inline constexpr UnitRow kPower[] = {
+    {u"BTU/hour(IT)", 0.2930710702},
+    {u"BTU/hour(th)", 0.292875},
+    {u"BTU/min(IT)", 17.58426421},
+    {u"BTU/min(th)", 17.5725},
+    {u"BTU/sec(IT)", 1055.055853},
+    {u"BTU/sec(th)", 1054.35},
+    {u"calorie/hour(IT)", 0.001163},
+    {u"calorie/hour(th)", 0.001162222222222},
+    {u"calorie/min(IT)", 0.06978},
+    {u"calorie/min(th)", 0.069733333333333},
+    {u"calorie/sec(IT)", 4.1868},
+    {u"calorie/sec(th)", 4.184},
+    {u"erg/sec", 1e-07},
+    {u"horsepower (hp)", 745.6998716},
+    {u"hp (boiler)", 9809.5},
+    {u"kilocal./hour(IT)", 1.163},
+    {u"kilocal./hour(th)", 1.16222222222222},
+    {u"kilocal./min(IT)", 69.78},
+    {u"kilocal./min(th)", 69.73333333333333},
+    {u"kilocal./sec(IT)", 4186.8},
+    {u"kilocal./sec(th)", 4184.0},
+    {u"kilowatt (kw)", 1000.0},
+    {u"MBH", 293.0710702},
+    {u"MBTU/hour", 293.0710702},
+    {u"megawatt", 1000000.0},
+    {u"pound·foot/hour", 0.0003766160968},
+    {u"pound·foot/min", 0.02259696581},
+    {u"pound·foot/sec", 1.355817948},
+    {u"ton(refrigerat.)", 3516.852842},
+    {u"watt (w)", 1.0},
+};
+// clang-format on
+static_assert(std::size(kPower) == 30);
+
+// clang-format off
+inline constexpr UnitRow kPressure[] = {
+    {u"atmosphere", 101325.0},
+    {u"bar", 100000.0},
+    {u"foot water", 2989.067},
+    {u"inch mercury", 3386.388158},
+    {u"kilopascal", 1000.0},
+    {u"pascal", 1.0},
+    {u"PSI", 6894.757293},
+    {kMoreBelowText, 0.0},
+    {u"atmosphere", 101325.0},
+    {u"bar", 100000.0},
+    {u"cm mercury", 1333.223684},
+    {u"cm water", 98.0665},
+    {u"dyne/cm²", 0.1},
+    {u"foot water", 2989.067},
+    {u"inch mercury", 3386.388158},
+    {u"inch water", 249.0889},
+    {u"kg/cm²", 98066.5},
+    {u"kg/m²", 9.80665},
+    {u"kg/mm²", 9806650.0},
+    {u"kilonewton/m²", 1000.0},
+    {u"kilopascal", 1000.0},
+    {u"millibar", 100.0},
+    {u"mm mercury", 133.3223684},
+    {u"mm water", 9.80665},
+    {u"newton/cm²", 10000.0},
+    {u"newton/m²", 1.0},
+    {u"newton/mm²", 1000000.0},
+    {u"pascal", 1.0},
+    {u"pound/foot²", 47.88025898},
+    {u"pound/inch²", 6894.757293},
+    {u"PSI", 6894.757293},
+    {u"ton/foot²", 95760.51796},
+    {u"ton/inch²", 13789514.59},
+    {u"torr", 133.3223684},
+};
+// clang-format on
+static_assert(std::size(kPressure) == 34);
+static_assert(kPressure[7].name == kMoreBelowText);
+
+// clang-format off
+inline constexpr UnitRow kSpeed[] = {
+    {u"foot/min", 0.00508},
+    {u"foot/sec", 0.3048},
+    {u"km/hour", 0.2777777777777778},
+    {u"knot", 0.51444444444444},
+    {u"mach", 331.46},
+    {u"meter/min", 0.016666666666666666},
+    {u"meter/sec", 1.0},
+    {u"mile/hour", 0.44704},
+    {kMoreBelowText, 0.0},
+    {u"cm/hour", 2.777777777777778e-06},
+    {u"cm/min", 0.00016666666666666666},
+    {u"cm/sec", 0.01},
+    {u"foot/hour", 8.466666666666667e-05},
+    {u"foot/min", 0.00508},
+    {u"foot/sec", 0.3048},
+    {u"km/hour", 0.2777777777777778},
+    {u"km/min", 16.666666666666668},
+    {u"km/sec", 1000.0},
+    {u"knot", 0.51444444444444},
+    {u"light (C)", 299792458.0},
+    {u"mach", 331.46},
+    {u"meter/hour", 0.0002777777777777778},
+    {u"meter/min", 0.016666666666666666},
+    {u"meter/sec", 1.0},
+    {u"mile/hour", 0.44704},
+    {u"mile/min", 26.822400000000002},
+    {u"mile/sec", 1609.344},
+    {u"yard/hour", 0.000254},
+    {u"yard/min", 0.01524},
+    {u"yard/sec", 0.9144},
+};
+// clang-format on
+static_assert(std::size(kSpeed) == 30);
+static_assert(kSpeed[8].name == kMoreBelowText);
+
+// clang-format off
+inline constexpr UnitRow kTime[] = {
+    {u"century", 3153600000.0},
+    {u"day", 86400.0},
+    {u"decade", 315360000.0},
+    {u"fortnight", 1209600.0},
+    {u"hour", 3600.0},
+    {u"leap year(366 d)", 31622400.0},
+    {u"microsecond", 1e-06},
+    {u"millennium", 31536000000.0},
+    {u"millisecond", 0.001},
+    {u"minute", 60.0},
+    {u"month", 2628000.0},
+    {u"nanosecond", 1e-09},
+    {u"second", 1.0},
+    {u"shake", 1e-08},
+    {u"sidereal year", 31558149.5},
+    {u"tropical year", 31556926.08},
+    {u"week", 604800.0},
+    {u"year(365 days)", 31536000.0},
+};
+// clang-format on
+static_assert(std::size(kTime) == 18);
+
+// clang-format off
+inline constexpr UnitRow kTorque[] = {
+    {u"dyne·cm", 1e-07},
+    {u"kg-f·meter", 9.80665},
+    {u"millinewton·m", 0.001},
+    {u"newton·meter", 1.0},
+    {u"ounce-f·inch", 0.007061552},
+    {u"pound-f·foot", 1.355818},
+    {u"pound-f·inch", 0.1129848},
+};
+// clang-format on
+static_assert(std::size(kTorque) == 7);
+
+// clang-format off
+inline constexpr UnitRow kViscosityDynamic[] = {
+    {u"centipoise", 0.001},
+    {u"decipoise", 0.01},
+    {u"dyne·sec/cm²", 0.1},
+    {u"gram/cm·sec", 0.1},
+    {u"gram-f·sec/cm²", 98.0665},
+    {u"Hyl/meter·sec", 9.80665},
+    {u"kg/meter·hour", 0.000277777777777},
+    {u"kg/meter·sec", 1.0},
+    {u"kg-f·sec/m²", 9.80665},
+    {u"millipascal·sec", 0.001},
+    {u"millipoise", 0.0001},
+    {u"newton·sec/m²", 1.0},
+    {u"pascal·sec", 1.0},
+    {u"poise", 0.1},
+    {u"poiseuille", 1.0},
+    {u"pound/foot·hour", 0.0004133789},
+    {u"pound/foot·sec", 1.488163944},
+    {u"poundal·sec/ft²", 1.488163944},
+    {u"pound-f·sec/ft²", 47.88025898},
+    {u"pound-f·sec/in²", 6894.75729},
+    {u"Reyn", 6894.75729},
+    {u"slug/foot·sec", 47.88025898},
+};
+// clang-format on
+static_assert(std::size(kViscosityDynamic) == 22);
+
+// clang-format off
+inline constexpr UnitRow kViscosityKinematic[] = {
+    {u"centimeter²/sec", 0.0001},
+    {u"centistoke", 1e-06},
+    {u"foot²/sec", 0.09290304},
+    {u"meter²/sec", 1.0},
+    {u"millimeter²/sec", 1e-06},
+    {u"stoke", 0.0001},
+};
+// clang-format on
+static_assert(std::size(kViscosityKinematic) == 6);
+
+// clang-format off
+inline constexpr UnitRow kVolume[] = {
+    {u"cc", 1e-06},
+    {u"ccf", 2.831684659},
+    {u"centiliter (cl)", 1e-05},
+    {u"centimeter³ (cc)", 1e-06},
+    {u"cord", 3.624556364},
+    {u"cup", 0.0002365882365},
+    {u"cup(UK)", 0.0002841306426},
+    {u"deciliter (dl)", 0.0001},
+    {u"dess.spoon(UK)", 1.183877678e-05},
+    {u"dessertspoon", 9.857843188e-06},
+    {u"drop", 5e-08},
+    {u"foot³", 0.02831684659},
+    {u"gallon", 0.003785411784},
+    {u"gallon(UK)", 0.00454609},
+    {u"gill", 0.0001182941183},
+    {u"gill(UK)", 0.0001420653213},
+    {u"hectoliter", 0.1},
+    {u"hogshead", 0.2384809424},
+    {u"inch³", 1.6387064e-05},
+    {u"liter (lt)", 0.001},
+    {u"meter³", 1.0},
+    {u"milliliter (ml/cc)", 1e-06},
+    {u"ounce", 2.957352956e-05},
+    {u"ounce(UK)", 2.841306426e-05},
+    {u"pint", 0.000473176473},
+    {u"pint(UK)", 0.0005682612853},
+    {u"quart", 0.000946352946},
+    {u"quart(UK)", 0.001136522571},
+    {u"stere", 1.0},
+    {u"tablespoon", 1.478676478e-05},
+    {u"tablespoon(UK)", 1.775816516e-05},
+    {u"teaspoon", 4.928921594e-06},
+    {u"teaspoon(UK)", 5.919388388e-06},
+    {u"yard³", 0.764554858},
+};
+// clang-format on
+static_assert(std::size(kVolume) == 34);
+
+// clang-format off
+inline constexpr UnitRow kVolumeDry[] = {
+    {u"barrel", 115.6271236},
+    {u"bushel", 35.23907017},
+    {u"liter (lt)", 1.0},
+    {u"peck", 8.809767542},
+    {u"pint", 0.5506104714},
+    {u"quart", 1.101220943},
+};
+// clang-format on
+static_assert(std::size(kVolumeDry) == 6);
+
+}  // namespace vantiro::data

@@ -1,0 +1,30 @@
+// Shapes of the constant reference data: unit tables and two-column charts.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace vantiro::data {
+
+/// One unit of a conversion table: its list text and its size in the table's base unit.
+struct UnitRow {
+  std::u16string_view name;
+  double factor;
+};
+
+/// The rows of one unit table, in list order (row number = list position).
+using UnitTable = std::span<const UnitRow>;
+
+/// A row of a texts-only column (temperature scales, chart columns, currency lists).
+using TextColumn = std::span<const std::u16string_view>;
+
+/// Text of the row that separates a short list of common units from the full list.
+inline constexpr std::u16string_view kMoreBelowText = u"-- more(below) --";
+
+/// The two independent text columns of a reference chart.
+struct ChartTable {
+  TextColumn left;
+  TextColumn right;
+};
+
+}  // namespace vantiro::data

@@ -1,0 +1,51 @@
+// The two state files: "VTdat" (the per-entry memory, key sound and calculator memory,
+// 884 bytes) and "VTcur" (the creation stamp and the 48 currency rates, 400 bytes), both
+// raw little-endian images, private to their owner.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "core/converter_state.h"
+
+namespace vantiro {
+
+inline constexpr std::size_t kStateFileSize = 884;
+inline constexpr std::size_t kRatesFileSize = 400;
+inline constexpr const char* kStateFileName = "VTdat";
+inline constexpr const char* kRatesFileName = "VTcur";
+
+std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state);
+std::array<std::uint8_t, kRatesFileSize> EncodeRatesFile(const ConverterState& state);
+/// Takes every field that lies completely inside `bytes`; the others keep their values.
+void DecodeStateFile(std::span<const std::uint8_t> bytes, ConverterState& state);
+void DecodeRatesFile(std::span<const std::uint8_t> bytes, ConverterState& state);
+
+/// The local date and time now, in the rates file's stamp layout.
+RatesStamp LocalTimeStamp();
+
+/// Replaces `path` by a file holding `bytes` (mode 0600) so that the old file or the new
+/// one is always whole: written to a temporary file in the same folder, flushed to disk,
+/// then renamed over the old one. Returns false, leaving the old file as it was, when the
+/// folder cannot be written.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+/// Loads and saves the two files in one folder. Without a folder nothing is read or
+/// written, as on a first start whose files cannot be created.
+class StateFiles {
+ public:
+  explicit StateFiles(std::optional<std::filesystem::path> folder);
+
+  /// Reads both files into `state`, creating a missing one from the values in memory. A
+  /// missing state file leaves the program on "Temperature", Celsius to Fahrenheit.
+  void LoadStateFiles(ConverterState& state) const;
+  void SaveStateFiles(const ConverterState& state) const;
+
+ private:
+  std::optional<std::filesystem::path> folder_;
+};
+
+}  // namespace vantiro

@@ -1,0 +1,1128 @@
+#!/usr/bin/env python3
+"""Generates Vantiro's artwork and key click sounds.
+
+Usage: python3 tools/resgen/make_resources.py [outdir]
+
+outdir defaults to the repository's resources/ folder. The script writes:
+
+  images/background_144.bmp   240 x 270 dialog background with the keypad
+  images/key_145.bmp .. key_171.bmp   pressed key faces (31 x 25, key 171: 65 x 25)
+  images/logo_180.bmp         50 x 54 About box logo
+  icon_128.png, icon_128_48.png   window / desktop icons (64 x 64 and 48 x 48, RGBA)
+  sounds/computer1.wav, computer2.wav, typewriter.wav   key clicks
+
+Only the standard library is used and every random number comes from a generator with a fixed
+seed, so a rerun reproduces the same files byte for byte.
+"""
+
+import math
+import os
+import random
+import struct
+import sys
+import zlib
+
+# --------------------------------------------------------------------------------------------
+# Layout of the dialog (client pixels)
+# --------------------------------------------------------------------------------------------
+
+WIDTH, HEIGHT = 240, 270
+KEYPAD_TOP = 156  # first row of the keypad area
+
+# (x, y, width, height) of the boxes behind the upper controls, in drawing order: the captions
+# come before the input and result boxes, which overlap them.
+UPPER_BOXES = [
+    (4, 4, 173, 21),  # category box
+    (4, 28, 116, 88),  # left (from) list
+    (123, 28, 116, 88),  # right (to) list
+    (4, 116, 116, 21),  # left caption
+    (123, 116, 112, 21),  # right caption
+    (4, 131, 116, 21),  # input
+    (123, 131, 116, 21),  # result
+]
+LOGO_PANEL = (180, 3, 59, 23)  # x 180..238, y 3..25
+
+# Keys: (key number, label, pressed bitmap, left, top, right, bottom, blue face).
+KEYS = [
+    (1000, "0", 146, 36, 241, 67, 266, False),
+    (1001, "1", 147, 36, 213, 67, 238, False),
+    (1002, "2", 148, 70, 213, 101, 238, False),
+    (1010, "3", 149, 104, 213, 135, 238, False),
+    (1011, "4", 150, 36, 185, 67, 210, False),
+    (1012, "5", 151, 70, 185, 101, 210, False),
+    (1013, "6", 152, 104, 185, 135, 210, False),
+    (1014, "7", 153, 36, 157, 67, 182, False),
+    (1015, "8", 154, 70, 157, 101, 182, False),
+    (1016, "9", 155, 104, 157, 135, 182, False),
+    (1017, ".", 145, 70, 241, 101, 266, False),
+    (1018, "+", 156, 138, 241, 169, 266, False),
+    (1019, "minus", 158, 138, 213, 169, 238, False),
+    (1020, "times", 159, 138, 185, 169, 210, False),
+    (1021, "divide", 160, 138, 157, 169, 182, False),
+    (1022, "=", 157, 104, 241, 135, 266, False),
+    (1023, "+/-", 162, 2, 241, 33, 266, False),
+    (1024, "sqrt", 161, 172, 241, 203, 266, False),
+    (1025, "1/x", 163, 172, 213, 203, 238, False),
+    (1026, "%", 164, 172, 185, 203, 210, False),
+    (1027, "back", 165, 2, 157, 33, 182, True),
+    (1028, "CE", 168, 2, 185, 33, 210, True),
+    (1029, "C", 167, 2, 213, 33, 238, True),
+    (1030, "MC", 170, 206, 185, 237, 210, True),
+    (1031, "MR", 166, 206, 213, 237, 238, True),
+    (1032, "M+", 169, 206, 241, 237, 266, True),
+    (1033, "swap", 171, 173, 157, 238, 182, False),
+]
+
+# --------------------------------------------------------------------------------------------
+# Colours
+# --------------------------------------------------------------------------------------------
+
+KEYPAD_GROUND = (17, 68, 102)
+WHITE = (255, 255, 255)
+BOX_FRAME = (44, 60, 86)
+GROUND_TOP = (52, 104, 172)
+GROUND_BOTTOM = (214, 219, 226)
+KEY_OUTLINE = (6, 28, 46)
+
+# Face styles: raised and pressed, for the silver-blue and the blue keys.
+FACE_STYLES = {
+    ("silver", False): {
+        "top": (232, 238, 246),
+        "bottom": (186, 200, 218),
+        "light": (255, 255, 255),
+        "dark": (112, 130, 154),
+        "dark2": (150, 166, 188),
+        "glyph": (18, 30, 52),
+    },
+    ("silver", True): {
+        "top": (152, 168, 190),
+        "bottom": (170, 184, 204),
+        "light": (204, 214, 228),
+        "dark": (78, 94, 118),
+        "dark2": (120, 136, 160),
+        "glyph": (10, 20, 40),
+    },
+    ("blue", False): {
+        "top": (84, 142, 218),
+        "bottom": (36, 88, 166),
+        "light": (160, 200, 246),
+        "dark": (14, 40, 88),
+        "dark2": (26, 62, 124),
+        "glyph": (255, 255, 255),
+    },
+    ("blue", True): {
+        "top": (24, 64, 130),
+        "bottom": (32, 78, 150),
+        "light": (70, 120, 190),
+        "dark": (8, 26, 62),
+        "dark2": (16, 44, 96),
+        "glyph": (226, 236, 250),
+    },
+}
+
+ARROW_BLUE_TOP = (48, 118, 226)
+ARROW_BLUE_BOTTOM = (18, 66, 170)
+ARROW_EDGE = (10, 34, 96)
+
+
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+
+def lerp_colour(c0, c1, t):
+    return tuple(lerp(c0[i], c1[i], t) for i in range(3))
+
+
+def clamp(v, lo, hi):
+    return lo if v < lo else hi if v > hi else v
+
+
+# --------------------------------------------------------------------------------------------
+# Pixel fonts
+# --------------------------------------------------------------------------------------------
+
+# Bold key font: 11 rows, 2 pixel strokes, proportional widths.
+BOLD = {
+    "0": [
+        ".#####.",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        ".#####.",
+    ],
+    "1": [
+        "..##..",
+        ".###..",
+        "####..",
+        "..##..",
+        "..##..",
+        "..##..",
+        "..##..",
+        "..##..",
+        "..##..",
+        "..##..",
+        "######",
+    ],
+    "2": [
+        ".#####.",
+        "##...##",
+        ".....##",
+        ".....##",
+        "....##.",
+        "...##..",
+        "..##...",
+        ".##....",
+        "##.....",
+        "##.....",
+        "#######",
+    ],
+    "3": [
+        ".#####.",
+        "##...##",
+        ".....##",
+        ".....##",
+        "..####.",
+        ".....##",
+        ".....##",
+        ".....##",
+        ".....##",
+        "##...##",
+        ".#####.",
+    ],
+    "4": [
+        "....##.",
+        "...###.",
+        "..####.",
+        ".##.##.",
+        "##..##.",
+        "##..##.",
+        "#######",
+        "....##.",
+        "....##.",
+        "....##.",
+        "....##.",
+    ],
+    "5": [
+        "#######",
+        "##.....",
+        "##.....",
+        "##.....",
+        "######.",
+        ".....##",
+        ".....##",
+        ".....##",
+        ".....##",
+        "##...##",
+        ".#####.",
+    ],
+    "6": [
+        "..####.",
+        ".##....",
+        "##.....",
+        "##.....",
+        "######.",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        ".#####.",
+    ],
+    "7": [
+        "#######",
+        ".....##",
+        ".....##",
+        "....##.",
+        "....##.",
+        "...##..",
+        "...##..",
+        "..##...",
+        "..##...",
+        "..##...",
+        "..##...",
+    ],
+    "8": [
+        ".#####.",
+        "##...##",
+        "##...##",
+        "##...##",
+        ".#####.",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        ".#####.",
+    ],
+    "9": [
+        ".#####.",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        ".######",
+        ".....##",
+        ".....##",
+        "....##.",
+        ".####..",
+    ],
+    ".": [
+        "....",
+        "....",
+        "....",
+        "....",
+        "....",
+        "....",
+        "....",
+        ".##.",
+        "####",
+        "####",
+        ".##.",
+    ],
+    "+": [
+        "..........",
+        "....##....",
+        "....##....",
+        "....##....",
+        "....##....",
+        "##########",
+        "##########",
+        "....##....",
+        "....##....",
+        "....##....",
+        "....##....",
+    ],
+    "plus8": [
+        "........",
+        "........",
+        "...##...",
+        "...##...",
+        "...##...",
+        "########",
+        "########",
+        "...##...",
+        "...##...",
+        "...##...",
+        "........",
+    ],
+    "minus": [
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+        "##########",
+        "##########",
+        "..........",
+        "..........",
+        "..........",
+        "..........",
+    ],
+    "-": [
+        "......",
+        "......",
+        "......",
+        "......",
+        "......",
+        "######",
+        "######",
+        "......",
+        "......",
+        "......",
+        "......",
+    ],
+    "times": [
+        "..........",
+        "##......##",
+        "###....###",
+        ".###..###.",
+        "..######..",
+        "...####...",
+        "...####...",
+        "..######..",
+        ".###..###.",
+        "###....###",
+        "##......##",
+    ],
+    "divide": [
+        "..........",
+        "....##....",
+        "....##....",
+        "..........",
+        "..........",
+        "##########",
+        "##########",
+        "..........",
+        "..........",
+        "....##....",
+        "....##....",
+    ],
+    "=": [
+        "..........",
+        "..........",
+        "..........",
+        "##########",
+        "##########",
+        "..........",
+        "..........",
+        "##########",
+        "##########",
+        "..........",
+        "..........",
+    ],
+    "/": [
+        "....##",
+        "....##",
+        "...##.",
+        "...##.",
+        "..##..",
+        "..##..",
+        "..##..",
+        ".##...",
+        ".##...",
+        "##....",
+        "##....",
+    ],
+    "x": [
+        ".......",
+        ".......",
+        ".......",
+        ".......",
+        "##...##",
+        "###.###",
+        ".#####.",
+        "..###..",
+        ".#####.",
+        "###.###",
+        "##...##",
+    ],
+    "%": [
+        ".###....##",
+        "##.##..##.",
+        "##.##..##.",
+        ".###..##..",
+        ".....##...",
+        "....##....",
+        "...##.....",
+        "..##..###.",
+        ".##..##.##",
+        ".##..##.##",
+        "##....###.",
+    ],
+    "sqrt": [
+        "......#######",
+        "......##.....",
+        "......##.....",
+        ".....##......",
+        ".....##......",
+        ".....##......",
+        "##..##.......",
+        ".##.##.......",
+        "..####.......",
+        "..###........",
+        "...#.........",
+    ],
+    "back": [
+        "....##.......",
+        "...##........",
+        "..##.........",
+        ".##..........",
+        "#############",
+        "#############",
+        ".##..........",
+        "..##.........",
+        "...##........",
+        "....##.......",
+        ".............",
+    ],
+    "C": [
+        "..####.",
+        ".##..##",
+        "##....#",
+        "##.....",
+        "##.....",
+        "##.....",
+        "##.....",
+        "##.....",
+        "##....#",
+        ".##..##",
+        "..####.",
+    ],
+    "E": [
+        "######",
+        "##....",
+        "##....",
+        "##....",
+        "##....",
+        "#####.",
+        "##....",
+        "##....",
+        "##....",
+        "##....",
+        "######",
+    ],
+    "M": [
+        "##.....##",
+        "###...###",
+        "####.####",
+        "##.###.##",
+        "##..#..##",
+        "##.....##",
+        "##.....##",
+        "##.....##",
+        "##.....##",
+        "##.....##",
+        "##.....##",
+    ],
+    "R": [
+        "######.",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+        "######.",
+        "##.##..",
+        "##..##.",
+        "##..##.",
+        "##...##",
+        "##...##",
+    ],
+}
+
+# Small font for the Swap Units face: 9 rows, baseline on row 6, descenders on rows 7 and 8.
+SMALL = {
+    "S": [".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###.", ".....", "....."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###.", ".....", "....."],
+    "w": [".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#.", ".....", "....."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####", ".....", "....."],
+    "p": [".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#", ".....", "....."],
+    "i": ["#", ".", "#", "#", "#", "#", "#", ".", "."],
+    "t": [".#..", ".#..", "####", ".#..", ".#..", ".#.#", "..#.", "....", "...."],
+    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####.", ".....", "....."],
+}
+
+# What each key face shows, as a sequence of BOLD glyphs.
+LABEL_GLYPHS = {
+    "+/-": (["plus8", "/", "-"], 1),
+    "1/x": (["1", "/", "x"], 1),
+    "CE": (["C", "E"], 2),
+    "MC": (["M", "C"], 2),
+    "MR": (["M", "R"], 2),
+    "M+": (["M", "plus8"], 2),
+}
+
+
+def glyph_width(rows):
+    return max(len(r.rstrip()) for r in rows)
+
+
+def text_size(font, glyphs, gap):
+    w = sum(glyph_width(font[g]) for g in glyphs) + gap * (len(glyphs) - 1)
+    h = len(font[glyphs[0]])
+    return w, h
+
+
+# --------------------------------------------------------------------------------------------
+# Canvas
+# --------------------------------------------------------------------------------------------
+
+
+class Canvas:
+    def __init__(self, w, h, colour):
+        self.w, self.h = w, h
+        self.px = [tuple(float(c) for c in colour)] * (w * h)
+
+    def get(self, x, y):
+        return self.px[y * self.w + x]
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y * self.w + x] = tuple(float(c) for c in colour)
+
+    def blend(self, x, y, colour, alpha):
+        if alpha <= 0.0 or not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        alpha = min(alpha, 1.0)
+        old = self.px[y * self.w + x]
+        self.px[y * self.w + x] = tuple(lerp(old[i], colour[i], alpha) for i in range(3))
+
+    def fill_rect(self, x, y, w, h, colour):
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                self.set(xx, yy, colour)
+
+    def frame_rect(self, x, y, w, h, colour):
+        for xx in range(x, x + w):
+            self.set(xx, y, colour)
+            self.set(xx, y + h - 1, colour)
+        for yy in range(y, y + h):
+            self.set(x, yy, colour)
+            self.set(x + w - 1, yy, colour)
+
+    def draw_glyph(self, rows, x, y, colour):
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch == "#":
+                    self.set(x + i, y + j, colour)
+
+    def draw_text(self, font, glyphs, x, y, gap, colour):
+        for g in glyphs:
+            self.draw_glyph(font[g], x, y, colour)
+            x += glyph_width(font[g]) + gap
+
+    def crop(self, x, y, w, h):
+        out = Canvas(w, h, (0, 0, 0))
+        for yy in range(h):
+            for xx in range(w):
+                out.px[yy * w + xx] = self.get(x + xx, y + yy)
+        return out
+
+    def rgb_bytes(self):
+        return [tuple(int(round(clamp(c, 0.0, 255.0))) for c in p) for p in self.px]
+
+
+# --------------------------------------------------------------------------------------------
+# Two arrows turning in a circle
+# --------------------------------------------------------------------------------------------
+
+
+def _triangle_sdf(px, py, tri):
+    """Approximate signed distance (negative inside) to a counter-clockwise triangle."""
+    d = -1e9
+    for k in range(3):
+        ax, ay = tri[k]
+        bx, by = tri[(k + 1) % 3]
+        ex, ey = bx - ax, by - ay
+        n = math.hypot(ex, ey)
+        # Outward normal of a counter-clockwise edge is (ey, -ex).
+        d = max(d, ((px - ax) * ey - (py - ay) * ex) / n)
+    return d
+
+
+HEAD_W, HEAD_DEG, TAIL_DEG, TIP_LEN = 1.8, 50.0, 165.0, 1.4
+
+
+def arrows_sdf(px, py, r, t):
+    """Signed distance to two curved arrows around the origin (math axes, y up).
+
+    r is the radius of the arrows' centre line and t the thickness of their shafts. Each arrow's
+    shaft runs from 150 to 42 degrees (and the same turned by half a turn) and its head points
+    clockwise, so the two chase each other round the circle.
+    """
+    d_ring = abs(math.hypot(px, py) - r) - t / 2.0
+    head_w = t * HEAD_W
+    best = 1e9
+    for base in (0.0, math.pi):
+        a0 = base + math.radians(HEAD_DEG)  # head end
+        a1 = base + math.radians(TAIL_DEG)  # tail end
+        ua = (math.cos(a0), math.sin(a0))
+        ub = (math.cos(a1), math.sin(a1))
+        # Inside the wedge from a0 counter-clockwise to a1.
+        s1 = -(ua[0] * py - ua[1] * px)
+        s2 = ub[0] * py - ub[1] * px
+        shaft = max(d_ring, s1, s2)
+        inner = (ua[0] * (r - head_w), ua[1] * (r - head_w))
+        outer = (ua[0] * (r + head_w), ua[1] * (r + head_w))
+        # The tip lies on the clockwise tangent at the head's base.
+        tip_len = head_w * TIP_LEN
+        tip = (ua[0] * r + ua[1] * tip_len, ua[1] * r - ua[0] * tip_len)
+        head = _triangle_sdf(px, py, [inner, tip, outer])
+        best = min(best, shaft, head)
+    return best
+
+
+def draw_arrows(canvas, cx, cy, r, t, edge=True, ss=4):
+    """Anti-aliased blue arrows centred at (cx, cy) in canvas pixels."""
+    x0, x1 = int(math.floor(cx - r - 2 * t)), int(math.ceil(cx + r + 2 * t))
+    y0, y1 = int(math.floor(cy - r - 2 * t)), int(math.ceil(cy + r + 2 * t))
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            cov_edge = 0.0
+            cov_body = 0.0
+            for sj in range(ss):
+                for si in range(ss):
+                    sx = x + (si + 0.5) / ss - cx
+                    sy = cy - (y + (sj + 0.5) / ss)
+                    d = arrows_sdf(sx, sy, r, t)
+                    if d <= 0.0:
+                        cov_body += 1.0
+                    if edge and d <= 0.9:
+                        cov_edge += 1.0
+            cov_edge /= ss * ss
+            cov_body /= ss * ss
+            shade = clamp((y - (cy - r - t)) / (2 * r + 2 * t), 0.0, 1.0)
+            body = lerp_colour(ARROW_BLUE_TOP, ARROW_BLUE_BOTTOM, shade)
+            if edge:
+                canvas.blend(x, y, ARROW_EDGE, cov_edge)
+            canvas.blend(x, y, body, cov_body)
+
+
+# --------------------------------------------------------------------------------------------
+# Silver button (logo and icons)
+# --------------------------------------------------------------------------------------------
+
+
+def render_button(w, h, cx, cy, radius, ss=4):
+    """RGBA pixels (floats, alpha 0..1) of a round silver button with the arrows on it."""
+    out = []
+    arrow_r = radius * 0.5
+    arrow_t = radius * 0.2
+    shadow_dx, shadow_dy = radius * 0.05, radius * 0.09
+    for y in range(h):
+        for x in range(w):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sj in range(ss):
+                for si in range(ss):
+                    fx = x + (si + 0.5) / ss
+                    fy = y + (sj + 0.5) / ss
+                    dx, dy = fx - cx, fy - cy
+                    dist = math.hypot(dx, dy)
+                    if dist <= radius:
+                        nx, ny = dx / radius, dy / radius
+                        # Light from the upper left, a dark rim and a bright inner bevel.
+                        lum = 0.5 - 0.32 * (nx + ny) / 1.414
+                        col = lerp_colour((118, 124, 136), (244, 246, 250), clamp(lum, 0, 1))
+                        edge = radius - dist
+                        rim = radius * 0.08
+                        if edge < rim:
+                            col = lerp_colour((96, 102, 116), col, edge / rim * 0.6)
+                        elif edge < rim * 2.2:
+                            bevel = 0.5 + 0.5 * (-(nx + ny) / 1.414)
+                            col = lerp_colour(col, (255, 255, 255) if bevel > 0.5 else (150, 156, 168),
+                                              0.35 * abs(bevel - 0.5) * 2)
+                        # A soft specular spot on the upper left.
+                        sp = math.hypot(nx + 0.42, ny + 0.46)
+                        if sp < 0.45:
+                            col = lerp_colour(col, (255, 255, 255), 0.45 * (1 - sp / 0.45) ** 2)
+                        ax, ay = dx, -dy
+                        d = arrows_sdf(ax, ay, arrow_r, arrow_t)
+                        if d <= 0.0:
+                            shade = clamp((fy - (cy - arrow_r - arrow_t)) / (2 * (arrow_r + arrow_t)),
+                                          0, 1)
+                            col = lerp_colour(ARROW_BLUE_TOP, ARROW_BLUE_BOTTOM, shade)
+                        elif d <= radius * 0.05:
+                            col = ARROW_EDGE
+                        acc[0] += col[0]
+                        acc[1] += col[1]
+                        acc[2] += col[2]
+                        acc[3] += 1.0
+                    else:
+                        sd = math.hypot(fx - cx - shadow_dx, fy - cy - shadow_dy)
+                        if sd <= radius + radius * 0.04:
+                            a = 0.30 * clamp((radius + radius * 0.04 - sd) / (radius * 0.12), 0, 1)
+                            acc[3] += a  # black shadow: colour stays 0
+            n = ss * ss
+            a = acc[3] / n
+            if a > 0:
+                out.append((acc[0] / n / a, acc[1] / n / a, acc[2] / n / a, a))
+            else:
+                out.append((0.0, 0.0, 0.0, 0.0))
+    return out
+
+
+def button_on_white(w, h, cx, cy, radius):
+    canvas = Canvas(w, h, WHITE)
+    for i, (r, g, b, a) in enumerate(render_button(w, h, cx, cy, radius)):
+        canvas.blend(i % w, i // w, (r, g, b), a)
+    return canvas
+
+
+# --------------------------------------------------------------------------------------------
+# Keys
+# --------------------------------------------------------------------------------------------
+
+
+def draw_key(canvas, x0, y0, w, h, label, blue, pressed):
+    style = FACE_STYLES[("blue" if blue else "silver", pressed)]
+    # Face with a vertical gradient.
+    for y in range(1, h - 1):
+        col = lerp_colour(style["top"], style["bottom"], (y - 1) / (h - 3))
+        for x in range(1, w - 1):
+            canvas.set(x0 + x, y0 + y, col)
+    # Dark outline with cut corners.
+    for x in range(1, w - 1):
+        canvas.set(x0 + x, y0, KEY_OUTLINE)
+        canvas.set(x0 + x, y0 + h - 1, KEY_OUTLINE)
+    for y in range(1, h - 1):
+        canvas.set(x0, y0 + y, KEY_OUTLINE)
+        canvas.set(x0 + w - 1, y0 + y, KEY_OUTLINE)
+    if pressed:
+        # Sunken: shadow along the top and left, light along the bottom and right.
+        for x in range(1, w - 1):
+            canvas.set(x0 + x, y0 + 1, style["dark"])
+            canvas.set(x0 + x, y0 + 2, style["dark2"])
+            canvas.set(x0 + x, y0 + h - 2, style["light"])
+        for y in range(1, h - 1):
+            canvas.set(x0 + 1, y0 + y, style["dark"])
+            canvas.set(x0 + w - 2, y0 + y, style["light"])
+        for y in range(2, h - 2):
+            canvas.set(x0 + 2, y0 + y, style["dark2"])
+        dx, dy = 1, 1
+    else:
+        # Raised: light along the top and left, shadow along the bottom and right.
+        for x in range(1, w - 1):
+            canvas.set(x0 + x, y0 + 1, style["light"])
+            canvas.set(x0 + x, y0 + h - 3, style["dark2"])
+            canvas.set(x0 + x, y0 + h - 2, style["dark"])
+        for y in range(1, h - 1):
+            canvas.set(x0 + 1, y0 + y, style["light"])
+        for y in range(2, h - 1):
+            canvas.set(x0 + w - 3, y0 + y, style["dark2"])
+            canvas.set(x0 + w - 2, y0 + y, style["dark"])
+        canvas.set(x0 + 1, y0 + h - 2, style["dark2"])
+        canvas.set(x0 + w - 2, y0 + 1, style["dark2"])
+        dx, dy = 0, 0
+    # Face area without the shading: x 2..w-4, y 2..h-4 (raised); the glyph is centred in it.
+    face_x, face_y, face_w, face_h = 2, 2, w - 5, h - 5
+    if label == "swap":
+        draw_swap_face(canvas, x0 + dx, y0 + dy, w, h, style)
+        return
+    glyphs, gap = LABEL_GLYPHS.get(label, ([label], 0))
+    tw, th = text_size(BOLD, glyphs, gap)
+    gx = x0 + face_x + (face_w - tw + 1) // 2 + dx
+    gy = y0 + face_y + (face_h - th + 1) // 2 + dy
+    canvas.draw_text(BOLD, glyphs, gx, gy, gap, style["glyph"])
+
+
+def draw_swap_face(canvas, x0, y0, w, h, style):
+    icon = 17
+    line1, line2 = ["S", "w", "a", "p"], ["U", "n", "i", "t", "s"]
+    w1, _ = text_size(SMALL, line1, 1)
+    w2, _ = text_size(SMALL, line2, 1)
+    text_w = max(w1, w2)
+    gap = 5
+    total = icon + gap + text_w
+    left = x0 + 2 + (w - 5 - total + 1) // 2
+    top = y0 + 4
+    draw_arrows(canvas, left + icon / 2.0, top + icon / 2.0, 5.8, 2.4, edge=False)
+    tx = left + icon + gap
+    canvas.draw_text(SMALL, line1, tx + (text_w - w1) // 2, top, 1, style["glyph"])
+    canvas.draw_text(SMALL, line2, tx + (text_w - w2) // 2, top + 10, 1, style["glyph"])
+
+
+# --------------------------------------------------------------------------------------------
+# Background
+# --------------------------------------------------------------------------------------------
+
+
+def draw_logo_panel(canvas):
+    x0, y0, w, h = LOGO_PANEL
+    for y in range(h):
+        col = lerp_colour((236, 240, 246), (176, 186, 200), y / (h - 1))
+        for x in range(w):
+            canvas.set(x0 + x, y0 + y, col)
+    canvas.frame_rect(x0, y0, w, h, BOX_FRAME)
+    for x in range(1, w - 1):
+        canvas.set(x0 + x, y0 + 1, WHITE)
+        canvas.set(x0 + x, y0 + h - 2, (140, 150, 166))
+    for y in range(1, h - 1):
+        canvas.set(x0 + 1, y0 + y, WHITE)
+        canvas.set(x0 + w - 2, y0 + y, (140, 150, 166))
+    # Grooves either side of the arrows.
+    cx = x0 + w / 2.0
+    cy = y0 + h / 2.0
+    for gx in (x0 + 6, x0 + 10, x0 + w - 11, x0 + w - 7):
+        for y in range(y0 + 6, y0 + h - 6):
+            canvas.set(gx, y, (130, 140, 158))
+            canvas.set(gx + 1, y, WHITE)
+    draw_arrows(canvas, cx, cy + 0.5, 5.4, 2.2, edge=True)
+
+
+def make_background():
+    canvas = Canvas(WIDTH, HEIGHT, KEYPAD_GROUND)
+    # Ground of the upper panel: blue at the top fading to light grey.
+    for y in range(KEYPAD_TOP):
+        t = y / (KEYPAD_TOP - 1)
+        t = t * t * (3 - 2 * t)
+        col = lerp_colour(GROUND_TOP, GROUND_BOTTOM, t)
+        col = tuple(round(c / 2) * 2 for c in col)  # coarse steps keep the palette small
+        for x in range(WIDTH):
+            canvas.set(x, y, col)
+    for x, y, w, h in UPPER_BOXES:
+        canvas.fill_rect(x, y, w, h, WHITE)
+        canvas.frame_rect(x, y, w, h, BOX_FRAME)
+    draw_logo_panel(canvas)
+    for _, label, _, left, top, right, bottom, blue in KEYS:
+        draw_key(canvas, left, top, right - left, bottom - top, label, blue, False)
+    return canvas
+
+
+def make_pressed_key(label, w, h, blue):
+    canvas = Canvas(w, h, KEYPAD_GROUND)
+    draw_key(canvas, 0, 0, w, h, label, blue, True)
+    return canvas
+
+
+# --------------------------------------------------------------------------------------------
+# Palette reduction (median cut) and file writers
+# --------------------------------------------------------------------------------------------
+
+
+def quantize(pixels, pinned, max_colours=256):
+    """Returns (palette, indices). Pinned colours that occur are kept exactly."""
+    counts = {}
+    for p in pixels:
+        counts[p] = counts.get(p, 0) + 1
+    if len(counts) <= max_colours:
+        palette = sorted(counts)
+    else:
+        keep = sorted(c for c in counts if c in pinned)
+        rest = [(c, n) for c, n in sorted(counts.items()) if c not in pinned]
+        boxes = [rest]
+        while len(boxes) + len(keep) < max_colours:
+            best, best_score, best_ch = -1, 0, 0
+            for bi, box in enumerate(boxes):
+                if len(box) < 2:
+                    continue
+                for ch in range(3):
+                    vals = [c[ch] for c, _ in box]
+                    rng = max(vals) - min(vals)
+                    score = rng * sum(n for _, n in box) ** 0.5
+                    if score > best_score:
+                        best, best_score, best_ch = bi, score, ch
+            if best < 0:
+                break
+            box = sorted(boxes[best], key=lambda e: (e[0][best_ch], e[0]))
+            total = sum(n for _, n in box)
+            acc, cut = 0, 1
+            for i, (_, n) in enumerate(box):
+                acc += n
+                if acc * 2 >= total:
+                    cut = clamp(i + 1, 1, len(box) - 1)
+                    break
+            boxes[best : best + 1] = [box[:cut], box[cut:]]
+        palette = list(keep)
+        for box in boxes:
+            total = sum(n for _, n in box)
+            palette.append(
+                tuple(int(round(sum(c[ch] * n for c, n in box) / total)) for ch in range(3)))
+    lookup = {}
+    for c in counts:
+        best_i, best_d = 0, None
+        for i, p in enumerate(palette):
+            d = (c[0] - p[0]) ** 2 * 3 + (c[1] - p[1]) ** 2 * 4 + (c[2] - p[2]) ** 2 * 2
+            if best_d is None or d < best_d:
+                best_i, best_d = i, d
+                if d == 0:
+                    break
+        lookup[c] = best_i
+    return palette, [lookup[p] for p in pixels]
+
+
+PINNED = {KEYPAD_GROUND, WHITE, BOX_FRAME, KEY_OUTLINE}
+
+
+def write_bmp8(path, canvas):
+    pixels = canvas.rgb_bytes()
+    palette, indices = quantize(pixels, PINNED)
+    w, h = canvas.w, canvas.h
+    stride = (w + 3) & ~3
+    rows = []
+    for y in range(h - 1, -1, -1):  # bottom-up
+        row = bytes(indices[y * w : (y + 1) * w])
+        rows.append(row + b"\0" * (stride - w))
+    image = b"".join(rows)
+    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    offset = 14 + 40 + len(pal)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 8, 0, len(image), 2835, 2835, len(palette), 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pal + image)
+    return len(palette)
+
+
+def write_png_rgba(path, w, h, rgba):
+    raw = bytearray()
+    for y in range(h):
+        raw.append(0)
+        for x in range(w):
+            r, g, b, a = rgba[y * w + x]
+            raw += bytes(int(round(clamp(v, 0.0, 255.0))) for v in (r, g, b, a * 255.0))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# --------------------------------------------------------------------------------------------
+# Sounds
+# --------------------------------------------------------------------------------------------
+
+RATE = 22050
+PEAK = 10 ** (-3.0 / 20.0)  # -3 dBFS
+
+
+class Biquad:
+    """RBJ cookbook biquad: 'lp', 'hp' or 'bp' (constant peak gain)."""
+
+    def __init__(self, kind, freq, q):
+        w0 = 2 * math.pi * freq / RATE
+        alpha = math.sin(w0) / (2 * q)
+        cw = math.cos(w0)
+        if kind == "lp":
+            b = [(1 - cw) / 2, 1 - cw, (1 - cw) / 2]
+        elif kind == "hp":
+            b = [(1 + cw) / 2, -(1 + cw), (1 + cw) / 2]
+        else:
+            b = [alpha, 0.0, -alpha]
+        a0 = 1 + alpha
+        self.b = [v / a0 for v in b]
+        self.a = [-2 * cw / a0, (1 - alpha) / a0]
+        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
+
+    def __call__(self, x):
+        y = self.b[0] * x + self.b[1] * self.x1 + self.b[2] * self.x2 - self.a[0] * self.y1
+        y -= self.a[1] * self.y2
+        self.x2, self.x1 = self.x1, x
+        self.y2, self.y1 = self.y1, y
+        return y
+
+    def run(self, xs):
+        return [self(x) for x in xs]
+
+
+def noise_burst(rng, n, attack, tau):
+    """White noise with a linear attack of `attack` seconds and an exponential decay."""
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / attack) if attack > 0 else 1.0
+        env *= math.exp(-t / tau)
+        out.append(rng.uniform(-1.0, 1.0) * env)
+    return out
+
+
+def ring(n, freq, tau, phase=0.0, attack=0.0004):
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / attack) * math.exp(-t / tau)
+        out.append(math.sin(2 * math.pi * freq * t + phase) * env)
+    return out
+
+
+def mix_into(buf, src, start, gain):
+    for i, v in enumerate(src):
+        if 0 <= start + i < len(buf):
+            buf[start + i] += v * gain
+
+
+def finish(buf, fade):
+    """Normalises to the target peak and fades the last `fade` seconds to silence."""
+    nf = int(fade * RATE)
+    n = len(buf)
+    for i in range(nf):
+        buf[n - nf + i] *= 0.5 + 0.5 * math.cos(math.pi * (i + 1) / nf)
+    peak = max(abs(v) for v in buf)
+    scale = PEAK * 32767.0 / peak
+    return [int(round(v * scale)) for v in buf]
+
+
+def click_computer1(rng):
+    n = 5760
+    buf = [0.0] * n
+    start = 24
+    tick = Biquad("hp", 2200, 0.7).run(noise_burst(rng, 400, 0.00005, 0.0011))
+    mix_into(buf, tick, start, 1.0)
+    body = Biquad("bp", 3400, 6.0).run(noise_burst(rng, 900, 0.0001, 0.0025))
+    mix_into(buf, body, start, 2.2)
+    mix_into(buf, ring(1200, 3150, 0.0035, 0.3), start, 0.35)
+    mix_into(buf, ring(1600, 1650, 0.0055, 1.1), start + 6, 0.25)
+    mix_into(buf, ring(2000, 420, 0.0080, 0.0, 0.0008), start + 10, 0.22)
+    return finish(buf, 0.02)
+
+
+def click_computer2(rng):
+    n = 5760
+    buf = [0.0] * n
+
+    def one(start, gain, f1, f2):
+        thud = Biquad("lp", 2000, 0.7).run(noise_burst(rng, 1200, 0.0006, 0.0030))
+        thud = Biquad("lp", 2600, 0.7).run(thud)
+        mix_into(buf, thud, start, 1.0 * gain)
+        mix_into(buf, ring(2400, f1, 0.0110, 0.2, 0.0007), start, 0.45 * gain)
+        mix_into(buf, ring(2000, f2, 0.0065, 1.3, 0.0007), start + 4, 0.25 * gain)
+        mix_into(buf, ring(2600, 260, 0.0120, 0.0, 0.0012), start + 8, 0.30 * gain)
+
+    one(40, 1.0, 880, 1750)
+    one(40 + int(0.072 * RATE), 0.7, 800, 1600)
+    return finish(buf, 0.02)
+
+
+def strike_typewriter(rng):
+    n = 4578
+    buf = [0.0] * n
+    start = 20
+    impact = Biquad("lp", 5200, 0.7).run(noise_burst(rng, 600, 0.00003, 0.0014))
+    mix_into(buf, impact, start, 1.0)
+    platen = Biquad("bp", 620, 2.0).run(noise_burst(rng, 1500, 0.0002, 0.010))
+    mix_into(buf, platen, start, 1.4)
+    mix_into(buf, ring(2200, 135, 0.020, 0.0, 0.0006), start, 0.75)
+    mix_into(buf, ring(2000, 255, 0.013, 0.6, 0.0006), start, 0.45)
+    # Metallic ring of the type bar: inharmonic partials.
+    for freq, tau, gain in ((2350, 0.034, 0.16), (3710, 0.026, 0.11), (5230, 0.019, 0.07),
+                            (6890, 0.013, 0.05)):
+        mix_into(buf, ring(n, freq, tau, rng.uniform(0, 2 * math.pi), 0.0008), start + 50, gain)
+    return finish(buf, 0.02)
+
+
+def write_wav(path, samples):
+    data = struct.pack("<%dh" % len(samples), *samples)
+    fmt = struct.pack("<HHIIHH", 1, 1, RATE, RATE * 2, 2, 16)
+    riff = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    riff += b"data" + struct.pack("<I", len(data)) + data
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(riff)) + riff)
+
+
+# --------------------------------------------------------------------------------------------
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    outdir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "resources")
+    outdir = os.path.normpath(outdir)
+    images = os.path.join(outdir, "images")
+    sounds = os.path.join(outdir, "sounds")
+    os.makedirs(images, exist_ok=True)
+    os.makedirs(sounds, exist_ok=True)
+
+    n = write_bmp8(os.path.join(images, "background_144.bmp"), make_background())
+    print("background_144.bmp: %d colours" % n)
+    for _, label, bitmap, left, top, right, bottom, blue in KEYS:
+        key = make_pressed_key(label, right - left, bottom - top, blue)
+        write_bmp8(os.path.join(images, "key_%d.bmp" % bitmap), key)
+    print("key_145.bmp .. key_171.bmp")
+
+    n = write_bmp8(os.path.join(images, "logo_180.bmp"), button_on_white(50, 54, 25.0, 27.0, 23.0))
+    print("logo_180.bmp: %d colours" % n)
+    for size, name in ((64, "icon_128.png"), (48, "icon_128_48.png")):
+        radius = size * 0.46
+        write_png_rgba(os.path.join(outdir, name), size, size,
+                       render_button(size, size, size / 2.0 - size * 0.015, size / 2.0 - size * 0.02,
+                                     radius))
+        print(name)
+
+    for name, synth, seed in (("computer1.wav", click_computer1, 101),
+                              ("computer2.wav", click_computer2, 202),
+                              ("typewriter.wav", strike_typewriter, 303)):
+        write_wav(os.path.join(sounds, name), synth(random.Random(seed)))
+        print(name)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

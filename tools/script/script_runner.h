@@ -1,0 +1,48 @@
+// Replays a user's actions, one command a line, on the converter's real logic over the
+// in-memory screen, and prints what the screen shows.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/dialog/converter_dialog.h"
+#include "core/memory_screen.h"
+
+namespace vantiro {
+
+class ScriptRunner {
+ public:
+  enum class Status { kContinue, kEnded, kError };
+  struct Outcome {
+    Status status = Status::kContinue;
+    std::string error;  // what is wrong with the line, for kError
+  };
+
+  /// Starts the converter as the window does; `state_dir` holds the two state files.
+  ScriptRunner(std::optional<std::filesystem::path> state_dir, std::ostream& out);
+
+  /// Runs one line of a script.
+  Outcome RunLine(std::string_view line);
+
+  const MemoryScreen& screen() const { return screen_; }
+
+ private:
+  Outcome Run(std::string_view command, std::string_view arguments);
+  void Show();
+  void Rows();
+  void Titles();
+  void TypeInto(const std::u16string& text, bool replace);
+
+  std::ostream& out_;
+  MemoryScreen screen_;
+  ConverterDialog dialog_;
+};
+
+/// Runs a whole script from `in`; returns the exit status (0, or 2 after a bad line).
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
+              std::optional<std::filesystem::path> state_dir);
+
+}  // namespace vantiro

@@ -1,0 +1,17 @@
+// Conversions between the UTF-8 of scripts and the UTF-16 of the converter's texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantiro {
+
+/// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past
+/// U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+/// Converts well-formed UTF-8 to UTF-16.
+std::u16string Utf8ToUtf16(std::string_view bytes);
+/// Converts UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace vantiro
