@@ -208,13 +208,14 @@ TEST_P(CalorieColumnTest, RowsFormItemsEndingInAValue) {
   if (!c.banner.empty()) {
     EXPECT_EQ(Utf8(c.column.front()), Utf8(c.banner)) << "the column begins with its banner";
   }
-  std::optional<std::size_t> item_start;
+  constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+  std::size_t item_start = kNoItem;
   std::optional<std::size_t> last_banner;
   for (std::size_t i = 0; i < c.column.size(); ++i) {
     const std::u16string_view text = c.column[i];
     SCOPED_TRACE(RowTrace(i, text));
     if (!c.banner.empty() && text == c.banner) {
-      EXPECT_FALSE(item_start.has_value()) << "banner inside an item";
+      EXPECT_EQ(item_start, kNoItem) << "banner inside an item";
       if (last_banner) {
         EXPECT_GE(i - *last_banner, 6u) << "banners too close together";
         EXPECT_LE(i - *last_banner, 9u) << "banners too far apart";
@@ -225,25 +226,25 @@ TEST_P(CalorieColumnTest, RowsFormItemsEndingInAValue) {
     EXPECT_EQ(text.find(u"--"), std::u16string_view::npos) << "stray banner text";
     ASSERT_GE(text.size(), 2u);
     if (text[0] == kDot) {
-      EXPECT_FALSE(item_start.has_value()) << "new item before the previous one gave its value";
+      EXPECT_EQ(item_start, kNoItem) << "new item before the previous one gave its value";
       EXPECT_NE(text[1], u' ') << "the name follows the dot directly";
       item_start = i;
     } else {
       EXPECT_EQ(text[0], u' ') << "a further row of an item begins with a blank";
       EXPECT_NE(text[1], u' ') << "a further row begins with one blank only";
-      EXPECT_TRUE(item_start.has_value()) << "further row outside an item";
+      EXPECT_TRUE(item_start != kNoItem) << "further row outside an item";
     }
     EXPECT_NE(text.back(), u' ') << "trailing blank";
     if (EndsWithValue(text)) {
-      if (item_start) {
-        EXPECT_LE(i - *item_start, 3u) << "an item takes at most four rows";
+      if (item_start != kNoItem) {
+        EXPECT_LE(i - item_start, 3u) << "an item takes at most four rows";
       }
-      item_start.reset();
+      item_start = kNoItem;
     } else {
       EXPECT_EQ(text.find(u'='), std::u16string_view::npos) << "equals sign outside a value";
     }
   }
-  EXPECT_FALSE(item_start.has_value()) << "the last item has no value";
+  EXPECT_EQ(item_start, kNoItem) << "the last item has no value";
 }
 
 // Only the sized Subway rows carry a double-quote character, and always as the inch mark "(6\")".

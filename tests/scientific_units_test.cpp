@@ -91,8 +91,8 @@ TEST_P(ScientificConversionTest, GivesExactQuotientAndResultText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, ScientificConversionTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ConversionCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ConversionCase>& test_info) {
+                           return std::string(test_info.param.name);
                          });
 
 }  // namespace

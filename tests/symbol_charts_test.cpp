@@ -128,8 +128,8 @@ TEST_P(CodeChartTest, ShownCharactersAreDistinctApartFromTheDuplicatedPairs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, CodeChartTest, ::testing::ValuesIn(kCodeCharts),
-                         [](const ::testing::TestParamInfo<CodeChartCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CodeChartCase>& test_info) {
+                           return std::string(test_info.param.name);
                          });
 
 // Row text of `code` in the two code charts.
@@ -230,8 +230,8 @@ TEST_P(KnownCodeRowTest, MatchesExpectedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, KnownCodeRowTest, ::testing::ValuesIn(kKnownRows),
-                         [](const ::testing::TestParamInfo<KnownRowCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<KnownRowCase>& test_info) {
+                           return std::string(test_info.param.name);
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
     Charts, RomanColumnTest,
     ::testing::Values(RomanColumnCase{"Left", kRomanNumerals.left, LeftColumnNumbers()},
                       RomanColumnCase{"Right", kRomanNumerals.right, RightColumnNumbers()}),
-    [](const ::testing::TestParamInfo<RomanColumnCase>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<RomanColumnCase>& test_info) {
+      return std::string(test_info.param.name);
     });
 
 // ---------------------------------------------------------------------------------------------
@@ -386,8 +386,8 @@ const ClockColumnCase kClockColumns[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Charts, ClockColumnTest, ::testing::ValuesIn(kClockColumns),
-                         [](const ::testing::TestParamInfo<ClockColumnCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ClockColumnCase>& test_info) {
+                           return std::string(test_info.param.name);
                          });
 
 // ---------------------------------------------------------------------------------------------

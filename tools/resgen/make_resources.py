@@ -578,13 +578,6 @@ class Canvas:
             self.draw_glyph(font[g], x, y, colour)
             x += glyph_width(font[g]) + gap
 
-    def crop(self, x, y, w, h):
-        out = Canvas(w, h, (0, 0, 0))
-        for yy in range(h):
-            for xx in range(w):
-                out.px[yy * w + xx] = self.get(x + xx, y + yy)
-        return out
-
     def rgb_bytes(self):
         return [tuple(int(round(clamp(c, 0.0, 255.0))) for c in p) for p in self.px]
 
@@ -607,6 +600,8 @@ def _triangle_sdf(px, py, tri):
     return d
 
 
+# Shape of the arrows: head half-width (in shaft thicknesses), the angles of the head's base and
+# of the tail (degrees, counter-clockwise from 3 o'clock) and the head's length (in half-widths).
 HEAD_W, HEAD_DEG, TAIL_DEG, TIP_LEN = 1.8, 50.0, 165.0, 1.4
 
 
@@ -614,7 +609,7 @@ def arrows_sdf(px, py, r, t):
     """Signed distance to two curved arrows around the origin (math axes, y up).
 
     r is the radius of the arrows' centre line and t the thickness of their shafts. Each arrow's
-    shaft runs from 150 to 42 degrees (and the same turned by half a turn) and its head points
+    shaft runs from TAIL_DEG to HEAD_DEG (and the same turned by half a turn) and its head points
     clockwise, so the two chase each other round the circle.
     """
     d_ring = abs(math.hypot(px, py) - r) - t / 2.0
@@ -670,55 +665,57 @@ def draw_arrows(canvas, cx, cy, r, t, edge=True, ss=4):
 # --------------------------------------------------------------------------------------------
 
 
+def _button_sample(dx, dy, radius, arrow_r, arrow_t):
+    """Colour of the silver button at offset (dx, dy) from its centre (inside the disc)."""
+    dist = math.hypot(dx, dy)
+    nx, ny = dx / radius, dy / radius
+    # Light from the upper left, a dark rim and a faint inner bevel.
+    col = lerp_colour((118, 124, 136), (244, 246, 250), clamp(0.5 - 0.32 * (nx + ny) / 1.414, 0, 1))
+    edge = radius - dist
+    rim = radius * 0.08
+    if edge < rim:
+        col = lerp_colour((96, 102, 116), col, edge / rim * 0.6)
+    elif edge < rim * 2.2:
+        bevel = -(nx + ny) / 1.414
+        col = lerp_colour(col, WHITE if bevel > 0 else (150, 156, 168), 0.35 * abs(bevel))
+    # A soft specular spot on the upper left.
+    sp = math.hypot(nx + 0.42, ny + 0.46)
+    if sp < 0.45:
+        col = lerp_colour(col, WHITE, 0.45 * (1 - sp / 0.45) ** 2)
+    d = arrows_sdf(dx, -dy, arrow_r, arrow_t)
+    if d <= 0.0:
+        shade = clamp((dy + arrow_r + arrow_t) / (2 * (arrow_r + arrow_t)), 0, 1)
+        col = lerp_colour(ARROW_BLUE_TOP, ARROW_BLUE_BOTTOM, shade)
+    elif d <= radius * 0.05:
+        col = ARROW_EDGE
+    return col
+
+
 def render_button(w, h, cx, cy, radius, ss=4):
     """RGBA pixels (floats, alpha 0..1) of a round silver button with the arrows on it."""
     out = []
     arrow_r = radius * 0.5
     arrow_t = radius * 0.2
     shadow_dx, shadow_dy = radius * 0.05, radius * 0.09
+    shadow_r = radius * 1.04
     for y in range(h):
         for x in range(w):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sj in range(ss):
                 for si in range(ss):
-                    fx = x + (si + 0.5) / ss
-                    fy = y + (sj + 0.5) / ss
-                    dx, dy = fx - cx, fy - cy
-                    dist = math.hypot(dx, dy)
-                    if dist <= radius:
-                        nx, ny = dx / radius, dy / radius
-                        # Light from the upper left, a dark rim and a bright inner bevel.
-                        lum = 0.5 - 0.32 * (nx + ny) / 1.414
-                        col = lerp_colour((118, 124, 136), (244, 246, 250), clamp(lum, 0, 1))
-                        edge = radius - dist
-                        rim = radius * 0.08
-                        if edge < rim:
-                            col = lerp_colour((96, 102, 116), col, edge / rim * 0.6)
-                        elif edge < rim * 2.2:
-                            bevel = 0.5 + 0.5 * (-(nx + ny) / 1.414)
-                            col = lerp_colour(col, (255, 255, 255) if bevel > 0.5 else (150, 156, 168),
-                                              0.35 * abs(bevel - 0.5) * 2)
-                        # A soft specular spot on the upper left.
-                        sp = math.hypot(nx + 0.42, ny + 0.46)
-                        if sp < 0.45:
-                            col = lerp_colour(col, (255, 255, 255), 0.45 * (1 - sp / 0.45) ** 2)
-                        ax, ay = dx, -dy
-                        d = arrows_sdf(ax, ay, arrow_r, arrow_t)
-                        if d <= 0.0:
-                            shade = clamp((fy - (cy - arrow_r - arrow_t)) / (2 * (arrow_r + arrow_t)),
-                                          0, 1)
-                            col = lerp_colour(ARROW_BLUE_TOP, ARROW_BLUE_BOTTOM, shade)
-                        elif d <= radius * 0.05:
-                            col = ARROW_EDGE
+                    dx = x + (si + 0.5) / ss - cx
+                    dy = y + (sj + 0.5) / ss - cy
+                    if math.hypot(dx, dy) <= radius:
+                        col = _button_sample(dx, dy, radius, arrow_r, arrow_t)
                         acc[0] += col[0]
                         acc[1] += col[1]
                         acc[2] += col[2]
                         acc[3] += 1.0
                     else:
-                        sd = math.hypot(fx - cx - shadow_dx, fy - cy - shadow_dy)
-                        if sd <= radius + radius * 0.04:
-                            a = 0.30 * clamp((radius + radius * 0.04 - sd) / (radius * 0.12), 0, 1)
-                            acc[3] += a  # black shadow: colour stays 0
+                        # Soft black shadow below and right of the disc.
+                        sd = math.hypot(dx - shadow_dx, dy - shadow_dy)
+                        if sd <= shadow_r:
+                            acc[3] += 0.30 * clamp((shadow_r - sd) / (radius * 0.12), 0, 1)
             n = ss * ss
             a = acc[3] / n
             if a > 0:
@@ -741,6 +738,7 @@ def button_on_white(w, h, cx, cy, radius):
 
 
 def draw_key(canvas, x0, y0, w, h, label, blue, pressed):
+    """Draws one key face with its top-left corner at (x0, y0), raised or pressed."""
     style = FACE_STYLES[("blue" if blue else "silver", pressed)]
     # Face with a vertical gradient.
     for y in range(1, h - 1):
@@ -949,7 +947,8 @@ def write_png_rgba(path, w, h, rgba):
 
     def chunk(kind, data):
         body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        crc = zlib.crc32(body) & 0xFFFFFFFF
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", crc)
 
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
@@ -1074,8 +1073,8 @@ def strike_typewriter(rng):
     mix_into(buf, ring(2200, 135, 0.020, 0.0, 0.0006), start, 0.75)
     mix_into(buf, ring(2000, 255, 0.013, 0.6, 0.0006), start, 0.45)
     # Metallic ring of the type bar: inharmonic partials.
-    for freq, tau, gain in ((2350, 0.034, 0.16), (3710, 0.026, 0.11), (5230, 0.019, 0.07),
-                            (6890, 0.013, 0.05)):
+    for freq, tau, gain in ((2350, 0.034, 0.22), (3710, 0.026, 0.15), (5230, 0.019, 0.09),
+                            (6890, 0.013, 0.06)):
         mix_into(buf, ring(n, freq, tau, rng.uniform(0, 2 * math.pi), 0.0008), start + 50, gain)
     return finish(buf, 0.02)
 
@@ -1111,10 +1110,9 @@ def main(argv):
     n = write_bmp8(os.path.join(images, "logo_180.bmp"), button_on_white(50, 54, 25.0, 27.0, 23.0))
     print("logo_180.bmp: %d colours" % n)
     for size, name in ((64, "icon_128.png"), (48, "icon_128_48.png")):
-        radius = size * 0.46
-        write_png_rgba(os.path.join(outdir, name), size, size,
-                       render_button(size, size, size / 2.0 - size * 0.015, size / 2.0 - size * 0.02,
-                                     radius))
+        centre_x, centre_y = size * 0.485, size * 0.48
+        rgba = render_button(size, size, centre_x, centre_y, size * 0.46)
+        write_png_rgba(os.path.join(outdir, name), size, size, rgba)
         print(name)
 
     for name, synth, seed in (("computer1.wav", click_computer1, 101),

@@ -1,0 +1,53 @@
+#include "app/about_box.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace vantiro::qt {
+namespace {
+
+constexpr const char* kMakerLines =
+    "Corvessa Labs 2026\n"
+    "www.example.org/vantiro\n"
+    "All rights reserved.\n"
+    "\n"
+    "\"Measure twice and cut once,\n"
+    "weigh the grain before the bread,\n"
+    "count the miles before the road,\n"
+    "read the hour before the bell,\n"
+    "and every sum will come out true.\"\n"
+    "- the Corvessa workshop rule";
+
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Alignment align) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(rect);
+  label->setAlignment(align);
+  return label;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Vantiro"));
+  setFixedSize(kWidth, kHeight);
+
+  auto* logo = new QLabel(this);
+  logo->setPixmap(QPixmap(QStringLiteral(":/images/logo_180.bmp")));
+  logo->setGeometry(95, 6, 50, 54);
+
+  AddLabel(this, QStringLiteral("Vantiro for Pocket PC"), QRect(52, 62, 147, 15),
+           Qt::AlignLeft | Qt::AlignVCenter);
+  AddLabel(this, QStringLiteral("Version :   1.0"), QRect(82, 77, 147, 15),
+           Qt::AlignLeft | Qt::AlignVCenter);
+  AddLabel(this, QString::fromUtf8(kMakerLines), QRect(8, 96, 224, 132),
+           Qt::AlignHCenter | Qt::AlignTop);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setGeometry(85, 232, 70, 22);
+  ok->setDefault(true);
+
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace vantiro::qt

@@ -1,0 +1,86 @@
+// The converter window: the category box, the two unit lists, the caption, input and result
+// fields over the keypad picture, and the menu strip below them. All behaviour lives in
+// vantiro::ConverterDialog; the window only forwards what the user does to it.
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+#include "app/dialog/converter_dialog.h"
+#include "app/qt_screen.h"
+#include "app/sound_player.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace vantiro::qt {
+
+class ConverterWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// Size of the area that holds the controls and the keypad, in logical pixels.
+  static constexpr int kClientWidth = 240;
+  static constexpr int kClientHeight = 270;
+  static constexpr int kMenuStripHeight = 26;
+
+  explicit ConverterWindow(StateFiles files, QWidget* parent = nullptr);
+  ~ConverterWindow() override;
+
+  /// Initialises the dialog, shows the window modally until it ends, saves the state for
+  /// an OK or a cancel and returns the result (vantiro::kResultOk or kResultCancel).
+  int Run();
+  /// Initialises the dialog and shows the window without a modal loop of its own.
+  void Start();
+
+  ConverterDialog& dialog() { return dialog_; }
+  const ConverterWidgets& widgets() const { return widgets_; }
+  const SoundPlayer& sounds() const { return sounds_; }
+  QWidget* menuStrip() const { return menu_strip_; }
+  /// The menu item that sends `command`, or nullptr.
+  QAction* commandAction(int command) const;
+  /// Ends the window with result 1 (Ctrl+Return).
+  QAction* okAction() const { return ok_action_; }
+
+ public slots:
+  /// Brings the window (and a box it shows) to the front; a second start asks for this.
+  void bringToFront();
+  /// A close request from the system: closes open menus and boxes, then the window.
+  void requestClose();
+  void accept() override;
+  void reject() override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private slots:
+  void onCategoryActivated();
+  void onFromListChosen();
+  void onToListChosen();
+  void onInputEdited();
+  void onInputFocused();
+  void onResultFocused();
+  void onFromCaptionFocused();
+  void onToCaptionFocused();
+  void onCommandTriggered(QAction* action);
+
+ private:
+  ConverterWidgets CreateWidgets();
+  QWidget* CreateMenuStrip();
+  void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
+  void ConnectSignals();
+
+  SoundPlayer sounds_;
+  QActionGroup* commands_;
+  std::map<int, QAction*> command_actions_;
+  ConverterWidgets widgets_;
+  QWidget* menu_strip_;
+  QAction* ok_action_;
+  QtScreen screen_;
+  ConverterDialog dialog_;
+};
+
+}  // namespace vantiro::qt

@@ -1,0 +1,188 @@
+#include "app/qt_screen.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+#include "app/about_box.h"
+#include "app/sound_player.h"
+#include "app/widgets.h"
+
+namespace vantiro::qt {
+namespace {
+
+void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
+  const QString value = ToQString(text);
+  // Setting the same text again would move the caret while the user types.
+  if (edit->text() == value) return;
+  const QSignalBlocker blocker(edit);
+  edit->setText(value);
+}
+
+}  // namespace
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16String(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<std::size_t>(text.size()));
+}
+
+QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
+    : widgets_(widgets), sounds_(sounds) {}
+
+QListWidget* QtScreen::List(ListControl list) const {
+  return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
+}
+
+QWidget* QtScreen::Widget(Control control) const {
+  switch (control) {
+    case Control::kFromList: return widgets_.from_list;
+    case Control::kInput: return widgets_.input;
+    case Control::kResult: return widgets_.result;
+    case Control::kCategory: return widgets_.category;
+    case Control::kFromCaption: return widgets_.from_caption;
+    case Control::kToList: return widgets_.to_list;
+    case Control::kToCaption: return widgets_.to_caption;
+    case Control::kNone: break;
+  }
+  return nullptr;
+}
+
+QLineEdit* QtScreen::Edit(Control control) const {
+  switch (control) {
+    case Control::kInput: return widgets_.input;
+    case Control::kResult: return widgets_.result;
+    case Control::kFromCaption: return widgets_.from_caption;
+    case Control::kToCaption: return widgets_.to_caption;
+    default: return nullptr;
+  }
+}
+
+void QtScreen::ClearRows(ListControl list) {
+  if (list == ListControl::kCategory) {
+    const QSignalBlocker blocker(widgets_.category);
+    widgets_.category->clear();
+    return;
+  }
+  const QSignalBlocker blocker(List(list));
+  List(list)->clear();
+}
+
+void QtScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
+  if (list == ListControl::kCategory) {
+    const QSignalBlocker blocker(widgets_.category);
+    widgets_.category->insertItem(position, ToQString(text));
+    return;
+  }
+  const QSignalBlocker blocker(List(list));
+  List(list)->insertItem(position, ToQString(text));
+}
+
+int QtScreen::RowCount(ListControl list) const {
+  if (list == ListControl::kCategory) return widgets_.category->count();
+  return List(list)->count();
+}
+
+std::u16string QtScreen::RowText(ListControl list, int row) const {
+  if (list == ListControl::kCategory) return ToU16String(widgets_.category->itemText(row));
+  const QListWidgetItem* item = List(list)->item(row);
+  return item != nullptr ? ToU16String(item->text()) : std::u16string();
+}
+
+int QtScreen::Selection(ListControl list) const {
+  if (list == ListControl::kCategory) return widgets_.category->currentIndex();
+  return List(list)->currentRow();
+}
+
+void QtScreen::Select(ListControl list, int row) {
+  const bool exists = row >= 0 && row < RowCount(list);
+  if (list == ListControl::kCategory) {
+    const QSignalBlocker blocker(widgets_.category);
+    widgets_.category->setCurrentIndex(exists ? row : -1);
+    return;
+  }
+  QListWidget* widget = List(list);
+  const QSignalBlocker blocker(widget);
+  widget->setCurrentRow(exists ? row : -1);
+  if (exists) widget->scrollToItem(widget->item(row));
+}
+
+ScreenTexts QtScreen::Texts() const {
+  return ScreenTexts{ToU16String(widgets_.input->text()), ToU16String(widgets_.result->text()),
+                     ToU16String(widgets_.from_caption->text()),
+                     ToU16String(widgets_.to_caption->text())};
+}
+
+void QtScreen::SetTexts(const ScreenTexts& texts) {
+  SetTextQuietly(widgets_.input, texts.input);
+  SetTextQuietly(widgets_.result, texts.result);
+  SetTextQuietly(widgets_.from_caption, texts.from_caption);
+  SetTextQuietly(widgets_.to_caption, texts.to_caption);
+}
+
+void QtScreen::SetInputText(std::u16string_view text) {
+  SetTextQuietly(widgets_.input, std::u16string(text));
+}
+
+void QtScreen::SetInputReadOnly(bool read_only) { widgets_.input->setReadOnly(read_only); }
+
+bool QtScreen::InputReadOnly() const { return widgets_.input->isReadOnly(); }
+
+void QtScreen::SelectAllText(Control control) {
+  if (QLineEdit* edit = Edit(control)) edit->selectAll();
+}
+
+void QtScreen::SetFocus(Control control) {
+  if (QWidget* widget = Widget(control)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+Control QtScreen::Focus() const {
+  const QWidget* focused = widgets_.window->focusWidget();
+  for (Control control : {Control::kFromList, Control::kInput, Control::kResult,
+                          Control::kCategory, Control::kFromCaption, Control::kToList,
+                          Control::kToCaption}) {
+    if (focused != nullptr && focused == Widget(control)) return control;
+  }
+  return Control::kNone;
+}
+
+void QtScreen::PlaceKeyImage(int key, PixelRect rect) {
+  auto found = widgets_.key_images.find(key);
+  if (found == widgets_.key_images.end()) return;
+  found->second->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  found->second->update();
+}
+
+void QtScreen::ShowKeyImage(int key, bool visible) {
+  auto found = widgets_.key_images.find(key);
+  if (found != widgets_.key_images.end()) found->second->setVisible(visible);
+}
+
+std::u16string QtScreen::ClipboardText() const {
+  return ToU16String(QGuiApplication::clipboard()->text());
+}
+
+void QtScreen::SetClipboardText(std::u16string_view text) {
+  QGuiApplication::clipboard()->setText(ToQString(text));
+}
+
+void QtScreen::PlaySound(std::string_view name) { sounds_.Play(name); }
+
+void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
+                  widgets_.window);
+  box.exec();
+}
+
+void QtScreen::ShowAbout() {
+  AboutBox box(widgets_.window);
+  box.exec();
+}
+
+}  // namespace vantiro::qt

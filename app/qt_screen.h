@@ -1,0 +1,82 @@
+// The converter window's controls as the program's logic sees them: vantiro::Screen over
+// real Qt widgets. Every change made through it is silent: no control raises a notification.
+#pragma once
+
+#include <QString>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/screen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace vantiro::qt {
+
+class SoundPlayer;
+class UnitList;
+class FieldEdit;
+
+/// The controls of the converter window; the window owns them.
+struct ConverterWidgets {
+  QWidget* window = nullptr;
+  QLabel* background = nullptr;
+  std::map<int, QLabel*> key_images;  // by key number
+  QComboBox* category = nullptr;
+  UnitList* from_list = nullptr;
+  UnitList* to_list = nullptr;
+  FieldEdit* from_caption = nullptr;
+  FieldEdit* to_caption = nullptr;
+  FieldEdit* input = nullptr;
+  FieldEdit* result = nullptr;
+};
+
+QString ToQString(std::u16string_view text);
+std::u16string ToU16String(const QString& text);
+
+class QtScreen : public Screen {
+ public:
+  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
+
+  void ClearRows(ListControl list) override;
+  void InsertRow(ListControl list, int position, std::u16string_view text) override;
+  int RowCount(ListControl list) const override;
+  std::u16string RowText(ListControl list, int row) const override;
+  int Selection(ListControl list) const override;
+  void Select(ListControl list, int row) override;
+
+  ScreenTexts Texts() const override;
+  void SetTexts(const ScreenTexts& texts) override;
+  void SetInputText(std::u16string_view text) override;
+  void SetInputReadOnly(bool read_only) override;
+  bool InputReadOnly() const override;
+  void SelectAllText(Control control) override;
+
+  void SetFocus(Control control) override;
+  Control Focus() const override;
+
+  void PlaceKeyImage(int key, PixelRect rect) override;
+  void ShowKeyImage(int key, bool visible) override;
+
+  std::u16string ClipboardText() const override;
+  void SetClipboardText(std::u16string_view text) override;
+
+  void PlaySound(std::string_view name) override;
+
+  void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
+  void ShowAbout() override;
+
+ private:
+  QListWidget* List(ListControl list) const;
+  QWidget* Widget(Control control) const;
+  QLineEdit* Edit(Control control) const;
+
+  ConverterWidgets widgets_;
+  SoundPlayer& sounds_;
+};
+
+}  // namespace vantiro::qt

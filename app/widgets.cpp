@@ -1,0 +1,62 @@
+#include "app/widgets.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace vantiro::qt {
+namespace {
+
+bool IsUserFocusReason(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
+
+void UnitList::mousePressEvent(QMouseEvent* event) {
+  // Only the left button (the stylus) picks rows.
+  if (event->button() != Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+  if (itemAt(event->position().toPoint()) != nullptr) emit rowChosen();
+}
+
+void UnitList::mouseMoveEvent(QMouseEvent* event) {
+  const int before = currentRow();
+  QListWidget::mouseMoveEvent(event);
+  if (currentRow() != before) emit rowChosen();
+}
+
+void UnitList::keyPressEvent(QKeyEvent* event) {
+  const int before = currentRow();
+  QListWidget::keyPressEvent(event);
+  if (currentRow() != before) emit rowChosen();
+}
+
+QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const {
+  const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+  if (flags.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
+  return flags;
+}
+
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void FieldEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (IsUserFocusReason(event->reason())) emit focusedByUser();
+}
+
+}  // namespace vantiro::qt

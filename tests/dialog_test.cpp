@@ -1,0 +1,143 @@
+// The window's focus rules and menu commands on the in-memory screen.
+#include "app/dialog/converter_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dialog/menu.h"
+#include "converter_fixture.h"
+
+namespace vantiro {
+namespace {
+
+using testing::Converter;
+
+struct FocusCase {
+  const char* name;
+  int category;
+  std::u16string typed;
+  Control tapped;
+  Control lands_on;
+};
+
+class FocusRuleTest : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(FocusRuleTest, TappedFieldPassesTheFocusOn) {
+  const FocusCase& c = GetParam();
+  Converter converter;
+  converter.Category(c.category);
+  converter.Type(c.typed);
+  converter.Focus(c.tapped);
+  EXPECT_EQ(converter.screen.Focus(), c.lands_on);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Rules, FocusRuleTest, ::testing::Values(
+    FocusCase{"ResultWithNumberGoesToList", 6, u"3", Control::kResult, Control::kFromList},
+    FocusCase{"ResultWithEmptyInputGoesToInput", 6, u"", Control::kResult, Control::kInput},
+    FocusCase{"CaptionWithNumberGoesToList", 6, u"3", Control::kFromCaption, Control::kFromList},
+    FocusCase{"ToCaptionWithEmptyInputGoesToInput", 8, u"", Control::kToCaption, Control::kInput},
+    FocusCase{"ChartResultGoesToList", 11, u"", Control::kResult, Control::kFromList},
+    FocusCase{"ChartInputGoesToList", 11, u"", Control::kInput, Control::kFromList},
+    FocusCase{"EditableInputKeepsFocus", 6, u"3", Control::kInput, Control::kInput},
+    FocusCase{"ListsKeepFocus", 11, u"", Control::kToList, Control::kToList},
+    FocusCase{"CategoryKeepsFocus", 6, u"", Control::kCategory, Control::kCategory}),
+    [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+TEST(DialogTest, StartInAChartPutsTheFocusOnTheLeftList) {
+  char pattern[] = "/tmp/vantiro-dialog-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  {
+    Converter first{std::filesystem::path(pattern)};
+    first.Category(12);
+    first.dialog.End(kResultCancel);
+  }
+  Converter second{std::filesystem::path(pattern)};
+  EXPECT_EQ(second.CurrentCategory(), 12);
+  EXPECT_EQ(second.screen.Focus(), Control::kFromList);
+  std::filesystem::remove_all(pattern);
+}
+
+TEST(DialogTest, ChartInputStaysReadOnlyWhenTyped) {
+  Converter converter;
+  converter.Category(3);
+  converter.Type(u"12");
+  EXPECT_EQ(converter.Input(), u"");
+  EXPECT_TRUE(converter.screen.InputReadOnly());
+}
+
+TEST(DialogTest, CopyTakesTheResultAsShown) {
+  Converter converter;
+  converter.Category(6);
+  converter.From(1);
+  converter.To(3);
+  converter.Type(u"1");
+  converter.dialog.OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen.ClipboardText(), u"35.2739619");
+  EXPECT_EQ(converter.screen.LastSelectedAll(), Control::kResult);
+}
+
+TEST(DialogTest, CopyOfAnEmptyResultLeavesTheClipboard) {
+  Converter converter;
+  converter.screen.SetClipboardText(u"kept");
+  converter.dialog.OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen.ClipboardText(), u"kept");
+}
+
+TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
+  Converter converter;
+  converter.Category(6);
+  converter.From(1);
+  converter.To(1);
+  converter.Type(u"99");
+  converter.screen.SetClipboardText(u"12abc");
+  converter.dialog.OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.Input(), u"12abc");
+  EXPECT_EQ(converter.Result(), u"12");
+  EXPECT_EQ(converter.state().session.EnteredValue[6], 12.0);
+  EXPECT_EQ(converter.screen.Focus(), Control::kFromList);
+}
+
+TEST(DialogTest, PasteIntoAChartChangesNothingButMovesTheFocus) {
+  Converter converter;
+  converter.Category(14);
+  converter.Focus(Control::kToList);
+  converter.screen.SetClipboardText(u"5");
+  converter.dialog.OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.Input(), u"");
+  EXPECT_EQ(converter.screen.Focus(), Control::kFromList);
+}
+
+TEST(DialogTest, AboutBoxIsShownModally) {
+  Converter converter;
+  EXPECT_TRUE(converter.dialog.OnCommand(kCommandAbout));
+  EXPECT_EQ(converter.screen.TakeDialogs(), std::vector<std::u16string>{u"about"});
+  EXPECT_FALSE(converter.dialog.OnCommand(32801));  // a menu button's own command
+  EXPECT_FALSE(converter.dialog.OnCommand(57670));
+}
+
+TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
+  Converter converter;
+  int commands = 0;
+  const auto visit = [&](auto&& self, std::span<const MenuItem> items) -> void {
+    for (const MenuItem& item : items) {
+      if (!item.submenu.empty()) {
+        self(self, item.submenu);
+      } else if (!item.IsSeparator()) {
+        SCOPED_TRACE(item.command);
+        EXPECT_TRUE(converter.dialog.OnCommand(item.command));
+        ++commands;
+      }
+    }
+  };
+  for (const MenuButton& button : kMenuBar) visit(visit, button.items);
+  EXPECT_EQ(commands, 8);
+  EXPECT_EQ(kMenuBar[1].label, u" Key Sounds ");
+  EXPECT_EQ(kMenuBar[2].label, u" Help... ");
+  EXPECT_EQ(kHelpMenu[2].submenu.front().label, u"Yes, Do it !");
+}
+
+}  // namespace
+}  // namespace vantiro
