@@ -11,10 +11,14 @@ namespace {
 
 double Combine(int op, double left, double right) {
   switch (op) {
-    case kKeyPlus: return left + right;
-    case kKeyMinus: return left - right;
-    case kKeyTimes: return left * right;
-    default: return left / right;
+    case kKeyPlus:
+      return left + right;
+    case kKeyMinus:
+      return left - right;
+    case kKeyTimes:
+      return left * right;
+    default:
+      return left / right;
   }
 }
 
@@ -142,10 +146,18 @@ void Calculator::ApplyPercent() {
   const double x = engine_.ParseEntryText();
   const double a = state_.Accumulator;
   switch (state_.PendingOperator) {
-    case kKeyPlus: state_.LastResult = a + (x * a) * 0.01; break;
-    case kKeyMinus: state_.LastResult = a - (x * a) * 0.01; break;
-    case kKeyTimes: state_.LastResult = (x * a) * 0.01; break;
-    default: state_.LastResult = (a / x) * 100.0; break;
+    case kKeyPlus:
+      state_.LastResult = a + (x * a) * 0.01;
+      break;
+    case kKeyMinus:
+      state_.LastResult = a - (x * a) * 0.01;
+      break;
+    case kKeyTimes:
+      state_.LastResult = (x * a) * 0.01;
+      break;
+    default:
+      state_.LastResult = (a / x) * 100.0;
+      break;
   }
   ShowValue(state_.LastResult);
   state_.PendingOperator = 0;

@@ -6,10 +6,14 @@ namespace vantiro {
 
 std::string_view KeySoundName(std::int32_t key_sound) {
   switch (key_sound) {
-    case 1: return "computer1";
-    case 2: return "computer2";
-    case 3: return "typewriter";
-    default: return {};
+    case 1:
+      return "computer1";
+    case 2:
+      return "computer2";
+    case 3:
+      return "typewriter";
+    default:
+      return {};
   }
 }
 

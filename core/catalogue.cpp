@@ -21,16 +21,21 @@ using data::UnitTable;
 constexpr CatalogueEntry HeadingEntry(std::u16string_view title) {
   return {title, CategoryKind::Heading, {}, {}, {}, -1, {}};
 }
-constexpr CatalogueEntry ChartEntry(std::u16string_view title, ChartTable chart, ChartHint hint = {}) {
+constexpr CatalogueEntry ChartEntry(std::u16string_view title, ChartTable chart,
+                                    ChartHint hint = {}) {
   return {title, CategoryKind::Chart, chart.left, chart.right, {}, -1, hint};
 }
 constexpr CatalogueEntry TemperatureEntry(std::u16string_view title, CategoryIndex linked) {
-  return {title, CategoryKind::Temperature, data::kTemperatureScales, data::kTemperatureScales,
-          {},    linked,
+  return {title,
+          CategoryKind::Temperature,
+          data::kTemperatureScales,
+          data::kTemperatureScales,
+          {},
+          linked,
           {}};
 }
 constexpr CatalogueEntry LinearEntry(std::u16string_view title, UnitTable units,
-                                CategoryIndex linked = -1) {
+                                     CategoryIndex linked = -1) {
   return {title, CategoryKind::Linear, {}, {}, units, linked, {}};
 }
 
@@ -114,9 +119,9 @@ consteval bool RowCountsMatch() {
   for (int i = 0; i < kCategoryCount; ++i) {
     const CatalogueEntry& e = kEntries[i];
     const int from = e.kind == CategoryKind::Linear ? static_cast<int>(e.units.size())
-                                      : static_cast<int>(e.from_rows.size());
-    const int to =
-        e.kind == CategoryKind::Linear ? static_cast<int>(e.units.size()) : static_cast<int>(e.to_rows.size());
+                                                    : static_cast<int>(e.from_rows.size());
+    const int to = e.kind == CategoryKind::Linear ? static_cast<int>(e.units.size())
+                                                  : static_cast<int>(e.to_rows.size());
     if (from != kListRows[i][0] || to != kListRows[i][1]) return false;
   }
   return true;
@@ -149,7 +154,8 @@ static_assert(LeadingBlanks(kBodyWeightHint.from_caption) == 7);
 static_assert(TrailingBlanks(kBodyWeightHint.to_caption) == 11);
 static_assert(LeadingBlanks(kCupSizeHint.from_caption) == 5);
 static_assert(TrailingBlanks(kCupSizeHint.to_caption) == 6);
-static_assert(kEntries[kFirstHeading].kind == CategoryKind::Heading && kEntries[kSecondHeading].kind == CategoryKind::Heading);
+static_assert(kEntries[kFirstHeading].kind == CategoryKind::Heading &&
+              kEntries[kSecondHeading].kind == CategoryKind::Heading);
 static_assert(kEntries[kCurrencyConverter].kind == CategoryKind::Currency);
 static_assert(kEntries[kRateEditor].kind == CategoryKind::RateEditor);
 

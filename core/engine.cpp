@@ -18,18 +18,32 @@ void FillList(Screen& screen, ListControl list, int count,
 double ConvertTemperature(double v, int from, int to) {
   double t = v;
   switch (from) {
-    case 1: t = (v - 32.0) * kFiveNinths; break;
-    case 2: t = v - 273.15; break;
-    case 3: t = v * kFiveNinths - 273.15; break;
-    case 4: t = v * 1.25; break;
-    default: break;
+    case 1:
+      t = (v - 32.0) * kFiveNinths;
+      break;
+    case 2:
+      t = v - 273.15;
+      break;
+    case 3:
+      t = v * kFiveNinths - 273.15;
+      break;
+    case 4:
+      t = v * 1.25;
+      break;
+    default:
+      break;
   }
   switch (to) {
-    case 1: return t * 1.8 + 32.0;
-    case 2: return t + 273.15;
-    case 3: return (t + 273.15) * 1.8;
-    case 4: return t * 0.8;
-    default: return t;
+    case 1:
+      return t * 1.8 + 32.0;
+    case 2:
+      return t + 273.15;
+    case 3:
+      return (t + 273.15) * 1.8;
+    case 4:
+      return t * 0.8;
+    default:
+      return t;
   }
 }
 

@@ -25,8 +25,8 @@ enum class ListControl { kCategory, kFrom, kTo };
 
 /// The four texts shown above and in the two number fields.
 struct ScreenTexts {
-  std::u16string input;        // control 1004
-  std::u16string result;       // control 1005
+  std::u16string input;         // control 1004
+  std::u16string result;        // control 1005
   std::u16string from_caption;  // control 1007
   std::u16string to_caption;    // control 1009
 

@@ -34,7 +34,8 @@ class FileImage {
 
   template <typename T>
   void Take(T& field) {
-    if (offset_ + sizeof field <= bytes_.size()) std::memcpy(&field, bytes_.data() + offset_, sizeof field);
+    if (offset_ + sizeof field <= bytes_.size())
+      std::memcpy(&field, bytes_.data() + offset_, sizeof field);
     offset_ += sizeof field;
   }
 

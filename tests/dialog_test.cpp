@@ -1,10 +1,9 @@
 // The window's focus rules and menu commands on the in-memory screen.
-#include "app/dialog/converter_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/dialog/converter_dialog.h"
 #include "app/dialog/menu.h"
 #include "converter_fixture.h"
 

@@ -64,8 +64,7 @@ TEST(KeyTableTest, KeysDoNotOverlapAndFollowTheGrid) {
     EXPECT_EQ(a.bottom - a.top, 25);
     for (std::size_t j = i + 1; j < kKeyTable.size(); ++j) {
       const PixelRect& b = kKeyTable[j].rect;
-      EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
-                  b.bottom <= a.top)
+      EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
           << "overlaps " << kKeyTable[j].number;
     }
   }

@@ -21,6 +21,11 @@
 
 namespace {
 
+// Index of pixel (x, y) in a row-major mask `w` pixels wide.
+std::size_t MaskIndex(int x, int y, int w) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+}
+
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<int, 3>;
 
@@ -195,8 +200,7 @@ std::vector<bool> GlyphMask(const Bmp& img, int x0, int y0, int w, int h) {
   for (int y = 3; y < h - 3; ++y) {
     const int reference = Luma(img.At(x0 + w - 4, y0 + y));
     for (int x = 3; x < w - 4; ++x) {
-      mask[static_cast<std::size_t>(y * w + x)] =
-          std::abs(Luma(img.At(x0 + x, y0 + y)) - reference) > 40;
+      mask[MaskIndex(x, y, w)] = std::abs(Luma(img.At(x0 + x, y0 + y)) - reference) > 40;
     }
   }
   return mask;
@@ -223,8 +227,8 @@ TEST_P(PressedKeyTest, ShowsTheSameGlyphAsTheKeyOnTheBackground) {
       int either = 0;
       for (int y = 0; y + sy < h; ++y) {
         for (int x = 0; x + sx < w; ++x) {
-          const bool a = raised_mask[static_cast<std::size_t>(y * w + x)];
-          const bool b = pressed_mask[static_cast<std::size_t>((y + sy) * w + x + sx)];
+          const bool a = raised_mask[MaskIndex(x, y, w)];
+          const bool b = pressed_mask[MaskIndex(x + sx, y + sy, w)];
           both += (a && b) ? 1 : 0;
           either += (a || b) ? 1 : 0;
         }

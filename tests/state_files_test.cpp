@@ -48,7 +48,7 @@ class StateFilesTest : public ::testing::Test {
     return value;
   }
   mode_t Mode(const char* name) const {
-    struct stat st{};
+    struct stat st {};
     ::stat((dir_ / name).c_str(), &st);
     return st.st_mode & 07777;
   }
@@ -112,15 +112,12 @@ TEST_F(StateFilesTest, ShortFilesTakeOnlyTheFieldsTheyCover) {
     std::size_t size;
     bool from_rows, to_rows, values, key_sound, memory;
   };
-  const Cut cuts[] = {{0, false, false, false, false, false},
-                      {215, false, false, false, false, false},
-                      {216, true, false, false, false, false},
-                      {427, true, false, false, false, false},
-                      {852, true, true, true, false, false},
-                      {875, true, true, true, false, false},
-                      {876, true, true, true, true, false},
-                      {883, true, true, true, true, false},
-                      {884, true, true, true, true, true}};
+  const Cut cuts[] = {
+      {0, false, false, false, false, false},  {215, false, false, false, false, false},
+      {216, true, false, false, false, false}, {427, true, false, false, false, false},
+      {852, true, true, true, false, false},   {875, true, true, true, false, false},
+      {876, true, true, true, true, false},    {883, true, true, true, true, false},
+      {884, true, true, true, true, true}};
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.size);
     ConverterState loaded;
@@ -135,9 +132,9 @@ TEST_F(StateFilesTest, ShortFilesTakeOnlyTheFieldsTheyCover) {
 }
 
 TEST_F(StateFilesTest, ShortRatesFileKeepsTheFactoryRates) {
-  std::vector<std::uint8_t> bytes(16 + 8 * 3, 0);
+  std::vector<std::uint8_t> bytes(std::size_t{16 + 8 * 3}, 0);
   const double rate = 0.5;
-  std::memcpy(bytes.data() + 16 + 8 * 2, &rate, sizeof rate);
+  std::memcpy(&bytes[16 + 8 * 2], &rate, sizeof rate);
   ConverterState loaded;
   DecodeRatesFile(bytes, loaded);
   EXPECT_EQ(loaded.rates, data::kFactoryRates);  // the table is one field
@@ -163,8 +160,8 @@ TEST_F(StateFilesTest, LoadAndSaveCarryTheReservedBlockAndTheStamp) {
   const auto saved_state = Read("VTdat");
   const auto saved_rates = Read("VTcur");
   ASSERT_EQ(saved_state.size(), 884u);
-  EXPECT_TRUE(std::equal(saved_state.begin() + 852, saved_state.begin() + 872,
-                         state_bytes.begin() + 852));
+  EXPECT_TRUE(
+      std::equal(saved_state.begin() + 852, saved_state.begin() + 872, state_bytes.begin() + 852));
   EXPECT_TRUE(std::equal(saved_rates.begin(), saved_rates.begin() + 16, rates_bytes.begin()));
   EXPECT_EQ(At<double>(saved_rates, 16 + 8 * 46), 123.5);
   EXPECT_EQ(At<double>(saved_rates, 16 + 8 * 1), -7.0);

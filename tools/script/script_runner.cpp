@@ -15,9 +15,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kCommands[] = {kCommandAbout,          kCommandSoundComputer1, kCommandSoundComputer2,
-                             kCommandSoundTypewriter, kCommandSoundNone,      kCommandCopy,
-                             kCommandPaste,          kCommandRestoreRates};
+constexpr int kCommands[] = {
+    kCommandAbout,     kCommandSoundComputer1, kCommandSoundComputer2, kCommandSoundTypewriter,
+    kCommandSoundNone, kCommandCopy,           kCommandPaste,          kCommandRestoreRates};
 
 // Client area of the window, in pixels.
 constexpr int kClientWidth = 240;
