@@ -69,15 +69,32 @@ void ConverterDialog::OnStylusUp() { keypad_.KeypadStylusUp(); }
 
 bool ConverterDialog::OnCommand(int command) {
   switch (command) {
-    case kCommandCopy: CopyResult(); return true;
-    case kCommandPaste: PasteEntry(); return true;
-    case kCommandSoundNone: SetKeySound(0); return true;
-    case kCommandSoundComputer1: SetKeySound(1); return true;
-    case kCommandSoundComputer2: SetKeySound(2); return true;
-    case kCommandSoundTypewriter: SetKeySound(3); return true;
-    case kCommandAbout: ShowAbout(); return true;
-    case kCommandRestoreRates: engine_.RestoreFactoryRates(); return true;
-    default: return false;
+    case kCommandCopy:
+      CopyResult();
+      return true;
+    case kCommandPaste:
+      PasteEntry();
+      return true;
+    case kCommandSoundNone:
+      SetKeySound(0);
+      return true;
+    case kCommandSoundComputer1:
+      SetKeySound(1);
+      return true;
+    case kCommandSoundComputer2:
+      SetKeySound(2);
+      return true;
+    case kCommandSoundTypewriter:
+      SetKeySound(3);
+      return true;
+    case kCommandAbout:
+      ShowAbout();
+      return true;
+    case kCommandRestoreRates:
+      engine_.RestoreFactoryRates();
+      return true;
+    default:
+      return false;
   }
 }
 
