@@ -1,6 +1,7 @@
 #include "app/about_box.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -10,14 +11,15 @@ namespace {
 constexpr const char* kMakerLines =
     "Corvessa Labs 2026\n"
     "www.example.org/vantiro\n"
-    "All rights reserved.\n"
-    "\n"
+    "All rights reserved.";
+
+constexpr const char* kMotto =
     "\"Measure twice and cut once,\n"
     "weigh the grain before the bread,\n"
     "count the miles before the road,\n"
     "read the hour before the bell,\n"
     "and every sum will come out true.\"\n"
-    "- the Corvessa workshop rule";
+    "\u2014 the Corvessa workshop rule";
 
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Alignment align) {
   auto* label = new QLabel(text, parent);
@@ -31,6 +33,10 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Al
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vantiro"));
   setFixedSize(kWidth, kHeight);
+  // White like the logo's ground.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
 
   auto* logo = new QLabel(this);
   logo->setPixmap(QPixmap(QStringLiteral(":/images/logo_180.bmp")));
@@ -40,7 +46,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
            Qt::AlignLeft | Qt::AlignVCenter);
   AddLabel(this, QStringLiteral("Version :   1.0"), QRect(82, 77, 147, 15),
            Qt::AlignLeft | Qt::AlignVCenter);
-  AddLabel(this, QString::fromUtf8(kMakerLines), QRect(8, 96, 224, 132),
+  AddLabel(this, QString::fromUtf8(kMakerLines), QRect(8, 94, 224, 45),
+           Qt::AlignHCenter | Qt::AlignTop);
+  AddLabel(this, QString::fromUtf8(kMotto), QRect(8, 142, 224, 88),
            Qt::AlignHCenter | Qt::AlignTop);
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

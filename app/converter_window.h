@@ -5,8 +5,10 @@
 
 #include <QDialog>
 #include <map>
+#include <span>
 
 #include "app/dialog/converter_dialog.h"
+#include "app/dialog/menu.h"
 #include "app/qt_screen.h"
 #include "app/sound_player.h"
 

@@ -42,25 +42,38 @@ QListWidget* QtScreen::List(ListControl list) const {
 
 QWidget* QtScreen::Widget(Control control) const {
   switch (control) {
-    case Control::kFromList: return widgets_.from_list;
-    case Control::kInput: return widgets_.input;
-    case Control::kResult: return widgets_.result;
-    case Control::kCategory: return widgets_.category;
-    case Control::kFromCaption: return widgets_.from_caption;
-    case Control::kToList: return widgets_.to_list;
-    case Control::kToCaption: return widgets_.to_caption;
-    case Control::kNone: break;
+    case Control::kFromList:
+      return widgets_.from_list;
+    case Control::kInput:
+      return widgets_.input;
+    case Control::kResult:
+      return widgets_.result;
+    case Control::kCategory:
+      return widgets_.category;
+    case Control::kFromCaption:
+      return widgets_.from_caption;
+    case Control::kToList:
+      return widgets_.to_list;
+    case Control::kToCaption:
+      return widgets_.to_caption;
+    case Control::kNone:
+      break;
   }
   return nullptr;
 }
 
 QLineEdit* QtScreen::Edit(Control control) const {
   switch (control) {
-    case Control::kInput: return widgets_.input;
-    case Control::kResult: return widgets_.result;
-    case Control::kFromCaption: return widgets_.from_caption;
-    case Control::kToCaption: return widgets_.to_caption;
-    default: return nullptr;
+    case Control::kInput:
+      return widgets_.input;
+    case Control::kResult:
+      return widgets_.result;
+    case Control::kFromCaption:
+      return widgets_.from_caption;
+    case Control::kToCaption:
+      return widgets_.to_caption;
+    default:
+      return nullptr;
   }
 }
 
@@ -144,9 +157,8 @@ void QtScreen::SetFocus(Control control) {
 
 Control QtScreen::Focus() const {
   const QWidget* focused = widgets_.window->focusWidget();
-  for (Control control : {Control::kFromList, Control::kInput, Control::kResult,
-                          Control::kCategory, Control::kFromCaption, Control::kToList,
-                          Control::kToCaption}) {
+  for (Control control : {Control::kFromList, Control::kInput, Control::kResult, Control::kCategory,
+                          Control::kFromCaption, Control::kToList, Control::kToCaption}) {
     if (focused != nullptr && focused == Widget(control)) return control;
   }
   return Control::kNone;

@@ -1,5 +1,6 @@
 #include "app/sound_player.h"
 
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
@@ -8,6 +9,17 @@ namespace vantiro::qt {
 namespace {
 
 constexpr std::string_view kClickNames[] = {"computer1", "computer2", "typewriter"};
+
+// The audio back end reports a missing sound server on the console; without one the clicks
+// are simply silent, so nothing is said about it.
+void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+bool HasAudioOutput() {
+  const QtMessageHandler previous = qInstallMessageHandler(DropMessage);
+  const bool found = !QMediaDevices::audioOutputs().isEmpty();
+  qInstallMessageHandler(previous);
+  return found;
+}
 
 }  // namespace
 
@@ -38,7 +50,7 @@ void SoundPlayer::Play(std::string_view name) {
 QSoundEffect* SoundPlayer::Effect(const QString& path) {
   if (!checked_output_) {
     checked_output_ = true;
-    has_output_ = !QMediaDevices::audioOutputs().isEmpty();
+    has_output_ = HasAudioOutput();
   }
   if (!has_output_) return nullptr;
   auto found = effects_.find(path);

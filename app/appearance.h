@@ -1,0 +1,22 @@
+// The program's fixed look: the Fusion style, a light palette and Liberation Sans (metric
+// compatible with Arial), the same on every desktop whatever its theme.
+#pragma once
+
+#include <QFont>
+#include <QPalette>
+
+class QApplication;
+
+namespace vantiro::qt {
+
+/// Pixel size of the program's font; it fits the 21-pixel boxes of the window.
+inline constexpr int kFontPixelSize = 12;
+
+QPalette LightPalette();
+QFont ProgramFont();
+/// Call before the QApplication exists: the desktop's fonts and colours are not taken over.
+void IgnoreDesktopSettings();
+/// Applies the style, palette and font to the whole application.
+void ApplyAppearance(QApplication& app);
+
+}  // namespace vantiro::qt

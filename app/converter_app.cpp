@@ -1,0 +1,70 @@
+#include "app/converter_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDevice>
+#include <QStandardPaths>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/appearance.h"
+#include "app/converter_window.h"
+#include "app/single_instance.h"
+#include "app/termination_watcher.h"
+
+namespace vantiro::qt {
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool HasDisplay() {
+  return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+std::optional<std::filesystem::path> StateFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) return std::nullopt;
+  const QString folder = QDir(base).filePath(QStringLiteral("vantiro"));
+  if (!QDir(folder).exists()) {
+    if (!QDir().mkpath(base)) return std::nullopt;
+    if (!QDir().mkdir(folder,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+      return std::nullopt;
+    }
+  }
+  return std::filesystem::path(QDir(folder).absolutePath().toStdString());
+}
+
+int ConverterApp::Run(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    return 1;
+  }
+  IgnoreDesktopSettings();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("vantiro"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vantiro"));
+  ApplyAppearance(app);
+
+  SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
+  if (!guard.Claim()) return 0;  // the running copy comes to the front instead
+
+  ConverterWindow window{StateFiles(StateFolder())};
+  TerminationWatcher watcher;
+  QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
+                   &ConverterWindow::bringToFront);
+  QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
+                   &ConverterWindow::requestClose);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                   &ConverterWindow::requestClose);
+  window.Run();
+  return 0;
+}
+
+}  // namespace vantiro::qt

@@ -1,0 +1,281 @@
+#include "app/converter_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <utility>
+
+#include "app/widgets.h"
+#include "calculator/keys.h"
+
+namespace vantiro::qt {
+namespace {
+
+// Where the controls sit over the background picture, in logical pixels (x, y, w, h).
+constexpr QRect kCategoryRect(4, 4, 173, 21);
+constexpr QRect kFromListRect(4, 28, 116, 88);
+constexpr QRect kToListRect(123, 28, 116, 88);
+constexpr QRect kFromCaptionRect(4, 116, 116, 21);
+constexpr QRect kToCaptionRect(123, 116, 112, 21);
+constexpr QRect kInputRect(4, 131, 116, 21);
+constexpr QRect kResultRect(123, 131, 116, 21);
+
+QString BitmapPath(int number) { return QStringLiteral(":/images/key_%1.bmp").arg(number); }
+
+UnitList* CreateList(QWidget* parent, const QRect& rect) {
+  auto* list = new UnitList(parent);
+  list->setGeometry(rect);
+  list->setSortingEnabled(false);
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setTextElideMode(Qt::ElideNone);
+  return list;
+}
+
+FieldEdit* CreateField(QWidget* parent, const QRect& rect, bool read_only) {
+  auto* field = new FieldEdit(parent);
+  field->setGeometry(rect);
+  field->setAlignment(Qt::AlignCenter);
+  field->setReadOnly(read_only);
+  return field;
+}
+
+/// A caption looks like a label on the background picture: no frame and no ground.
+FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
+  FieldEdit* caption = CreateField(parent, rect, true);
+  caption->setFrame(false);
+  caption->setContextMenuPolicy(Qt::NoContextMenu);
+  QPalette palette = caption->palette();
+  palette.setColor(QPalette::Base, Qt::transparent);
+  caption->setPalette(palette);
+  // The input and the result cover the lower part of the caption boxes.
+  caption->setTextMargins(0, 0, 0, 6);
+  return caption;
+}
+
+}  // namespace
+
+ConverterWindow::ConverterWindow(StateFiles files, QWidget* parent)
+    : QDialog(parent),
+      commands_(new QActionGroup(this)),
+      widgets_(CreateWidgets()),
+      menu_strip_(CreateMenuStrip()),
+      ok_action_(new QAction(this)),
+      screen_(widgets_, sounds_),
+      dialog_(screen_, std::move(files)) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Vantiro"));
+  QIcon icon(QStringLiteral(":/icon_128.png"));
+  icon.addFile(QStringLiteral(":/icon_128_48.png"));
+  setWindowIcon(icon);
+  setFixedSize(kClientWidth, kClientHeight + kMenuStripHeight);
+  setSizeGripEnabled(false);
+
+  commands_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  ok_action_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  addAction(ok_action_);
+  ConnectSignals();
+}
+
+ConverterWindow::~ConverterWindow() = default;
+
+ConverterWidgets ConverterWindow::CreateWidgets() {
+  ConverterWidgets w;
+  w.window = this;
+
+  // Created bottom to top: the background first, the input and the result last.
+  w.background = new QLabel(this);
+  w.background->setPixmap(QPixmap(QStringLiteral(":/images/background_144.bmp")));
+  w.background->setGeometry(0, 0, kClientWidth, kClientHeight);
+  w.background->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  for (const Key& key : kKeyTable) {
+    auto* image = new QLabel(this);
+    image->setPixmap(QPixmap(BitmapPath(key.pressed_image)));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->hide();
+    w.key_images.emplace(key.number, image);
+  }
+
+  w.from_caption = CreateCaption(this, kFromCaptionRect);
+  w.to_caption = CreateCaption(this, kToCaptionRect);
+  w.from_list = CreateList(this, kFromListRect);
+  w.to_list = CreateList(this, kToListRect);
+
+  w.category = new QComboBox(this);
+  w.category->setGeometry(kCategoryRect);
+  w.category->setMaxVisibleItems(14);
+  w.category->setInsertPolicy(QComboBox::NoInsert);
+
+  w.input = CreateField(this, kInputRect, false);
+  w.result = CreateField(this, kResultRect, true);
+
+  // Tab order: result, input, the two lists, the category box, the captions.
+  setTabOrder(w.result, w.input);
+  setTabOrder(w.input, w.from_list);
+  setTabOrder(w.from_list, w.to_list);
+  setTabOrder(w.to_list, w.category);
+  setTabOrder(w.category, w.from_caption);
+  setTabOrder(w.from_caption, w.to_caption);
+  return w;
+}
+
+QWidget* ConverterWindow::CreateMenuStrip() {
+  auto* strip = new QWidget(this);
+  strip->setGeometry(0, kClientHeight, kClientWidth, kMenuStripHeight);
+  strip->setAutoFillBackground(true);
+  // A tap on the strip is not a tap on the keypad.
+  strip->setAttribute(Qt::WA_NoMousePropagation);
+  // Plain text buttons, as on the handheld's menu bar.
+  strip->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+  auto* layout = new QHBoxLayout(strip);
+  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setSpacing(2);
+  for (const MenuButton& button : kMenuBar) {
+    auto* tool = new QToolButton(strip);
+    tool->setText(ToQString(button.label));
+    tool->setPopupMode(QToolButton::InstantPopup);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tool->setAutoRaise(true);
+    tool->setFocusPolicy(Qt::NoFocus);
+    auto* menu = new QMenu(tool);
+    AddMenuItems(menu, button.items);
+    tool->setMenu(menu);
+    layout->addWidget(tool);
+  }
+  layout->addStretch(1);
+  return strip;
+}
+
+void ConverterWindow::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
+  for (const MenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->addSeparator();
+    } else if (!item.submenu.empty()) {
+      AddMenuItems(menu->addMenu(ToQString(item.label)), item.submenu);
+    } else {
+      QAction* action = menu->addAction(ToQString(item.label));
+      action->setData(item.command);
+      commands_->addAction(action);
+      command_actions_.emplace(item.command, action);
+    }
+  }
+}
+
+void ConverterWindow::ConnectSignals() {
+  connect(widgets_.category, &QComboBox::activated, this, &ConverterWindow::onCategoryActivated);
+  connect(widgets_.from_list, &UnitList::rowChosen, this, &ConverterWindow::onFromListChosen);
+  connect(widgets_.to_list, &UnitList::rowChosen, this, &ConverterWindow::onToListChosen);
+  connect(widgets_.input, &QLineEdit::textEdited, this, &ConverterWindow::onInputEdited);
+  connect(widgets_.input, &FieldEdit::focusedByUser, this, &ConverterWindow::onInputFocused);
+  connect(widgets_.result, &FieldEdit::focusedByUser, this, &ConverterWindow::onResultFocused);
+  connect(widgets_.from_caption, &FieldEdit::focusedByUser, this,
+          &ConverterWindow::onFromCaptionFocused);
+  connect(widgets_.to_caption, &FieldEdit::focusedByUser, this,
+          &ConverterWindow::onToCaptionFocused);
+  connect(commands_, &QActionGroup::triggered, this, &ConverterWindow::onCommandTriggered);
+  connect(ok_action_, &QAction::triggered, this, &ConverterWindow::accept);
+}
+
+QAction* ConverterWindow::commandAction(int command) const {
+  auto found = command_actions_.find(command);
+  return found != command_actions_.end() ? found->second : nullptr;
+}
+
+int ConverterWindow::Run() {
+  dialog_.Initialise();
+  // The clicks load once the window is on screen, so they do not delay the start.
+  QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
+  const int result = exec();
+  dialog_.End(result);
+  return result;
+}
+
+void ConverterWindow::Start() {
+  dialog_.Initialise();
+  show();
+  QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
+}
+
+void ConverterWindow::bringToFront() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+void ConverterWindow::requestClose() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QDialog*>(top);
+    if (box != nullptr && box != this && box->isVisible()) box->reject();
+  }
+  close();
+}
+
+void ConverterWindow::accept() { done(kResultOk); }
+
+void ConverterWindow::reject() { done(kResultCancel); }
+
+void ConverterWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
+  dialog_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
+                       static_cast<int>(std::floor(event->position().y())));
+  event->accept();
+}
+
+void ConverterWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
+  dialog_.OnStylusUp();
+  event->accept();
+}
+
+void ConverterWindow::keyPressEvent(QKeyEvent* event) {
+  // Enter in the input field does not end the window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ConverterWindow::onCategoryActivated() { dialog_.OnCategoryChanged(); }
+
+void ConverterWindow::onFromListChosen() { dialog_.OnListChanged(ListControl::kFrom); }
+
+void ConverterWindow::onToListChosen() { dialog_.OnListChanged(ListControl::kTo); }
+
+void ConverterWindow::onInputEdited() { dialog_.OnInputChanged(); }
+
+void ConverterWindow::onInputFocused() { dialog_.OnFocusReceived(Control::kInput); }
+
+void ConverterWindow::onResultFocused() { dialog_.OnFocusReceived(Control::kResult); }
+
+void ConverterWindow::onFromCaptionFocused() { dialog_.OnFocusReceived(Control::kFromCaption); }
+
+void ConverterWindow::onToCaptionFocused() { dialog_.OnFocusReceived(Control::kToCaption); }
+
+void ConverterWindow::onCommandTriggered(QAction* action) {
+  dialog_.OnCommand(action->data().toInt());
+}
+
+}  // namespace vantiro::qt

@@ -1,0 +1,140 @@
+// The `vantiro` program as a whole: one running copy, the state saved on SIGTERM, and the
+// message without a display.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/single_instance.h"
+#include "gui_test_support.h"
+
+namespace vantiro::qt::test {
+namespace {
+
+constexpr int kStartWaitMs = 30000;
+
+}  // namespace
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void guardAllowsOneCopyPerProgramFile_data();
+  void guardAllowsOneCopyPerProgramFile();
+  void twoStartsLeaveOneWindow();
+  void withoutDisplaySaysSoAndEnds();
+
+ private:
+  QProcessEnvironment Environment(bool with_platform) const;
+  QString StateFile(const char* name) const;
+
+  std::unique_ptr<QTemporaryDir> root_;
+};
+
+void ProgramTest::init() {
+  root_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(root_->isValid());
+  QVERIFY(QDir(root_->path()).mkdir(QStringLiteral("data")));
+  QVERIFY(QDir(root_->path())
+              .mkdir(QStringLiteral("run"),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+QProcessEnvironment ProgramTest::Environment(bool with_platform) const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  if (with_platform) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root_->path()).filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+             QDir(root_->path()).filePath(QStringLiteral("run")));
+  return env;
+}
+
+QString ProgramTest::StateFile(const char* name) const {
+  return QDir(root_->path()).filePath(QStringLiteral("data/vantiro/") + QLatin1String(name));
+}
+
+void ProgramTest::guardAllowsOneCopyPerProgramFile_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<bool>("second_runs");
+  QTest::newRow("same program file") << "/opt/a/vantiro"
+                                     << "/opt/a/vantiro" << false;
+  QTest::newRow("same file, other spelling") << "/opt/a/vantiro"
+                                             << "/opt/a/../a/vantiro" << false;
+  QTest::newRow("another program file") << "/opt/a/vantiro"
+                                        << "/opt/b/vantiro" << true;
+}
+
+void ProgramTest::guardAllowsOneCopyPerProgramFile() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(bool, second_runs);
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  SingleInstanceGuard running(first);
+  QVERIFY(running.Claim());
+  QVERIFY(running.serverName().startsWith(root_->path()));
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  SingleInstanceGuard later(second);
+  QCOMPARE(later.Claim(), second_runs);
+  if (!second_runs) QVERIFY(raised.wait());
+  QCOMPARE(raised.size(), second_runs ? 0 : 1);
+}
+
+void ProgramTest::twoStartsLeaveOneWindow() {
+  QProcess first;
+  first.setProcessEnvironment(Environment(true));
+  first.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(first.waitForStarted());
+  // The first copy listens before its window loads (and so creates) the state files.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTdat")) && QFile::exists(StateFile("VTcur")),
+                           kStartWaitMs);
+  QVERIFY(QFile::remove(StateFile("VTdat")));
+  QVERIFY(QFile::remove(StateFile("VTcur")));
+
+  QProcess second;
+  second.setProcessEnvironment(Environment(true));
+  second.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(second.waitForFinished(kStartWaitMs));
+  QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(second.exitCode(), 0);
+  // The second copy neither read nor wrote a state file, which would have created them.
+  QVERIFY(!QFile::exists(StateFile("VTdat")));
+  QVERIFY(!QFile::exists(StateFile("VTcur")));
+  QCOMPARE(first.state(), QProcess::Running);
+
+  first.terminate();
+  QVERIFY(first.waitForFinished(kStartWaitMs));
+  QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(first.exitCode(), 0);
+  QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
+  QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+}
+
+void ProgramTest::withoutDisplaySaysSoAndEnds() {
+  QProcess program;
+  program.setProcessEnvironment(Environment(false));
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 1);
+  QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+           QStringLiteral("vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)\n"));
+  QVERIFY(!QFileInfo::exists(QDir(root_->path()).filePath(QStringLiteral("data/vantiro"))));
+}
+
+}  // namespace vantiro::qt::test
+
+int RunProgramTests(int argc, char** argv) {
+  vantiro::qt::test::ProgramTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "program_test.moc"

@@ -1,0 +1,759 @@
+// The converter window driven by real mouse and keyboard events.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "app/about_box.h"
+#include "app/converter_app.h"
+#include "app/converter_window.h"
+#include "app/dialog/menu.h"
+#include "app/widgets.h"
+#include "gui_test_support.h"
+
+namespace vantiro::qt::test {
+namespace {
+
+// Entries of the category box.
+constexpr int kMilitaryTime = 4;
+constexpr int kTemperature = 5;
+constexpr int kWeight = 6;
+
+// Keys by number.
+constexpr int kKey0 = 1000;
+constexpr int kKey1 = 1001;
+constexpr int kKey2 = 1002;
+constexpr int kKey3 = 1010;
+constexpr int kKey4 = 1011;
+constexpr int kKey5 = 1012;
+constexpr int kKey8 = 1015;
+constexpr int kKeyPlus = 1018;
+constexpr int kKeyTimes = 1020;
+constexpr int kKeyEquals = 1022;
+constexpr int kKeyBackspace = 1027;
+constexpr int kKeyClear = 1029;
+constexpr int kKeyMemoryAdd = 1032;
+constexpr int kKeySwap = 1033;
+
+enum Field {
+  kInputField,
+  kResultField,
+  kFromCaptionField,
+  kToCaptionField,
+  kFromListField,
+  kToListField,
+  kCategoryField
+};
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+QImage Background() { return Rgb(QImage(QStringLiteral(":/images/background_144.bmp"))); }
+
+QStringList MenuLines(const QMenu* menu, const QString& indent = QString()) {
+  QStringList lines;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      lines << indent + QStringLiteral("---");
+    } else if (action->menu() != nullptr) {
+      lines << indent + action->text();
+      lines << MenuLines(action->menu(), indent + QStringLiteral(">"));
+    } else {
+      lines << indent + action->text();
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controlsSitAtTheirPlaces_data();
+  void controlsSitAtTheirPlaces();
+  void windowIsFixedWithCaptionAndLightColours();
+  void categoryBoxListsTheTitlesInOrder();
+  void typingConverts_data();
+  void typingConverts();
+  void keypadComputes_data();
+  void keypadComputes();
+  void tapPointsAreHitTested_data();
+  void tapPointsAreHitTested();
+  void keyActsWhereverReleased_data();
+  void keyActsWhereverReleased();
+  void pressedPictureShowsWhileDown_data();
+  void pressedPictureShowsWhileDown();
+  void tapOnChartKeypadDoesNothing();
+  void focusRules_data();
+  void focusRules();
+  void focusFromProgramRunsNoRule_data();
+  void focusFromProgramRunsNoRule();
+  void listTapRecomputes_data();
+  void listTapRecomputes();
+  void listKeyboardMoveRecomputes();
+  void menuStripMatchesTheMenus_data();
+  void menuStripMatchesTheMenus();
+  void copyPutsResultOnClipboard_data();
+  void copyPutsResultOnClipboard();
+  void pasteReplacesEntry_data();
+  void pasteReplacesEntry();
+  void keySoundChoice_data();
+  void keySoundChoice();
+  void aboutBox_data();
+  void aboutBox();
+  void restoreRatesConfirms();
+  void enterDoesNotClose_data();
+  void enterDoesNotClose();
+  void stateSavedOnCloseAndRestored_data();
+  void stateSavedOnCloseAndRestored();
+  void backgroundAndKeysLineUp_data();
+  void backgroundAndKeysLineUp();
+  void pressedPictureCoversItsKey_data();
+  void pressedPictureCoversItsKey();
+
+ private:
+  void OpenWindow();
+  QWidget* FieldWidget(int field) const;
+  QString InputText() const;
+  QString ResultText() const;
+  /// Presses Down (steps > 0) or Up (steps < 0) in the category box.
+  void StepCategory(int steps);
+  QStringList VisibleKeyImages() const;
+
+  std::unique_ptr<QTemporaryDir> data_home_;
+  std::unique_ptr<ConverterWindow> window_;
+};
+
+void WindowTest::init() {
+  data_home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_home_->isValid());
+  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
+  QGuiApplication::clipboard()->clear();
+  OpenWindow();
+}
+
+void WindowTest::cleanup() {
+  window_.reset();
+  data_home_.reset();
+}
+
+void WindowTest::OpenWindow() {
+  window_ = std::make_unique<ConverterWindow>(StateFiles(StateFolder()));
+  window_->Start();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+QWidget* WindowTest::FieldWidget(int field) const {
+  const ConverterWidgets& w = window_->widgets();
+  switch (field) {
+    case kInputField:
+      return w.input;
+    case kResultField:
+      return w.result;
+    case kFromCaptionField:
+      return w.from_caption;
+    case kToCaptionField:
+      return w.to_caption;
+    case kFromListField:
+      return w.from_list;
+    case kToListField:
+      return w.to_list;
+    case kCategoryField:
+      return w.category;
+    default:
+      return nullptr;
+  }
+}
+
+QString WindowTest::InputText() const { return window_->widgets().input->text(); }
+
+QString WindowTest::ResultText() const { return window_->widgets().result->text(); }
+
+void WindowTest::StepCategory(int steps) {
+  for (int i = 0; i < std::abs(steps); ++i) {
+    QTest::keyClick(window_->widgets().category, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+  }
+}
+
+QStringList WindowTest::VisibleKeyImages() const {
+  QStringList visible;
+  for (const auto& [key, image] : window_->widgets().key_images) {
+    if (image->isVisible()) visible << QString::number(key);
+  }
+  return visible;
+}
+
+void WindowTest::controlsSitAtTheirPlaces_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<QRect>("rect");
+  QTest::newRow("category box") << int(kCategoryField) << QRect(4, 4, 173, 21);
+  QTest::newRow("from list") << int(kFromListField) << QRect(4, 28, 116, 88);
+  QTest::newRow("to list") << int(kToListField) << QRect(123, 28, 116, 88);
+  QTest::newRow("from caption") << int(kFromCaptionField) << QRect(4, 116, 116, 21);
+  QTest::newRow("to caption") << int(kToCaptionField) << QRect(123, 116, 112, 21);
+  QTest::newRow("input") << int(kInputField) << QRect(4, 131, 116, 21);
+  QTest::newRow("result") << int(kResultField) << QRect(123, 131, 116, 21);
+}
+
+void WindowTest::controlsSitAtTheirPlaces() {
+  QFETCH(int, field);
+  QFETCH(QRect, rect);
+  QCOMPARE(FieldWidget(field)->geometry(), rect);
+  QVERIFY(FieldWidget(field)->isVisible());
+}
+
+void WindowTest::windowIsFixedWithCaptionAndLightColours() {
+  QCOMPARE(window_->windowTitle(), QStringLiteral("Vantiro"));
+  QVERIFY(!window_->windowIcon().isNull());
+  QCOMPARE(window_->minimumSize(), window_->maximumSize());
+  QCOMPARE(window_->size().width(), 240);
+  QCOMPARE(window_->widgets().background->geometry(), QRect(0, 0, 240, 270));
+  // The menu strip lies below the keypad.
+  QCOMPARE(window_->menuStrip()->geometry().top(), 270);
+  QCOMPARE(window_->menuStrip()->geometry().bottom(), window_->height() - 1);
+  const QPalette palette = window_->widgets().input->palette();
+  QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
+  QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
+  QVERIFY(!window_->widgets().from_list->isSortingEnabled());
+  QVERIFY(window_->widgets().from_list->uniformItemSizes());
+  // The input and the result lie over the lower part of the captions.
+  const QObjectList& children = window_->children();
+  QVERIFY(children.indexOf(window_->widgets().input) >
+          children.indexOf(window_->widgets().from_caption));
+  QVERIFY(children.indexOf(window_->widgets().result) >
+          children.indexOf(window_->widgets().to_caption));
+}
+
+void WindowTest::categoryBoxListsTheTitlesInOrder() {
+  const QComboBox* category = window_->widgets().category;
+  QCOMPARE(category->count(), 53);
+  QCOMPARE(category->itemText(0), QStringLiteral("------- Daily Conversions -------"));
+  QCOMPARE(category->itemText(kTemperature), QStringLiteral("Temperature"));
+  QCOMPARE(category->itemText(27), QStringLiteral("---- Scientific Conversions ---"));
+  QCOMPARE(category->itemText(52), QStringLiteral("Weight (Mass)"));
+  // A first start shows Celsius to Fahrenheit with an empty entry and the focus in it.
+  QCOMPARE(category->currentIndex(), kTemperature);
+  QCOMPARE(window_->widgets().from_list->currentItem()->text(), QStringLiteral("Celsius"));
+  QCOMPARE(window_->widgets().to_list->currentItem()->text(), QStringLiteral("Fahrenheit"));
+  QCOMPARE(QApplication::focusWidget(), window_->widgets().input);
+}
+
+void WindowTest::typingConverts_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("boiling point") << "100"
+                                 << "212";
+  QTest::newRow("freezing point") << "0"
+                                  << "32";
+  QTest::newRow("equal point") << "-40"
+                               << "-40";
+  QTest::newRow("body heat") << "37"
+                             << "98.6";
+  QTest::newRow("trailing letters are not read") << "12abc"
+                                                 << "53.6";
+}
+
+void WindowTest::typingConverts() {
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+  QTest::keyClicks(window_->widgets().input, typed);
+  QCOMPARE(InputText(), typed);
+  QCOMPARE(ResultText(), result);
+  QCOMPARE(window_->widgets().from_caption->text(), QStringLiteral("Celsius"));
+  QCOMPARE(window_->widgets().to_caption->text(), QStringLiteral("Fahrenheit"));
+}
+
+void WindowTest::keypadComputes_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("digits") << QList<int>{kKey1, kKey0, kKey0} << "100"
+                          << "212";
+  QTest::newRow("5 + 1 =") << QList<int>{kKey5, kKeyPlus, kKey1, kKeyEquals} << "6"
+                           << "42.8";
+  QTest::newRow("3 x 4 =") << QList<int>{kKey3, kKeyTimes, kKey4, kKeyEquals} << "12"
+                           << "53.6";
+  QTest::newRow("backspace") << QList<int>{kKey1, kKey2, kKeyBackspace} << "1"
+                             << "33.8";
+  QTest::newRow("clear") << QList<int>{kKey8, kKeyClear} << ""
+                         << "";
+  QTest::newRow("swap units") << QList<int>{kKey1, kKey0, kKey0, kKeySwap} << "100"
+                              << "37.7777778";
+}
+
+void WindowTest::keypadComputes() {
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, input);
+  QFETCH(QString, result);
+  for (int key : keys) Tap(window_.get(), KeyCentre(key));
+  QCOMPARE(InputText(), input);
+  QCOMPARE(ResultText(), result);
+  QCOMPARE(window_->sounds().played().size(), keys.size());
+}
+
+void WindowTest::tapPointsAreHitTested_data() {
+  QTest::addColumn<QPoint>("point");
+  QTest::addColumn<QString>("input");
+  QTest::newRow("top-left corner of 1") << QPoint(36, 213) << "1";
+  QTest::newRow("bottom-right pixel of 1") << QPoint(66, 237) << "1";
+  QTest::newRow("gap between columns") << QPoint(34, 225) << "";
+  QTest::newRow("gap between rows") << QPoint(50, 183) << "";
+  QTest::newRow("right edge of 0") << QPoint(67, 250) << "";
+  QTest::newRow("upper controls' ground") << QPoint(2, 60) << "";
+}
+
+void WindowTest::tapPointsAreHitTested() {
+  QFETCH(QPoint, point);
+  QFETCH(QString, input);
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, point);
+  QCOMPARE(VisibleKeyImages().size(), input.isEmpty() ? 0 : 1);
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, point);
+  QCOMPARE(InputText(), input);
+  QCOMPARE(window_->sounds().played().size(), input.isEmpty() ? 0 : 1);
+}
+
+void WindowTest::keyActsWhereverReleased_data() {
+  QTest::addColumn<QPoint>("release");
+  QTest::newRow("on another key") << KeyCentre(kKey8);
+  QTest::newRow("over the lists") << QPoint(60, 60);
+  QTest::newRow("outside the window") << QPoint(400, -30);
+}
+
+void WindowTest::keyActsWhereverReleased() {
+  QFETCH(QPoint, release);
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(kKey5));
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, release);
+  QCOMPARE(InputText(), QStringLiteral("5"));
+  QCOMPARE(ResultText(), QStringLiteral("41"));
+  QVERIFY(VisibleKeyImages().isEmpty());
+}
+
+void WindowTest::pressedPictureShowsWhileDown_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("5") << kKey5;
+  QTest::newRow("0") << kKey0;
+  QTest::newRow("M+") << kKeyMemoryAdd;
+  QTest::newRow("Swap Units") << kKeySwap;
+}
+
+void WindowTest::pressedPictureShowsWhileDown() {
+  QFETCH(int, key);
+  QLabel* image = window_->widgets().key_images.at(key);
+  QVERIFY(image->isHidden());
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  QCOMPARE(VisibleKeyImages(), QStringList{QString::number(key)});
+  QCOMPARE(image->geometry(), KeyRect(key));
+  QVERIFY(window_->sounds().played().isEmpty());  // the click follows the release
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  QVERIFY(VisibleKeyImages().isEmpty());
+  QCOMPARE(window_->sounds().played(), QStringList{QStringLiteral(":/sounds/computer1.wav")});
+}
+
+void WindowTest::tapOnChartKeypadDoesNothing() {
+  StepCategory(-1);
+  QCOMPARE(window_->widgets().category->currentIndex(), kMilitaryTime);
+  QVERIFY(window_->widgets().input->isReadOnly());
+  const QStringList texts{InputText(), ResultText(), window_->widgets().from_caption->text(),
+                          window_->widgets().to_caption->text()};
+  QWidget* focused = QApplication::focusWidget();
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(kKey5));
+  QVERIFY(VisibleKeyImages().isEmpty());
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(kKey5));
+  const QStringList after{InputText(), ResultText(), window_->widgets().from_caption->text(),
+                          window_->widgets().to_caption->text()};
+  QCOMPARE(after, texts);
+  QCOMPARE(QApplication::focusWidget(), focused);
+  QVERIFY(window_->sounds().played().isEmpty());
+}
+
+void WindowTest::focusRules_data() {
+  QTest::addColumn<int>("steps");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("clicked");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("result with a number") << 0 << "5" << int(kResultField) << int(kFromListField);
+  QTest::newRow("result with an empty entry") << 0 << "" << int(kResultField) << int(kInputField);
+  QTest::newRow("from caption with a number")
+      << 0 << "5" << int(kFromCaptionField) << int(kFromListField);
+  QTest::newRow("to caption with an empty entry")
+      << 0 << "" << int(kToCaptionField) << int(kInputField);
+  QTest::newRow("editable input keeps it") << 0 << "5" << int(kInputField) << int(kInputField);
+  QTest::newRow("chart input") << -1 << "" << int(kInputField) << int(kFromListField);
+  QTest::newRow("chart result") << -1 << "" << int(kResultField) << int(kFromListField);
+}
+
+void WindowTest::focusRules() {
+  QFETCH(int, steps);
+  QFETCH(QString, typed);
+  QFETCH(int, clicked);
+  QFETCH(int, expected);
+  StepCategory(steps);
+  QTest::keyClicks(window_->widgets().input, typed);
+  // Start from a control that no rule leads to.
+  window_->widgets().category->setFocus(Qt::OtherFocusReason);
+  QCOMPARE(QApplication::focusWidget(), window_->widgets().category);
+  QWidget* target = FieldWidget(clicked);
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+  QCOMPARE(QApplication::focusWidget(), FieldWidget(expected));
+}
+
+void WindowTest::focusFromProgramRunsNoRule_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<int>("reason");
+  QTest::newRow("result, by the program") << int(kResultField) << int(Qt::OtherFocusReason);
+  QTest::newRow("result, on activation") << int(kResultField) << int(Qt::ActiveWindowFocusReason);
+  QTest::newRow("caption, after a menu") << int(kFromCaptionField) << int(Qt::PopupFocusReason);
+  QTest::newRow("chart input, by the program") << int(kInputField) << int(Qt::OtherFocusReason);
+}
+
+void WindowTest::focusFromProgramRunsNoRule() {
+  QFETCH(int, field);
+  QFETCH(int, reason);
+  if (field == kInputField) StepCategory(-1);
+  FieldWidget(field)->setFocus(static_cast<Qt::FocusReason>(reason));
+  QCOMPARE(QApplication::focusWidget(), FieldWidget(field));
+}
+
+void WindowTest::listTapRecomputes_data() {
+  QTest::addColumn<int>("list");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("to Kelvin") << int(kToListField) << 2 << "373.15"
+                             << "Kelvin";
+  QTest::newRow("to Rankine") << int(kToListField) << 3 << "671.67"
+                              << "Rankine";
+  QTest::newRow("selected row again") << int(kToListField) << 1 << "212"
+                                      << "Fahrenheit";
+  QTest::newRow("from Fahrenheit") << int(kFromListField) << 1 << "100"
+                                   << "Fahrenheit";
+  QTest::newRow("from Kelvin") << int(kFromListField) << 2 << "-279.67"
+                               << "Kelvin";
+}
+
+void WindowTest::listTapRecomputes() {
+  QFETCH(int, list);
+  QFETCH(int, row);
+  QFETCH(QString, result);
+  QFETCH(QString, caption);
+  QTest::keyClicks(window_->widgets().input, QStringLiteral("100"));
+  auto* widget = static_cast<UnitList*>(FieldWidget(list));
+  const QRect rect = widget->visualItemRect(widget->item(row));
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  QCOMPARE(widget->currentRow(), row);
+  QCOMPARE(ResultText(), result);
+  FieldEdit* shown =
+      list == kToListField ? window_->widgets().to_caption : window_->widgets().from_caption;
+  QCOMPARE(shown->text(), caption);
+}
+
+void WindowTest::listKeyboardMoveRecomputes() {
+  QTest::keyClicks(window_->widgets().input, QStringLiteral("100"));
+  UnitList* to_list = window_->widgets().to_list;
+  to_list->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(to_list, Qt::Key_Down);
+  QCOMPARE(to_list->currentRow(), 2);
+  QCOMPARE(ResultText(), QStringLiteral("373.15"));
+  QCOMPARE(window_->widgets().to_caption->text(), QStringLiteral("Kelvin"));
+}
+
+void WindowTest::menuStripMatchesTheMenus_data() {
+  QTest::addColumn<int>("button");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QStringList>("items");
+  QTest::newRow("Edit") << 0 << "Edit" << QStringList{" Copy ", " Paste "};
+  QTest::newRow("Key Sounds") << 1 << " Key Sounds "
+                              << QStringList{"No Sound", "---", "Old Typewriter",
+                                             "Computer Keyboard #2", "Computer Keyboard #1"};
+  QTest::newRow("Help") << 2 << " Help... "
+                        << QStringList{"About Vantiro", "---", "Restore Original Currency Rates",
+                                       ">Yes, Do it !", "---"};
+}
+
+void WindowTest::menuStripMatchesTheMenus() {
+  QFETCH(int, button);
+  QFETCH(QString, label);
+  QFETCH(QStringList, items);
+  const QList<QToolButton*> buttons = window_->menuStrip()->findChildren<QToolButton*>();
+  QCOMPARE(buttons.size(), 3);
+  const QToolButton* tool = buttons.at(button);
+  QCOMPARE(tool->text(), label);
+  QCOMPARE(tool->popupMode(), QToolButton::InstantPopup);
+  QVERIFY(tool->menu() != nullptr);
+  QCOMPARE(MenuLines(tool->menu()), items);
+}
+
+void WindowTest::copyPutsResultOnClipboard_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("clipboard");
+  QTest::newRow("a result") << "100"
+                            << "212";
+  QTest::newRow("nine significant digits") << "1.23456789123"
+                                           << "34.2222222";
+  QTest::newRow("no result leaves the clipboard") << ""
+                                                  << "kept";
+}
+
+void WindowTest::copyPutsResultOnClipboard() {
+  QFETCH(QString, typed);
+  QFETCH(QString, clipboard);
+  QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+  QTest::keyClicks(window_->widgets().input, typed);
+  window_->commandAction(kCommandCopy)->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+  QCOMPARE(window_->widgets().result->selectedText(), ResultText());
+}
+
+void WindowTest::pasteReplacesEntry_data() {
+  QTest::addColumn<int>("steps");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("number and letters") << 0 << ""
+                                      << "12abc"
+                                      << "12abc"
+                                      << "53.6";
+  QTest::newRow("replaces the whole entry") << 0 << "99"
+                                            << "-40"
+                                            << "-40"
+                                            << "-40";
+  QTest::newRow("chart entry stays") << -1 << ""
+                                     << "12abc"
+                                     << ""
+                                     << "";
+}
+
+void WindowTest::pasteReplacesEntry() {
+  QFETCH(int, steps);
+  QFETCH(QString, typed);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, input);
+  QFETCH(QString, result);
+  StepCategory(steps);
+  QTest::keyClicks(window_->widgets().input, typed);
+  QGuiApplication::clipboard()->setText(clipboard);
+  window_->commandAction(kCommandPaste)->trigger();
+  QCOMPARE(InputText(), input);
+  QCOMPARE(ResultText(), result);
+  QCOMPARE(QApplication::focusWidget(), window_->widgets().from_list);
+}
+
+void WindowTest::keySoundChoice_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<int>("key_sound");
+  QTest::addColumn<QStringList>("played");
+  QTest::newRow("No Sound") << kCommandSoundNone << 0 << QStringList{};
+  QTest::newRow("Old Typewriter") << kCommandSoundTypewriter << 3
+                                  << QStringList{":/sounds/typewriter.wav"};
+  QTest::newRow("Computer Keyboard #2")
+      << kCommandSoundComputer2 << 2 << QStringList{":/sounds/computer2.wav"};
+  QTest::newRow("Computer Keyboard #1")
+      << kCommandSoundComputer1 << 1 << QStringList{":/sounds/computer1.wav"};
+}
+
+void WindowTest::keySoundChoice() {
+  QFETCH(int, command);
+  QFETCH(int, key_sound);
+  QFETCH(QStringList, played);
+  window_->commandAction(command)->trigger();
+  QCOMPARE(window_->dialog().state().KeySound, key_sound);
+  QVERIFY(window_->sounds().played().isEmpty());  // choosing plays nothing
+  Tap(window_.get(), KeyCentre(kKey5));
+  QCOMPARE(window_->sounds().played(), played);
+}
+
+void WindowTest::aboutBox_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("OK button") << "ok";
+  QTest::newRow("Escape") << "escape";
+  QTest::newRow("title bar") << "close";
+}
+
+void WindowTest::aboutBox() {
+  QFETCH(QString, how);
+  bool seen = false;
+  QString title;
+  QStringList texts;
+  bool has_logo = false;
+  WhenModalShown([&](QWidget* modal) {
+    auto* box = qobject_cast<AboutBox*>(modal);
+    if (box == nullptr) return;
+    seen = true;
+    title = box->windowTitle();
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+      if (!label->pixmap().isNull()) has_logo = true;
+      texts << label->text();
+    }
+    if (how == QLatin1String("ok")) {
+      QPushButton* ok = box->findChild<QPushButton*>();
+      QTest::mouseClick(ok, Qt::LeftButton);
+    } else if (how == QLatin1String("escape")) {
+      QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+      box->close();
+    }
+  });
+  window_->commandAction(kCommandAbout)->trigger();
+  QVERIFY(seen);
+  QCOMPARE(title, QStringLiteral("Vantiro"));
+  QVERIFY(has_logo);
+  QVERIFY(texts.contains(QStringLiteral("Vantiro for Pocket PC")));
+  QVERIFY(texts.contains(QStringLiteral("Version :   1.0")));
+  QVERIFY(texts.join('\n').contains(QStringLiteral("2026")));
+  QVERIFY(texts.join('\n').contains(QStringLiteral("example.org")));
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void WindowTest::restoreRatesConfirms() {
+  QString text;
+  QString title;
+  qsizetype buttons = 0;
+  WhenModalShown([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) return;
+    text = box->text();
+    title = box->windowTitle();
+    buttons = box->buttons().size();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+  window_->commandAction(kCommandRestoreRates)->trigger();
+  QCOMPARE(text, QStringLiteral("Origina Currency Rates have been restored!"));
+  QCOMPARE(title, QStringLiteral("Currency Rates"));
+  QCOMPARE(buttons, 1);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void WindowTest::enterDoesNotClose_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void WindowTest::enterDoesNotClose() {
+  QFETCH(int, key);
+  QTest::keyClicks(window_->widgets().input, QStringLiteral("5"));
+  QTest::keyClick(window_->widgets().input, static_cast<Qt::Key>(key));
+  QVERIFY(window_->isVisible());
+  QCOMPARE(window_->result(), 0);
+  QCOMPARE(InputText(), QStringLiteral("5"));
+  QCOMPARE(ResultText(), QStringLiteral("41"));
+}
+
+void WindowTest::stateSavedOnCloseAndRestored_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Escape") << "escape" << kResultCancel;
+  QTest::newRow("OK shortcut") << "ok" << kResultOk;
+  QTest::newRow("close button") << "close" << kResultCancel;
+  QTest::newRow("system close request") << "request" << kResultCancel;
+  QTest::newRow("close request over the About box") << "request over about" << kResultCancel;
+}
+
+void WindowTest::stateSavedOnCloseAndRestored() {
+  QFETCH(QString, how);
+  QFETCH(int, result);
+  // A first start: the window opened by init() created the files, which now would read as
+  // a start after an unsaved run.
+  window_.reset();
+  const QString folder = QDir(data_home_->path()).filePath(QStringLiteral("vantiro"));
+  QVERIFY(QDir(folder).removeRecursively());
+  ConverterWindow window{StateFiles(StateFolder())};
+  bool acted = false;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    acted = true;
+    QTest::keyClick(window.widgets().category, Qt::Key_Down);
+    QTest::keyClicks(window.widgets().input, QStringLiteral("7"));
+    if (how == QLatin1String("escape")) {
+      QTest::keyClick(window.widgets().input, Qt::Key_Escape);
+    } else if (how == QLatin1String("ok")) {
+      QTest::keyClick(window.widgets().input, Qt::Key_Return, Qt::ControlModifier);
+    } else if (how == QLatin1String("close")) {
+      window.close();
+    } else if (how == QLatin1String("request")) {
+      window.requestClose();
+    } else {
+      WhenModalShown([&window](QWidget*) { window.requestClose(); });
+      window.commandAction(kCommandAbout)->trigger();
+    }
+  });
+  QCOMPARE(window.Run(), result);
+  QVERIFY(acted);
+
+  QCOMPARE(PermissionBits(folder), 0700);
+  QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("VTdat"))).size(), 884);
+  QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("VTcur"))).size(), 400);
+
+  OpenWindow();
+  QCOMPARE(window_->widgets().category->currentIndex(), kWeight);
+  QCOMPARE(InputText(), QStringLiteral("7"));
+}
+
+void WindowTest::backgroundAndKeysLineUp_data() {
+  QTest::addColumn<QRect>("rect");
+  QTest::newRow("key 5") << QRect(70, 185, 31, 25);
+  QTest::newRow("key Swap Units") << QRect(173, 157, 65, 25);
+  QTest::newRow("key backspace") << QRect(2, 157, 31, 25);
+  QTest::newRow("key M+") << QRect(206, 241, 31, 25);
+  QTest::newRow("keypad ground") << QRect(0, 156, 240, 1);
+  QTest::newRow("ground below the fields") << QRect(0, 152, 240, 4);
+  QTest::newRow("left margin") << QRect(0, 30, 4, 100);
+  QTest::newRow("gap between the lists") << QRect(120, 30, 3, 80);
+  QTest::newRow("logo panel") << QRect(182, 6, 54, 17);
+}
+
+void WindowTest::backgroundAndKeysLineUp() {
+  QFETCH(QRect, rect);
+  const QImage shown = Rgb(window_->grab().toImage());
+  QCOMPARE(shown.copy(rect), Background().copy(rect));
+}
+
+void WindowTest::pressedPictureCoversItsKey_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("bitmap");
+  QTest::newRow("5") << kKey5 << 151;
+  QTest::newRow("0") << kKey0 << 146;
+  QTest::newRow("backspace") << kKeyBackspace << 165;
+  QTest::newRow("Swap Units") << kKeySwap << 171;
+}
+
+void WindowTest::pressedPictureCoversItsKey() {
+  QFETCH(int, key);
+  QFETCH(int, bitmap);
+  const QImage pressed = Rgb(QImage(QStringLiteral(":/images/key_%1.bmp").arg(bitmap)));
+  QCOMPARE(pressed.size(), KeyRect(key).size());
+  QVERIFY(pressed != Background().copy(KeyRect(key)));
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  const QImage shown = Rgb(window_->grab().toImage());
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  QCOMPARE(shown.copy(KeyRect(key)), pressed);
+  const QImage released = Rgb(window_->grab().toImage());
+  QCOMPARE(released.copy(KeyRect(key)), Background().copy(KeyRect(key)));
+}
+
+}  // namespace vantiro::qt::test
+
+int RunWindowTests(int argc, char** argv) {
+  vantiro::qt::test::WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
