@@ -24,13 +24,12 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& program, QObject* parent
 QString SingleInstanceGuard::ServerName(const QString& program) {
   const QByteArray key = QByteArray::number(static_cast<qulonglong>(::getuid())) + '\n' +
                          QDir::cleanPath(QFileInfo(program).absoluteFilePath()).toUtf8();
-  const QString name =
-      QStringLiteral("vantiro-") +
-      QString::fromLatin1(
-          QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+  QString name = QStringLiteral("vantiro-") +
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) {
-    const QString path = QDir(runtime).filePath(name);
+    QString path = QDir(runtime).filePath(name);
     if (path.toLocal8Bit().size() <= kMaxSocketPath) return path;
   }
   return name;
