@@ -126,10 +126,16 @@ void QtScreen::Select(ListControl list, int row) {
   if (exists) widget->scrollToItem(widget->item(row));
 }
 
-ScreenTexts QtScreen::Texts() const {
-  return ScreenTexts{ToU16String(widgets_.input->text()), ToU16String(widgets_.result->text()),
-                     ToU16String(widgets_.from_caption->text()),
-                     ToU16String(widgets_.to_caption->text())};
+void QtScreen::GetTexts(ScreenTexts& texts) const {
+  const auto copy = [](const QLineEdit* field, std::u16string& into) {
+    const QString text = field->text();
+    into.assign(reinterpret_cast<const char16_t*>(text.utf16()),
+                static_cast<std::size_t>(text.size()));
+  };
+  copy(widgets_.input, texts.input);
+  copy(widgets_.result, texts.result);
+  copy(widgets_.from_caption, texts.from_caption);
+  copy(widgets_.to_caption, texts.to_caption);
 }
 
 void QtScreen::SetTexts(const ScreenTexts& texts) {

@@ -49,7 +49,7 @@ class QtScreen : public Screen {
   int Selection(ListControl list) const override;
   void Select(ListControl list, int row) override;
 
-  ScreenTexts Texts() const override;
+  void GetTexts(ScreenTexts& texts) const override;
   void SetTexts(const ScreenTexts& texts) override;
   void SetInputText(std::u16string_view text) override;
   void SetInputReadOnly(bool read_only) override;

@@ -88,8 +88,13 @@ void ConversionEngine::SelectCategory() {
 }
 
 int ConversionEngine::SkipMoreBelowRow(ListControl list) {
+  // The selection moves when it is on the first "-- more(below) --" row of the list. Looking
+  // at the selected row first spares the search of the whole list in the usual case.
   const int a = SelectedRow(list);
-  if (a == FindRowWithPrefix(screen_, list, data::kMoreBelowText)) screen_.Select(list, a + 1);
+  if (RowHasPrefix(screen_, list, a, data::kMoreBelowText) &&
+      FindRowWithPrefix(screen_, list, data::kMoreBelowText) == a) {
+    screen_.Select(list, a + 1);
+  }
   return a;
 }
 
@@ -160,29 +165,27 @@ void ConversionEngine::RecalcFromInput() {
   EnsureSelection(ListControl::kTo);
   const CategoryIndex c = CurrentIndex();
   const CatalogueEntry& entry = Catalogue(c);
+  const double v = ParseEntryText();
   switch (entry.kind) {
-    case CategoryKind::Temperature: {
-      const int i = SelectedRow(ListControl::kFrom);
-      const int j = SelectedRow(ListControl::kTo);
-      ResultValue = ConvertTemperature(ParseEntryText(), i, j);
+    case CategoryKind::Temperature:
+      ResultValue =
+          ConvertTemperature(v, SelectedRow(ListControl::kFrom), SelectedRow(ListControl::kTo));
       break;
-    }
-    case CategoryKind::Currency: {
-      const double v = ParseEntryText();
-      const int j = SelectedRow(ListControl::kTo);
-      const int i = SelectedRow(ListControl::kFrom);
-      ResultValue = (state_.rates[j] * v) / state_.rates[i];
+    case CategoryKind::Currency:
+      ResultValue = (state_.rates[SelectedRow(ListControl::kTo)] * v) /
+                    state_.rates[SelectedRow(ListControl::kFrom)];
       break;
-    }
     case CategoryKind::RateEditor:
       ResultValue = 1.0;
-      state_.rates[SelectedRow(ListControl::kFrom) + 2] = ParseEntryText();
+      state_.rates[SelectedRow(ListControl::kFrom) + 2] = v;
       break;
     default:
-      ResultValue = (ParseEntryText() * FromFactor) / ToFactor;
+      ResultValue = (v * FromFactor) / ToFactor;
       break;
   }
-  state_.session.EnteredValue[c] = ParseEntryText();
+  // Nothing changes the entry between the two reads of it, so the value read once serves
+  // as the remembered value too.
+  state_.session.EnteredValue[c] = v;
   ShowResultOrFocusInput();
   OperandEntered = true;
   RecordLinkedPartner(c);
@@ -230,7 +233,7 @@ void ConversionEngine::PushTexts() {
 
 void ConversionEngine::PullTexts() {
   exchanging_ = true;
-  texts_ = screen_.Texts();
+  screen_.GetTexts(texts_);
   exchanging_ = false;
 }
 

@@ -25,7 +25,7 @@ class MemoryScreen : public Screen {
   int Selection(ListControl list) const override;
   void Select(ListControl list, int row) override;
 
-  ScreenTexts Texts() const override { return texts_; }
+  void GetTexts(ScreenTexts& texts) const override { texts = texts_; }
   void SetTexts(const ScreenTexts& texts) override { texts_ = texts; }
   void SetInputText(std::u16string_view text) override { texts_.input = text; }
   void SetInputReadOnly(bool read_only) override { input_read_only_ = read_only; }

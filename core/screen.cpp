@@ -17,10 +17,15 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
 
 }  // namespace
 
+bool RowHasPrefix(const Screen& screen, ListControl list, int row, std::u16string_view prefix) {
+  return row >= 0 && row < screen.RowCount(list) &&
+         StartsWithIgnoringCase(screen.RowText(list, row), prefix);
+}
+
 int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix) {
   const int count = screen.RowCount(list);
   for (int row = 0; row < count; ++row) {
-    if (StartsWithIgnoringCase(screen.RowText(list, row), prefix)) return row;
+    if (RowHasPrefix(screen, list, row, prefix)) return row;
   }
   return -1;
 }

@@ -61,7 +61,13 @@ class Screen {
   virtual void Select(ListControl list, int row) = 0;
 
   // The four text controls. Setting them raises no change notification.
-  virtual ScreenTexts Texts() const = 0;
+  /// Copies the controls' texts into `texts`, reusing its storage.
+  virtual void GetTexts(ScreenTexts& texts) const = 0;
+  ScreenTexts Texts() const {
+    ScreenTexts texts;
+    GetTexts(texts);
+    return texts;
+  }
   virtual void SetTexts(const ScreenTexts& texts) = 0;
   virtual void SetInputText(std::u16string_view text) = 0;
   virtual void SetInputReadOnly(bool read_only) = 0;
@@ -92,5 +98,7 @@ class Screen {
 /// The first row whose text begins with `prefix`, ignoring the case of ASCII letters; -1
 /// when there is none.
 int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix);
+/// Whether `row` exists and its text begins with `prefix`, ignoring the case of ASCII letters.
+bool RowHasPrefix(const Screen& screen, ListControl list, int row, std::u16string_view prefix);
 
 }  // namespace vantiro

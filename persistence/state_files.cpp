@@ -144,7 +144,10 @@ RatesStamp LocalTimeStamp() {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string temp = (path.parent_path() / name).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
   if (fd < 0) return false;
   const bool written = ::fchmod(fd, kPrivateMode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -1,11 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the whole suite in the optimised build and again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the golden replay scripts, the window
+# tests, a bounded run of every fuzz target, clang-format and clang-tidy.
+#   FUZZ_SECONDS  how long each fuzz target runs (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-30}
+
+echo "== formatting"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
 echo "== build and test"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --preset default -j"$jobs"
+
+echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j"$jobs"
+ctest --preset sanitize -j"$jobs"
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzz targets, ${fuzz_seconds}s each"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j"$jobs"
+  tests/fuzz/run_fuzzers.sh build-fuzz/bin "$fuzz_seconds"
+fi
+
+echo "== clang-tidy"
+git ls-files -z '*.cpp' ':!:tests/fuzz/*' | xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p build --quiet
+echo "all checks passed"

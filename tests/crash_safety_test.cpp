@@ -3,14 +3,13 @@
 // cannot be written keeps the values in memory.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
@@ -129,7 +128,8 @@ class SmallTmpfs {
   const std::string& error() const { return error_; }
   bool SetReadOnly(bool read_only) {
     const std::string options = std::string("size=") + size_;
-    const unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0UL);
+    unsigned long flags = MS_REMOUNT;
+    if (read_only) flags |= MS_RDONLY;
     return ::mount("tmpfs", where_.c_str(), "tmpfs", flags, options.c_str()) == 0;
   }
 

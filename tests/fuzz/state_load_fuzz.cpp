@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const std::size_t wanted = static_cast<std::size_t>(data[0] | (data[1] << 8)) % (kMaxFileSize + 1);
+  const std::size_t wanted =
+      static_cast<std::size_t>(data[0] | (data[1] << 8)) % (kMaxFileSize + 1);
   const std::uint8_t* rest = data + 2;
   const std::size_t rest_size = size - 2;
   const std::size_t state_size = std::min(wanted, rest_size);

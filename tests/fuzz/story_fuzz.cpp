@@ -30,14 +30,13 @@ constexpr const char* kTarget = "story_fuzz";
 // Characters a user may type or paste, the blank and some letters included.
 constexpr std::u16string_view kTypable = u"0123456789.-+eE abcxz,";
 
-constexpr int kMenuCommands[] = {kCommandCopy,           kCommandPaste,
-                                 kCommandSoundNone,      kCommandSoundComputer1,
-                                 kCommandSoundComputer2, kCommandSoundTypewriter,
-                                 kCommandRestoreRates,   kCommandAbout};
+constexpr int kMenuCommands[] = {
+    kCommandCopy,           kCommandPaste,           kCommandSoundNone,    kCommandSoundComputer1,
+    kCommandSoundComputer2, kCommandSoundTypewriter, kCommandRestoreRates, kCommandAbout};
 
-constexpr Control kFocusable[] = {Control::kFromList,    Control::kInput,  Control::kResult,
-                                  Control::kCategory,    Control::kFromCaption,
-                                  Control::kToList,      Control::kToCaption};
+constexpr Control kFocusable[] = {Control::kFromList, Control::kInput,       Control::kResult,
+                                  Control::kCategory, Control::kFromCaption, Control::kToList,
+                                  Control::kToCaption};
 
 constexpr CategoryIndex kLinkedPairs[][2] = {{5, 45}, {6, 52}, {7, 41}};
 
