@@ -4,7 +4,11 @@
 
 namespace vantiro {
 
-void MemoryScreen::ClearRows(ListControl list) { lists_[Index(list)] = Rows{}; }
+void MemoryScreen::ClearRows(ListControl list) {
+  Rows& rows = lists_[Index(list)];
+  rows.texts.clear();  // keeps the capacity for the next entry's rows
+  rows.selection = -1;
+}
 
 void MemoryScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
   Rows& rows = lists_[Index(list)];

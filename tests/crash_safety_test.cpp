@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -20,7 +22,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,8 +143,9 @@ class SmallTmpfs {
 
 // The program's own temporary files (".VTdat.XXXXXX", ".VTcur.XXXXXX") in the folder.
 bool IsOwnTemporary(const std::string& name) {
-  static const std::regex kOwnTemporary(R"(\.(VTdat|VTcur)\.[A-Za-z0-9]{6})");
-  return std::regex_match(name, kOwnTemporary);
+  const bool prefix = name.starts_with(".VTdat.") || name.starts_with(".VTcur.");
+  return prefix && name.size() == 13 &&
+         std::all_of(name.begin() + 7, name.end(), [](char c) { return std::isalnum(c) != 0; });
 }
 
 std::vector<std::string> Names(const fs::path& folder, bool temporaries) {
