@@ -30,5 +30,6 @@ if [ "$fuzz_seconds" -gt 0 ]; then
 fi
 
 echo "== clang-tidy"
-git ls-files -z '*.cpp' ':!:tests/fuzz/*' | xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p build --quiet
+git ls-files -z '*.cpp' ':!:tests/fuzz/*' |
+  xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p build --quiet 2> >(grep -v 'warnings generated' >&2)
 echo "all checks passed"
