@@ -36,7 +36,7 @@ struct ConverterState {
   std::int32_t KeySound = 1;
   double MemoryRegister = 0.0;
   RatesStamp stamp{};
-  RateTable rates = data::kFactoryRates;
+  RateTable rates = data::kFactoryRateTable;
 
   friend bool operator==(const ConverterState&, const ConverterState&) = default;
 };

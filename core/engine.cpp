@@ -239,7 +239,7 @@ void ConversionEngine::PullTexts() {
 
 void ConversionEngine::RestoreFactoryRates() {
   for (int slot = 0; slot < data::kRestoredRateSlots; ++slot) {
-    state_.rates[slot] = data::kFactoryRates[slot];
+    state_.rates[slot] = data::kFactoryRateTable[slot];
   }
   RecalcFromLists();
   screen_.ShowMessageBox(u"Origina Currency Rates have been restored!", u"Currency Rates");

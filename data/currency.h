@@ -50,7 +50,7 @@ inline constexpr std::u16string_view kRateEditorTarget[] = {u"=1 US Dollar (USD)
 /// Built-in rates, slot i paired with currency row i: units of the currency per US Dollar in
 /// each name row's slot, 0.0 in each code row's slot.
 // clang-format off
-inline constexpr std::array<double, 48> kFactoryRates{
+inline constexpr std::array<double, 48> kFactoryRateTable{
     1.0, 0.0,     // US Dollar
     0.808, 0.0,   // Euro
     1.3949, 0.0,  // Australian Dollar
@@ -105,10 +105,10 @@ static_assert(std::size(kCurrencyList) == 48);
 static_assert(kRateEditorList.size() == 46);
 static_assert(kRateEditorList.front() == u"\u00B7Euro");
 static_assert(std::size(kRateEditorTarget) == 1);
-static_assert(kFactoryRates.size() == std::size(kCurrencyList));
-static_assert(kFactoryRates[0] == 1.0);
+static_assert(kFactoryRateTable.size() == std::size(kCurrencyList));
+static_assert(kFactoryRateTable[0] == 1.0);
 static_assert(currency_detail::RowsAlternateNameAndCode(kCurrencyList));
-static_assert(currency_detail::CodeSlotsAreZero(kFactoryRates));
+static_assert(currency_detail::CodeSlotsAreZero(kFactoryRateTable));
 static_assert(kRestoredRateSlots % 2 == 0 && kRestoredRateSlots + 4 == std::size(kCurrencyList));
 
 }  // namespace vantiro::data

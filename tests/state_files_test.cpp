@@ -76,7 +76,7 @@ TEST_F(StateFilesTest, FirstStartCreatesBothFilesAndShowsTemperature) {
   EXPECT_GE(At<std::uint16_t>(rates, 2), 1);
   EXPECT_LE(At<std::uint16_t>(rates, 4), 6);  // day of the week
   for (std::size_t slot = 0; slot < 48; ++slot) {
-    EXPECT_EQ(At<double>(rates, 16 + 8 * slot), data::kFactoryRates[slot]) << slot;
+    EXPECT_EQ(At<double>(rates, 16 + 8 * slot), data::kFactoryRateTable[slot]) << slot;
   }
   EXPECT_EQ(Mode("VTdat"), 0600u);
   EXPECT_EQ(Mode("VTcur"), 0600u);
@@ -137,7 +137,7 @@ TEST_F(StateFilesTest, ShortRatesFileKeepsTheFactoryRates) {
   std::memcpy(&bytes[16 + 8 * 2], &rate, sizeof rate);
   ConverterState loaded;
   DecodeRatesFile(bytes, loaded);
-  EXPECT_EQ(loaded.rates, data::kFactoryRates);  // the table is one field
+  EXPECT_EQ(loaded.rates, data::kFactoryRateTable);  // the table is one field
 }
 
 TEST_F(StateFilesTest, LoadAndSaveCarryTheReservedBlockAndTheStamp) {

@@ -442,7 +442,7 @@ TEST(CurrencyList, NamesAndCodesAreUnique) {
 TEST(CurrencyList, FirstCurrencyIsTheUsDollar) {
   EXPECT_EQ(kCurrencyList[0], u"\u00B7US Dollar");
   EXPECT_EQ(kCurrencyList[1], u"  (USD)");
-  EXPECT_EQ(kFactoryRates[0], 1.0);
+  EXPECT_EQ(kFactoryRateTable[0], 1.0);
 }
 
 TEST(RateEditorList, IsTheCurrencyListWithoutTheUsDollar) {
@@ -456,13 +456,13 @@ TEST(RateEditorList, IsTheCurrencyListWithoutTheUsDollar) {
 }
 
 TEST(FactoryRates, NameSlotsHoldPositiveRatesCodeSlotsZero) {
-  ASSERT_EQ(kFactoryRates.size(), std::size(kCurrencyList));
-  for (std::size_t i = 0; i < kFactoryRates.size(); ++i) {
+  ASSERT_EQ(kFactoryRateTable.size(), std::size(kCurrencyList));
+  for (std::size_t i = 0; i < kFactoryRateTable.size(); ++i) {
     SCOPED_TRACE("slot " + std::to_string(i));
     if (i % 2 == 0) {
-      EXPECT_GT(kFactoryRates[i], 0.0);
+      EXPECT_GT(kFactoryRateTable[i], 0.0);
     } else {
-      EXPECT_EQ(kFactoryRates[i], 0.0);
+      EXPECT_EQ(kFactoryRateTable[i], 0.0);
     }
   }
 }
