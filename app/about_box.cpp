@@ -30,7 +30,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Al
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vantiro"));
   setFixedSize(kWidth, kHeight);
   // White like the logo's ground.

@@ -5,11 +5,11 @@
 
 namespace vantiro::qt {
 
-class AboutBox : public QDialog {
+class CAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit AboutBox(QWidget* parent);
+  explicit CAboutDlg(QWidget* parent);
 
   static constexpr int kWidth = 240;
   static constexpr int kHeight = 258;

@@ -40,7 +40,7 @@ std::optional<std::filesystem::path> StateFolder() {
   return std::filesystem::path(QDir(folder).absolutePath().toStdString());
 }
 
-int ConverterApp::Run(int argc, char** argv) {
+int CConverterApp::Run(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return 1;
@@ -55,14 +55,14 @@ int ConverterApp::Run(int argc, char** argv) {
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
   if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
-  ConverterWindow window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(StateFolder())};
   TerminationWatcher watcher;
   QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
-                   &ConverterWindow::bringToFront);
+                   &CConverterDlg::bringToFront);
   QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
-                   &ConverterWindow::requestClose);
+                   &CConverterDlg::requestClose);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                   &ConverterWindow::requestClose);
+                   &CConverterDlg::requestClose);
   window.Run();
   return 0;
 }

@@ -20,7 +20,7 @@ bool HasDisplay();
 /// (mode 0700) when missing; nothing when it cannot be created.
 std::optional<std::filesystem::path> StateFolder();
 
-class ConverterApp {
+class CConverterApp {
  public:
   /// Runs the whole program and returns its exit status.
   static int Run(int argc, char** argv);

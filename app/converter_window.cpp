@@ -69,7 +69,7 @@ FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
 
 }  // namespace
 
-ConverterWindow::ConverterWindow(StateFiles files, QWidget* parent)
+CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
     : QDialog(parent),
       commands_(new QActionGroup(this)),
       widgets_(CreateWidgets()),
@@ -93,9 +93,9 @@ ConverterWindow::ConverterWindow(StateFiles files, QWidget* parent)
   ConnectSignals();
 }
 
-ConverterWindow::~ConverterWindow() = default;
+CConverterDlg::~CConverterDlg() = default;
 
-ConverterWidgets ConverterWindow::CreateWidgets() {
+ConverterWidgets CConverterDlg::CreateWidgets() {
   ConverterWidgets w;
   w.window = this;
 
@@ -136,7 +136,7 @@ ConverterWidgets ConverterWindow::CreateWidgets() {
   return w;
 }
 
-QWidget* ConverterWindow::CreateMenuStrip() {
+QWidget* CConverterDlg::CreateMenuStrip() {
   auto* strip = new QWidget(this);
   strip->setGeometry(0, kClientHeight, kClientWidth, kMenuStripHeight);
   strip->setAutoFillBackground(true);
@@ -163,7 +163,7 @@ QWidget* ConverterWindow::CreateMenuStrip() {
   return strip;
 }
 
-void ConverterWindow::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
+void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
   for (const MenuItem& item : items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
@@ -178,27 +178,26 @@ void ConverterWindow::AddMenuItems(QMenu* menu, std::span<const MenuItem> items)
   }
 }
 
-void ConverterWindow::ConnectSignals() {
-  connect(widgets_.category, &QComboBox::activated, this, &ConverterWindow::onCategoryActivated);
-  connect(widgets_.from_list, &UnitList::rowChosen, this, &ConverterWindow::onFromListChosen);
-  connect(widgets_.to_list, &UnitList::rowChosen, this, &ConverterWindow::onToListChosen);
-  connect(widgets_.input, &QLineEdit::textEdited, this, &ConverterWindow::onInputEdited);
-  connect(widgets_.input, &FieldEdit::focusedByUser, this, &ConverterWindow::onInputFocused);
-  connect(widgets_.result, &FieldEdit::focusedByUser, this, &ConverterWindow::onResultFocused);
+void CConverterDlg::ConnectSignals() {
+  connect(widgets_.category, &QComboBox::activated, this, &CConverterDlg::onCategoryActivated);
+  connect(widgets_.from_list, &UnitList::rowChosen, this, &CConverterDlg::onFromListChosen);
+  connect(widgets_.to_list, &UnitList::rowChosen, this, &CConverterDlg::onToListChosen);
+  connect(widgets_.input, &QLineEdit::textEdited, this, &CConverterDlg::onInputEdited);
+  connect(widgets_.input, &FieldEdit::focusedByUser, this, &CConverterDlg::onInputFocused);
+  connect(widgets_.result, &FieldEdit::focusedByUser, this, &CConverterDlg::onResultFocused);
   connect(widgets_.from_caption, &FieldEdit::focusedByUser, this,
-          &ConverterWindow::onFromCaptionFocused);
-  connect(widgets_.to_caption, &FieldEdit::focusedByUser, this,
-          &ConverterWindow::onToCaptionFocused);
-  connect(commands_, &QActionGroup::triggered, this, &ConverterWindow::onCommandTriggered);
-  connect(ok_action_, &QAction::triggered, this, &ConverterWindow::accept);
+          &CConverterDlg::onFromCaptionFocused);
+  connect(widgets_.to_caption, &FieldEdit::focusedByUser, this, &CConverterDlg::onToCaptionFocused);
+  connect(commands_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
+  connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
 }
 
-QAction* ConverterWindow::commandAction(int command) const {
+QAction* CConverterDlg::commandAction(int command) const {
   auto found = command_actions_.find(command);
   return found != command_actions_.end() ? found->second : nullptr;
 }
 
-int ConverterWindow::Run() {
+int CConverterDlg::Run() {
   dialog_.Initialise();
   // The clicks load once the window is on screen, so they do not delay the start.
   QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
@@ -207,13 +206,13 @@ int ConverterWindow::Run() {
   return result;
 }
 
-void ConverterWindow::Start() {
+void CConverterDlg::Start() {
   dialog_.Initialise();
   show();
   QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
 }
 
-void ConverterWindow::bringToFront() {
+void CConverterDlg::bringToFront() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
@@ -223,7 +222,7 @@ void ConverterWindow::bringToFront() {
   }
 }
 
-void ConverterWindow::requestClose() {
+void CConverterDlg::requestClose() {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QDialog*>(top);
@@ -232,24 +231,24 @@ void ConverterWindow::requestClose() {
   close();
 }
 
-void ConverterWindow::accept() { done(kResultOk); }
+void CConverterDlg::accept() { done(kResultOk); }
 
-void ConverterWindow::reject() { done(kResultCancel); }
+void CConverterDlg::reject() { done(kResultCancel); }
 
-void ConverterWindow::mousePressEvent(QMouseEvent* event) {
+void CConverterDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
   dialog_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
                        static_cast<int>(std::floor(event->position().y())));
   event->accept();
 }
 
-void ConverterWindow::mouseReleaseEvent(QMouseEvent* event) {
+void CConverterDlg::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
   dialog_.OnStylusUp();
   event->accept();
 }
 
-void ConverterWindow::keyPressEvent(QKeyEvent* event) {
+void CConverterDlg::keyPressEvent(QKeyEvent* event) {
   // Enter in the input field does not end the window.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
@@ -258,23 +257,23 @@ void ConverterWindow::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void ConverterWindow::onCategoryActivated() { dialog_.OnCategoryChanged(); }
+void CConverterDlg::onCategoryActivated() { dialog_.OnCategoryChanged(); }
 
-void ConverterWindow::onFromListChosen() { dialog_.OnListChanged(ListControl::kFrom); }
+void CConverterDlg::onFromListChosen() { dialog_.OnListChanged(ListControl::kFrom); }
 
-void ConverterWindow::onToListChosen() { dialog_.OnListChanged(ListControl::kTo); }
+void CConverterDlg::onToListChosen() { dialog_.OnListChanged(ListControl::kTo); }
 
-void ConverterWindow::onInputEdited() { dialog_.OnInputChanged(); }
+void CConverterDlg::onInputEdited() { dialog_.OnInputChanged(); }
 
-void ConverterWindow::onInputFocused() { dialog_.OnFocusReceived(Control::kInput); }
+void CConverterDlg::onInputFocused() { dialog_.OnFocusReceived(Control::kInput); }
 
-void ConverterWindow::onResultFocused() { dialog_.OnFocusReceived(Control::kResult); }
+void CConverterDlg::onResultFocused() { dialog_.OnFocusReceived(Control::kResult); }
 
-void ConverterWindow::onFromCaptionFocused() { dialog_.OnFocusReceived(Control::kFromCaption); }
+void CConverterDlg::onFromCaptionFocused() { dialog_.OnFocusReceived(Control::kFromCaption); }
 
-void ConverterWindow::onToCaptionFocused() { dialog_.OnFocusReceived(Control::kToCaption); }
+void CConverterDlg::onToCaptionFocused() { dialog_.OnFocusReceived(Control::kToCaption); }
 
-void ConverterWindow::onCommandTriggered(QAction* action) {
+void CConverterDlg::onCommandTriggered(QAction* action) {
   dialog_.OnCommand(action->data().toInt());
 }
 

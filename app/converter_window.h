@@ -18,7 +18,7 @@ class QMenu;
 
 namespace vantiro::qt {
 
-class ConverterWindow : public QDialog {
+class CConverterDlg : public QDialog {
   Q_OBJECT
 
  public:
@@ -27,8 +27,8 @@ class ConverterWindow : public QDialog {
   static constexpr int kClientHeight = 270;
   static constexpr int kMenuStripHeight = 26;
 
-  explicit ConverterWindow(StateFiles files, QWidget* parent = nullptr);
-  ~ConverterWindow() override;
+  explicit CConverterDlg(StateFiles files, QWidget* parent = nullptr);
+  ~CConverterDlg() override;
 
   /// Initialises the dialog, shows the window modally until it ends, saves the state for
   /// an OK or a cancel and returns the result (vantiro::kResultOk or kResultCancel).

@@ -1,3 +1,3 @@
 #include "app/converter_app.h"
 
-int main(int argc, char** argv) { return vantiro::qt::ConverterApp::Run(argc, argv); }
+int main(int argc, char** argv) { return vantiro::qt::CConverterApp::Run(argc, argv); }

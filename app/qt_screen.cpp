@@ -199,7 +199,7 @@ void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view capt
 }
 
 void QtScreen::ShowAbout() {
-  AboutBox box(widgets_.window);
+  CAboutDlg box(widgets_.window);
   box.exec();
 }
 

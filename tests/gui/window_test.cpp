@@ -137,7 +137,7 @@ class WindowTest : public QObject {
   QStringList VisibleKeyImages() const;
 
   std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<ConverterWindow> window_;
+  std::unique_ptr<CConverterDlg> window_;
 };
 
 void WindowTest::init() {
@@ -154,7 +154,7 @@ void WindowTest::cleanup() {
 }
 
 void WindowTest::OpenWindow() {
-  window_ = std::make_unique<ConverterWindow>(StateFiles(StateFolder()));
+  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
   window_->Start();
   window_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -594,7 +594,7 @@ void WindowTest::aboutBox() {
   QStringList texts;
   bool has_logo = false;
   WhenModalShown([&](QWidget* modal) {
-    auto* box = qobject_cast<AboutBox*>(modal);
+    auto* box = qobject_cast<CAboutDlg*>(modal);
     if (box == nullptr) return;
     seen = true;
     title = box->windowTitle();
@@ -675,7 +675,7 @@ void WindowTest::stateSavedOnCloseAndRestored() {
   window_.reset();
   const QString folder = QDir(data_home_->path()).filePath(QStringLiteral("vantiro"));
   QVERIFY(QDir(folder).removeRecursively());
-  ConverterWindow window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(StateFolder())};
   bool acted = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;

@@ -1,0 +1,29 @@
+# Benchmarks of the real Qt window, included from bench/CMakeLists.txt (build them in a
+# Release build; see docs/performance_window.md):
+#   vantiro_window_bench   Google Benchmark of keystrokes, keypad taps and chart changes in
+#                          the real window under the offscreen platform, against bare widgets
+#   vantiro_startup_probe  the program's start routine, ending after its first painted frame
+#                          with the start-up time and resident memory
+#   vantiro_minimal_window a minimal Qt Widgets program with the same kinds of controls that
+#                          reports the same two figures (the start-up baseline)
+# bench/startup_compare.sh runs the last two in alternating pairs.
+if(VANTIRO_BUILD_APP)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
+  find_package(benchmark REQUIRED)
+
+  add_executable(vantiro_window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
+  target_compile_features(vantiro_window_bench PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_window_bench PRIVATE vantiro_qt Qt6::Test benchmark::benchmark
+                        vantiro_warnings)
+
+  add_executable(vantiro_startup_probe ${CMAKE_CURRENT_LIST_DIR}/startup_probe.cpp)
+  target_compile_features(vantiro_startup_probe PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_startup_probe PRIVATE vantiro_qt vantiro_warnings)
+
+  add_executable(vantiro_minimal_window ${CMAKE_CURRENT_LIST_DIR}/minimal_window.cpp)
+  target_compile_features(vantiro_minimal_window PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_minimal_window PRIVATE Qt6::Widgets vantiro_warnings)
+
+  set_target_properties(vantiro_window_bench vantiro_startup_probe vantiro_minimal_window
+                        PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endif()

@@ -1,0 +1,572 @@
+// Benchmarks of the real converter window (vantiro::qt::CConverterDlg, started and shown)
+// under Qt's offscreen platform, driven by the same key and mouse events the window tests
+// send, and of the same work done by bare Qt widgets (the bare limit). At the end the ratio
+// to the bare limit is printed for every X_Program and X_WhatIf... that has an X_Bare.
+//
+//   build-bench/bin/vantiro_window_bench --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//
+// (the offscreen platform is chosen unless QT_QPA_PLATFORM is set). Each measured step ends
+// when the event loop has run once more, so the repaint that the change scheduled is part of
+// the figure; the counters say how many paint events the watched controls received per
+// iteration. X_WhatIf... benchmarks apply a change proposed in docs/performance_window.md to
+// the real window from outside; they measure the proposal, not the program as built.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/appearance.h"
+#include "app/converter_app.h"
+#include "app/converter_window.h"
+#include "app/qt_screen.h"
+#include "app/widgets.h"
+#include "calculator/keys.h"
+#include "core/catalogue.h"
+
+namespace {
+
+using vantiro::qt::CConverterDlg;
+
+constexpr int kChartA = 10;  // "McDonald's & Burger King": 78 and 48 rows
+constexpr int kChartB = 11;  // "KFC & TACO BELL": 53 and 54 rows
+constexpr int kKey1 = 1001;
+constexpr int kKey5 = 1012;
+constexpr int kKeyBackspace = 1027;
+// Rounds of the event loop allowed before a step counts as lost.
+constexpr int kMaxRounds = 1000;
+
+// Where the two lists sit in the window (x, y, w, h).
+constexpr QRect kFromListRect(4, 28, 116, 88);
+constexpr QRect kToListRect(123, 28, 116, 88);
+
+/// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+ public:
+  void Watch(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  std::int64_t paints = 0;
+};
+
+/// Runs the event loop until `done` holds (at least once); false when it never does.
+template <typename Done>
+bool ProcessUntil(Done done) {
+  for (int round = 0; round < kMaxRounds; ++round) {
+    QCoreApplication::processEvents();
+    if (done()) return true;
+  }
+  return false;
+}
+
+/// A started, shown and active converter window over a fresh, empty state folder.
+class OpenWindow {
+ public:
+  OpenWindow() {
+    qputenv("XDG_DATA_HOME", data_home_.path().toLocal8Bit());
+    window_ = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::qt::StateFolder()));
+    window_->Start();
+    window_->activateWindow();
+    ok_ = QTest::qWaitForWindowExposed(window_.get()) && QTest::qWaitForWindowActive(window_.get());
+    // The clicks are preloaded by a zero timer; let it run before measuring.
+    QCoreApplication::processEvents();
+  }
+  CConverterDlg* operator->() const { return window_.get(); }
+  CConverterDlg* get() const { return window_.get(); }
+  bool ok() const { return ok_; }
+
+ private:
+  QTemporaryDir data_home_;
+  std::unique_ptr<CConverterDlg> window_;
+  bool ok_ = false;
+};
+
+QPoint KeyCentre(int number) {
+  const vantiro::Key* key = vantiro::FindKey(number);
+  return QRect(key->rect.left, key->rect.top, key->rect.right - key->rect.left,
+               key->rect.bottom - key->rect.top)
+      .center();
+}
+
+void Tap(QWidget* window, QPoint point) {
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+QStringList Rows(int category, bool from) {
+  const vantiro::CatalogueEntry& entry = vantiro::Catalogue(category);
+  QStringList rows;
+  const int count = from ? entry.FromRowCount() : entry.ToRowCount();
+  for (int i = 0; i < count; ++i) {
+    rows << vantiro::qt::ToQString(from ? entry.FromRowText(i) : entry.ToRowText(i));
+  }
+  return rows;
+}
+
+/// A list configured as the window configures its unit lists.
+QListWidget* BareList(QWidget* parent, const QRect& rect) {
+  auto* list = new QListWidget(parent);
+  list->setGeometry(rect);
+  list->setUniformItemSizes(true);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setTextElideMode(Qt::ElideNone);
+  return list;
+}
+
+/// A bare window of the converter window's size with two lists at the unit lists' places.
+struct BareWindow {
+  BareWindow() {
+    window.setFixedSize(CConverterDlg::kClientWidth,
+                        CConverterDlg::kClientHeight + CConverterDlg::kMenuStripHeight);
+    from = BareList(&window, kFromListRect);
+    to = BareList(&window, kToListRect);
+    window.show();
+    window.activateWindow();
+    ok = QTest::qWaitForWindowExposed(&window) && QTest::qWaitForWindowActive(&window);
+  }
+  QWidget window;
+  QListWidget* from = nullptr;
+  QListWidget* to = nullptr;
+  bool ok = false;
+};
+
+// Experiments, not the program as built: the changes proposed in docs/performance_window.md,
+// applied from outside to the real window so that their effect can be measured.
+
+/// Fusion, except that the line-edit panel (an antialiased rounded rectangle) is drawn once
+/// per size, state and palette into a cached pixmap and then only copied.
+class CachedPanelStyle : public QProxyStyle {
+ public:
+  CachedPanelStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element != PE_PanelLineEdit || frame == nullptr) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const QString key = QStringLiteral("vantiro-panel-%1x%2-%3-%4-%5")
+                            .arg(option->rect.width())
+                            .arg(option->rect.height())
+                            .arg(static_cast<uint>(option->state))
+                            .arg(option->palette.cacheKey())
+                            .arg(frame->lineWidth);
+    QPixmap panel;
+    if (!QPixmapCache::find(key, &panel)) {
+      panel = QPixmap(option->rect.size());
+      panel.fill(Qt::transparent);
+      QPainter panel_painter(&panel);
+      QStyleOptionFrame at_origin = *frame;
+      at_origin.rect = QRect(QPoint(0, 0), option->rect.size());
+      QProxyStyle::drawPrimitive(element, &at_origin, &panel_painter, widget);
+      panel_painter.end();
+      QPixmapCache::insert(key, panel);
+    }
+    painter->drawPixmap(option->rect.topLeft(), panel);
+  }
+};
+
+/// Paints, before the field itself, the part of the background picture that lies under it,
+/// so that the field can be opaque (Qt then paints neither the picture nor the captions below
+/// it again when the field changes).
+class PictureUnderlay : public QObject {
+ public:
+  explicit PictureUnderlay(QPixmap picture) : picture_(std::move(picture)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto* field = static_cast<QWidget*>(watched);
+      QPainter painter(field);
+      painter.drawPixmap(QPoint(0, 0), picture_, field->geometry());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPixmap picture_;
+};
+
+/// The proposed keystroke change: the input and the result with the cached panel, the picture
+/// underlay and Qt::WA_OpaquePaintEvent.
+struct FasterFields {
+  explicit FasterFields(CConverterDlg* window) : underlay(window->widgets().background->pixmap()) {
+    for (QLineEdit* field : {static_cast<QLineEdit*>(window->widgets().input),
+                             static_cast<QLineEdit*>(window->widgets().result)}) {
+      field->setStyle(&style);
+      field->installEventFilter(&underlay);
+      field->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+  }
+  CachedPanelStyle style;
+  PictureUnderlay underlay;
+};
+
+/// The proposed chart change: the lists' vertical scroll bars marked opaque (Fusion fills
+/// their whole rectangle), so the picture below them is not painted again.
+void UseOpaqueScrollBars(CConverterDlg* window) {
+  for (QListWidget* list : {static_cast<QListWidget*>(window->widgets().from_list),
+                            static_cast<QListWidget*>(window->widgets().to_list)}) {
+    list->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A keystroke in the input field, to the new result text (and its repaint).
+
+/// Types into the window's input: "1", then "5" and Backspace in turn ("15", "1", ...).
+/// `event_only` times only the key events (with the conversion they cause), not the repaint.
+void TypeIntoWindow(benchmark::State& state, bool faster_fields, bool event_only) {
+  OpenWindow window;
+  std::optional<FasterFields> faster;
+  if (faster_fields) faster.emplace(window.get());
+  QLineEdit* input = window->widgets().input;
+  QLineEdit* result = window->widgets().result;
+  QTest::keyClick(input, Qt::Key_1);  // "1" -> "33.8"
+  QCoreApplication::processEvents();
+  if (!window.ok() || result->text() != QStringLiteral("33.8")) {
+    state.SkipWithError("the window did not convert the first keystroke");
+    return;
+  }
+  PaintCounter counter;
+  counter.Watch(input);
+  counter.Watch(result);
+  bool append = true;
+  for (auto _ : state) {
+    const QString before = result->text();
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClick(input, append ? Qt::Key_5 : Qt::Key_Backspace);
+    const auto typed = std::chrono::steady_clock::now();
+    if (!ProcessUntil([&] { return result->text() != before; })) {
+      state.SkipWithError("the result did not change");
+      break;
+    }
+    if (event_only) state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+    append = !append;
+  }
+  state.counters["paints"] =
+      benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Keystroke_Program(benchmark::State& state) { TypeIntoWindow(state, false, false); }
+BENCHMARK(BM_Keystroke_Program);
+
+void BM_KeystrokeEventOnly_Program(benchmark::State& state) { TypeIntoWindow(state, false, true); }
+BENCHMARK(BM_KeystrokeEventOnly_Program)->UseManualTime();
+
+void BM_Keystroke_WhatIfFasterFields(benchmark::State& state) {
+  TypeIntoWindow(state, true, false);
+}
+BENCHMARK(BM_Keystroke_WhatIfFasterFields);
+
+/// The bare limit: a line edit whose every edit converts into a second, read-only one.
+void TypeIntoBareFields(benchmark::State& state, bool event_only) {
+  QWidget window;
+  window.setFixedSize(CConverterDlg::kClientWidth,
+                      CConverterDlg::kClientHeight + CConverterDlg::kMenuStripHeight);
+  auto* input = new QLineEdit(&window);
+  input->setGeometry(4, 131, 116, 21);
+  input->setAlignment(Qt::AlignCenter);
+  auto* result = new QLineEdit(&window);
+  result->setGeometry(123, 131, 116, 21);
+  result->setAlignment(Qt::AlignCenter);
+  result->setReadOnly(true);
+  QObject::connect(input, &QLineEdit::textEdited, result, [result](const QString& text) {
+    result->setText(text.isEmpty() ? QString() : QString::number(text.toDouble() * 1.8 + 32.0));
+  });
+  window.show();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+    state.SkipWithError("the bare window was not shown");
+    return;
+  }
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_1);
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  counter.Watch(input);
+  counter.Watch(result);
+  bool append = true;
+  for (auto _ : state) {
+    const QString before = result->text();
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClick(input, append ? Qt::Key_5 : Qt::Key_Backspace);
+    const auto typed = std::chrono::steady_clock::now();
+    if (!ProcessUntil([&] { return result->text() != before; })) {
+      state.SkipWithError("the result did not change");
+      break;
+    }
+    if (event_only) state.SetIterationTime(std::chrono::duration<double>(typed - start).count());
+    append = !append;
+  }
+  state.counters["paints"] =
+      benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Keystroke_Bare(benchmark::State& state) { TypeIntoBareFields(state, false); }
+BENCHMARK(BM_Keystroke_Bare);
+
+void BM_KeystrokeEventOnly_Bare(benchmark::State& state) { TypeIntoBareFields(state, true); }
+BENCHMARK(BM_KeystrokeEventOnly_Bare)->UseManualTime();
+
+// ---------------------------------------------------------------------------------------
+// A keypad tap: press and release on key 5, then on key <-, at their pixels.
+
+/// Taps key 1, then key 5 and key <- in turn.
+void TapTheKeypad(benchmark::State& state, bool faster_fields) {
+  OpenWindow window;
+  std::optional<FasterFields> faster;
+  if (faster_fields) faster.emplace(window.get());
+  QLineEdit* result = window->widgets().result;
+  Tap(window.get(), KeyCentre(kKey1));
+  QCoreApplication::processEvents();
+  if (!window.ok() || result->text() != QStringLiteral("33.8")) {
+    state.SkipWithError("the window did not convert the first tap");
+    return;
+  }
+  const QPoint five = KeyCentre(kKey5);
+  const QPoint backspace = KeyCentre(kKeyBackspace);
+  PaintCounter counter;
+  counter.Watch(window->widgets().input);
+  counter.Watch(result);
+  bool append = true;
+  for (auto _ : state) {
+    const QString before = result->text();
+    Tap(window.get(), append ? five : backspace);
+    if (!ProcessUntil([&] { return result->text() != before; })) {
+      state.SkipWithError("the result did not change");
+      break;
+    }
+    append = !append;
+  }
+  state.counters["paints"] =
+      benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_KeypadTap_Program(benchmark::State& state) { TapTheKeypad(state, false); }
+BENCHMARK(BM_KeypadTap_Program);
+
+void BM_KeypadTap_WhatIfFasterFields(benchmark::State& state) { TapTheKeypad(state, true); }
+BENCHMARK(BM_KeypadTap_WhatIfFasterFields);
+
+// ---------------------------------------------------------------------------------------
+// A change to entry 10 and back to entry 11 (one iteration = both changes), both lists
+// refilled and painted by the event loop.
+
+/// Chooses `index` in the category box as a click in its popup does: the current index
+/// changes, then `activated` is raised.
+void ChooseCategory(QComboBox* category, int index) {
+  category->setCurrentIndex(index);
+  emit category->activated(index);
+}
+
+void ChangeCharts(benchmark::State& state, bool opaque_scroll_bars) {
+  OpenWindow window;
+  if (opaque_scroll_bars) UseOpaqueScrollBars(window.get());
+  QComboBox* category = window->widgets().category;
+  QListWidget* from = window->widgets().from_list;
+  QListWidget* to = window->widgets().to_list;
+  PaintCounter counter;
+  counter.Watch(from->viewport());
+  counter.Watch(to->viewport());
+  PaintCounter others;
+  for (QWidget* w :
+       {static_cast<QWidget*>(window->widgets().input),
+        static_cast<QWidget*>(window->widgets().result),
+        static_cast<QWidget*>(window->widgets().from_caption),
+        static_cast<QWidget*>(window->widgets().to_caption),
+        static_cast<QWidget*>(window->widgets().background), static_cast<QWidget*>(category)}) {
+    others.Watch(w);
+  }
+  auto change = [&](int index) {
+    const std::int64_t painted = counter.paints;
+    ChooseCategory(category, index);
+    return ProcessUntil([&] { return counter.paints >= painted + 2; });
+  };
+  if (!window.ok() || !change(kChartB) || from->count() != 53) {
+    state.SkipWithError("the window did not change to the chart");
+    return;
+  }
+  counter.paints = 0;
+  others.paints = 0;
+  for (auto _ : state) {
+    if (!change(kChartA) || !change(kChartB)) {
+      state.SkipWithError("the lists were not painted");
+      break;
+    }
+  }
+  state.counters["list_paints"] =
+      benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+  state.counters["other_paints"] =
+      benchmark::Counter(static_cast<double>(others.paints), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ChartChange_Program(benchmark::State& state) { ChangeCharts(state, false); }
+BENCHMARK(BM_ChartChange_Program)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartChange_WhatIfOpaqueScrollBars(benchmark::State& state) { ChangeCharts(state, true); }
+BENCHMARK(BM_ChartChange_WhatIfOpaqueScrollBars)->Unit(benchmark::kMicrosecond);
+
+/// The bare limit: the same rows put into two bare lists (clear, addItems, first row
+/// current) and painted by the event loop.
+void BM_ChartChange_Bare(benchmark::State& state) {
+  BareWindow bare;
+  const QStringList rows[2][2] = {{Rows(kChartA, true), Rows(kChartA, false)},
+                                  {Rows(kChartB, true), Rows(kChartB, false)}};
+  PaintCounter counter;
+  counter.Watch(bare.from->viewport());
+  counter.Watch(bare.to->viewport());
+  auto change = [&](int chart) {
+    const std::int64_t painted = counter.paints;
+    bare.from->clear();
+    bare.to->clear();
+    bare.from->addItems(rows[chart][0]);
+    bare.to->addItems(rows[chart][1]);
+    bare.from->setCurrentRow(0);
+    bare.to->setCurrentRow(0);
+    return ProcessUntil([&] { return counter.paints >= painted + 2; });
+  };
+  if (!bare.ok || !change(1)) {
+    state.SkipWithError("the bare window was not painted");
+    return;
+  }
+  counter.paints = 0;
+  for (auto _ : state) {
+    if (!change(0) || !change(1)) {
+      state.SkipWithError("the lists were not painted");
+      break;
+    }
+  }
+  state.counters["list_paints"] =
+      benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChartChange_Bare)->Unit(benchmark::kMicrosecond);
+
+// The same two changes split: the refill alone (the program's slot or the bare calls), timed
+// by hand; the paint that follows runs outside the timed part.
+
+void BM_ChartRefillOnly_Program(benchmark::State& state) {
+  OpenWindow window;
+  QComboBox* category = window->widgets().category;
+  ChooseCategory(category, kChartB);
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    double seconds = 0;
+    for (int index : {kChartA, kChartB}) {
+      const auto start = std::chrono::steady_clock::now();
+      ChooseCategory(category, index);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      QCoreApplication::processEvents();
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ChartRefillOnly_Program)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ChartRefillOnly_Bare(benchmark::State& state) {
+  BareWindow bare;
+  const QStringList rows[2][2] = {{Rows(kChartA, true), Rows(kChartA, false)},
+                                  {Rows(kChartB, true), Rows(kChartB, false)}};
+  for (auto _ : state) {
+    double seconds = 0;
+    for (int chart : {0, 1}) {
+      const auto start = std::chrono::steady_clock::now();
+      bare.from->clear();
+      bare.to->clear();
+      bare.from->addItems(rows[chart][0]);
+      bare.to->addItems(rows[chart][1]);
+      bare.from->setCurrentRow(0);
+      bare.to->setCurrentRow(0);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      QCoreApplication::processEvents();
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ChartRefillOnly_Bare)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------
+
+/// The console report, followed by the ratio program / bare limit of every "X_Program" that
+/// has an "X_Bare", from the medians of the repetitions (or the single run).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      units_[name] = benchmark::GetTimeUnitString(run.time_unit);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[name] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        times_[name].push_back(run.GetAdjustedRealTime());
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (auto& [name, times] : times_) {
+      if (medians_.count(name) != 0 || times.empty()) continue;
+      std::sort(times.begin(), times.end());
+      const std::size_t half = times.size() / 2;
+      medians_[name] = times.size() % 2 != 0 ? times[half] : (times[half - 1] + times[half]) / 2;
+    }
+    std::printf("\nprogram / bare limit (real time, median):\n");
+    for (const auto& [name, time] : medians_) {
+      std::string::size_type at = name.find("_Program");
+      if (at == std::string::npos) at = name.find("_WhatIf");
+      if (at == std::string::npos) continue;
+      const std::string::size_type end = name.find('/', at);
+      const std::string bare =
+          name.substr(0, at) + "_Bare" + (end == std::string::npos ? "" : name.substr(end));
+      const auto found = medians_.find(bare);
+      if (found == medians_.end() || units_[bare] != units_[name]) continue;
+      std::printf("  %-48s %10.2f %s / %10.2f %s = %.2fx\n", name.c_str(), time,
+                  units_[name].c_str(), found->second, units_[bare].c_str(), time / found->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::string> units_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  vantiro::qt::IgnoreDesktopSettings();
+  QApplication app(argc, argv);
+  vantiro::qt::ApplyAppearance(app);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
