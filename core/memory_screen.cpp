@@ -30,17 +30,25 @@ void MemoryScreen::Select(ListControl list, int row) {
   rows.selection = row >= 0 && row < RowCount(list) ? row : -1;
 }
 
+void MemoryScreen::PlaceKeyImage(int key, PixelRect rect) {
+  KeyImage& image = Image(key);
+  image.rect = rect;
+  image.placed = true;
+}
+
 std::vector<int> MemoryScreen::VisibleKeyImages() const {
   std::vector<int> visible;
-  for (const auto& [key, image] : key_images_) {
-    if (image.visible) visible.push_back(key);
+  for (std::size_t i = 0; i < key_images_.size(); ++i) {
+    if (key_images_[i].visible) visible.push_back(kFirstKey + static_cast<int>(i));
   }
   return visible;
 }
 
 std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
   std::map<int, PixelRect> places;
-  for (const auto& [key, image] : key_images_) places.emplace(key, image.rect);
+  for (std::size_t i = 0; i < key_images_.size(); ++i) {
+    if (key_images_[i].placed) places.emplace(kFirstKey + static_cast<int>(i), key_images_[i].rect);
+  }
   return places;
 }
 

@@ -35,8 +35,8 @@ class MemoryScreen : public Screen {
   void SetFocus(Control control) override { focus_ = control; }
   Control Focus() const override { return focus_; }
 
-  void PlaceKeyImage(int key, PixelRect rect) override { key_images_[key].rect = rect; }
-  void ShowKeyImage(int key, bool visible) override { key_images_[key].visible = visible; }
+  void PlaceKeyImage(int key, PixelRect rect) override;
+  void ShowKeyImage(int key, bool visible) override { Image(key).visible = visible; }
 
   std::u16string ClipboardText() const override { return clipboard_; }
   void SetClipboardText(std::u16string_view text) override { clipboard_ = text; }
@@ -60,8 +60,12 @@ class MemoryScreen : public Screen {
  private:
   struct KeyImage {
     PixelRect rect{};
+    bool placed = false;
     bool visible = false;
   };
+  // Key numbers run from 1000 to 1033.
+  static constexpr int kFirstKey = 1000;
+  KeyImage& Image(int key) { return key_images_.at(static_cast<std::size_t>(key - kFirstKey)); }
   static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
 
   std::array<Rows, 3> lists_;
@@ -69,7 +73,7 @@ class MemoryScreen : public Screen {
   bool input_read_only_ = false;
   Control focus_ = Control::kNone;
   Control last_selected_all_ = Control::kNone;
-  std::map<int, KeyImage> key_images_;
+  std::array<KeyImage, 34> key_images_{};
   std::u16string clipboard_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
