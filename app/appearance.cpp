@@ -1,10 +1,57 @@
 #include "app/appearance.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace vantiro::qt {
+namespace {
+
+/// Fusion, except that the line-edit panel (antialiased rounded rectangles, costly to draw on
+/// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
+/// only copied.
+class CachedPanelStyle : public QProxyStyle {
+ public:
+  explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element != PE_PanelLineEdit || frame == nullptr || option->rect.isEmpty()) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    const QString key = QStringLiteral("vantiro-panel-%1x%2@%6-%3-%4-%5")
+                            .arg(option->rect.width())
+                            .arg(option->rect.height())
+                            .arg(static_cast<uint>(option->state))
+                            .arg(option->palette.cacheKey())
+                            .arg(frame->lineWidth)
+                            .arg(ratio);
+    QPixmap panel;
+    if (!QPixmapCache::find(key, &panel)) {
+      panel = QPixmap(option->rect.size() * ratio);
+      panel.setDevicePixelRatio(ratio);
+      panel.fill(Qt::transparent);
+      QPainter panel_painter(&panel);
+      QStyleOptionFrame at_origin = *frame;
+      at_origin.rect = QRect(QPoint(0, 0), option->rect.size());
+      QProxyStyle::drawPrimitive(element, &at_origin, &panel_painter, widget);
+      panel_painter.end();
+      QPixmapCache::insert(key, panel);
+    }
+    painter->drawPixmap(option->rect.topLeft(), panel);
+  }
+};
+
+}  // namespace
 
 QPalette LightPalette() {
   const QColor window(236, 236, 236);
@@ -48,13 +95,18 @@ QFont ProgramFont() {
 
 void IgnoreDesktopSettings() { QGuiApplication::setDesktopSettingsAware(false); }
 
-void ApplyAppearance(QApplication& app) {
+void ApplyAppearance(QApplication& /*app*/) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
+    QApplication::setStyle(new CachedPanelStyle(fusion));
   }
   QApplication::setPalette(LightPalette());
   QApplication::setFont(ProgramFont());
-  app.setWindowIcon(QIcon(QStringLiteral(":/icon_128.png")));
+}
+
+void ApplyProgramIcon() {
+  QIcon icon(QStringLiteral(":/icon_128.png"));
+  icon.addFile(QStringLiteral(":/icon_128_48.png"));
+  QApplication::setWindowIcon(icon);
 }
 
 }  // namespace vantiro::qt

@@ -16,7 +16,12 @@ QPalette LightPalette();
 QFont ProgramFont();
 /// Call before the QApplication exists: the desktop's fonts and colours are not taken over.
 void IgnoreDesktopSettings();
-/// Applies the style, palette and font to the whole application.
+/// Applies the style, palette and font to the whole application (which must exist).
 void ApplyAppearance(QApplication& app);
+
+/// Gives the application (and so every window without an icon of its own) the program's icon.
+/// The window calls it once its first frame is on screen, so decoding the pictures does not
+/// delay the start.
+void ApplyProgramIcon();
 
 }  // namespace vantiro::qt

@@ -5,18 +5,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <utility>
 
+#include "app/appearance.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
 
@@ -43,6 +44,9 @@ UnitList* CreateList(QWidget* parent, const QRect& rect) {
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setTextElideMode(Qt::ElideNone);
+  // The scroll bar fills its whole rectangle, so Qt need not repaint the picture beneath it
+  // whenever a new chart changes its range.
+  list->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
   return list;
 }
 
@@ -80,9 +84,6 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Vantiro"));
-  QIcon icon(QStringLiteral(":/icon_128.png"));
-  icon.addFile(QStringLiteral(":/icon_128_48.png"));
-  setWindowIcon(icon);
   setFixedSize(kClientWidth, kClientHeight + kMenuStripHeight);
   setSizeGripEnabled(false);
 
@@ -106,11 +107,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   for (const Key& key : kKeyTable) {
-    auto* image = new QLabel(this);
-    image->setPixmap(QPixmap(BitmapPath(key.pressed_image)));
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->hide();
-    w.key_images.emplace(key.number, image);
+    w.key_images.emplace(key.number, new KeyImage(BitmapPath(key.pressed_image), this));
   }
 
   w.from_caption = CreateCaption(this, kFromCaptionRect);
@@ -125,6 +122,10 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
 
   w.input = CreateField(this, kInputRect, false);
   w.result = CreateField(this, kResultRect, true);
+  // The two fields paint the picture under their rounded corners themselves. This relies on
+  // the captions' bottom margin: they draw nothing in the rows the fields cover.
+  w.input->setUnderlay(w.background->pixmap());
+  w.result->setUnderlay(w.background->pixmap());
 
   // Tab order: result, input, the two lists, the category box, the captions.
   setTabOrder(w.result, w.input);
@@ -199,8 +200,6 @@ QAction* CConverterDlg::commandAction(int command) const {
 
 int CConverterDlg::Run() {
   dialog_.Initialise();
-  // The clicks load once the window is on screen, so they do not delay the start.
-  QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
   const int result = exec();
   dialog_.End(result);
   return result;
@@ -209,7 +208,14 @@ int CConverterDlg::Run() {
 void CConverterDlg::Start() {
   dialog_.Initialise();
   show();
-  QTimer::singleShot(0, &sounds_, &SoundPlayer::Preload);
+  // A window shown without its own event loop may take its activation before its first paint;
+  // its icon is there by the time the caller's event loop has run once.
+  ScheduleDeferredLoad();
+}
+
+void CConverterDlg::LoadDeferredResources() {
+  ApplyProgramIcon();
+  sounds_.Preload();
 }
 
 void CConverterDlg::bringToFront() {
@@ -235,6 +241,19 @@ void CConverterDlg::accept() { done(kResultOk); }
 
 void CConverterDlg::reject() { done(kResultCancel); }
 
+void CConverterDlg::paintEvent(QPaintEvent* event) {
+  // The icon and the clicks load once the first frame is on screen (the zero timer runs after
+  // this paint and its flush), so they do not delay the start.
+  ScheduleDeferredLoad();
+  QDialog::paintEvent(event);
+}
+
+void CConverterDlg::ScheduleDeferredLoad() {
+  if (deferred_load_scheduled_) return;
+  deferred_load_scheduled_ = true;
+  QTimer::singleShot(0, this, &CConverterDlg::onFirstFrameShown);
+}
+
 void CConverterDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
   dialog_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
@@ -256,6 +275,8 @@ void CConverterDlg::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
+
+void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
 void CConverterDlg::onCategoryActivated() { dialog_.OnCategoryChanged(); }
 

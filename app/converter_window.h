@@ -54,11 +54,13 @@ class CConverterDlg : public QDialog {
   void reject() override;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private slots:
+  void onFirstFrameShown();
   void onCategoryActivated();
   void onFromListChosen();
   void onToListChosen();
@@ -74,8 +76,13 @@ class CConverterDlg : public QDialog {
   QWidget* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
   void ConnectSignals();
+  /// The window's icon and the key clicks, loaded after the first frame.
+  void LoadDeferredResources();
+  /// Arms, once, the zero timer that runs LoadDeferredResources.
+  void ScheduleDeferredLoad();
 
   SoundPlayer sounds_;
+  bool deferred_load_scheduled_ = false;
   QActionGroup* commands_;
   std::map<int, QAction*> command_actions_;
   ConverterWidgets widgets_;

@@ -1,11 +1,11 @@
-// One running copy per user and program file. The first copy listens on a local socket
+// One running copy per user and program file. The first copy listens on a Unix-domain socket
 // private to the user; a later copy connects, asks it to come to the front and ends.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace vantiro::qt {
 
@@ -15,13 +15,17 @@ class SingleInstanceGuard : public QObject {
  public:
   /// `program` is the absolute path of the program file.
   explicit SingleInstanceGuard(const QString& program, QObject* parent = nullptr);
+  ~SingleInstanceGuard() override;
+
+  SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+  SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
   /// True when this is the only copy (it now listens for later ones). False when another
   /// copy runs; it has been asked to come to the front.
   bool Claim();
 
-  /// The socket's name: derived from the user id and the program path, inside the user's
-  /// runtime folder when there is one.
+  /// The socket's path: a name derived from the user id and the program path, inside the
+  /// user's runtime folder when there is one, else inside a private folder under /tmp.
   const QString& serverName() const { return name_; }
   static QString ServerName(const QString& program);
 
@@ -30,13 +34,17 @@ class SingleInstanceGuard : public QObject {
   void activationRequested();
 
  private slots:
-  void onNewConnection();
+  void onConnectionPending();
 
  private:
   bool AskRunningCopy() const;
+  bool Listen();
+  void AcceptPending() const;
+  void StopListening();
 
   QString name_;
-  QLocalServer* server_ = nullptr;
+  int listen_fd_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
 };
 
 }  // namespace vantiro::qt

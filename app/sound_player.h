@@ -8,8 +8,6 @@
 #include <map>
 #include <string_view>
 
-class QSoundEffect;
-
 namespace vantiro::qt {
 
 class SoundPlayer : public QObject {
@@ -29,11 +27,13 @@ class SoundPlayer : public QObject {
   const QStringList& played() const { return played_; }
 
  private:
-  QSoundEffect* Effect(const QString& path);
+  QObject* Effect(const QString& path);
 
   bool has_output_ = false;
   bool checked_output_ = false;
-  std::map<QString, QSoundEffect*> effects_;
+  /// The sound module's effect factory, set once the module is loaded and finds an output.
+  QObject* (*new_effect_)(const QString* url, QObject* parent) = nullptr;
+  std::map<QString, QObject*> effects_;
   QStringList played_;
 };
 

@@ -3,6 +3,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <utility>
 
 namespace vantiro::qt {
 namespace {
@@ -57,6 +60,31 @@ FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
 void FieldEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (IsUserFocusReason(event->reason())) emit focusedByUser();
+}
+
+void FieldEdit::setUnderlay(QPixmap picture) {
+  underlay_ = std::move(picture);
+  setAttribute(Qt::WA_OpaquePaintEvent, !underlay_.isNull());
+  update();
+}
+
+void FieldEdit::paintEvent(QPaintEvent* event) {
+  if (!underlay_.isNull()) {
+    QPainter painter(this);
+    painter.drawPixmap(QPoint(0, 0), underlay_, geometry());
+  }
+  QLineEdit::paintEvent(event);
+}
+
+KeyImage::KeyImage(QString picture_path, QWidget* parent)
+    : QLabel(parent), picture_path_(std::move(picture_path)) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  QLabel::setVisible(false);
+}
+
+void KeyImage::setVisible(bool visible) {
+  if (visible && pixmap().isNull()) setPixmap(QPixmap(picture_path_));
+  QLabel::setVisible(visible);
 }
 
 }  // namespace vantiro::qt

@@ -2,8 +2,10 @@
 // and only that: changes made by the program raise nothing.
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 
 namespace vantiro::qt {
 
@@ -35,11 +37,34 @@ class FieldEdit : public QLineEdit {
  public:
   explicit FieldEdit(QWidget* parent);
 
+  /// Makes the field opaque: before the field itself, it paints the part of `picture` (the
+  /// window's background, in the parent's coordinates) that lies under it, so that Qt need
+  /// not repaint the picture and the controls beneath the field whenever its text changes.
+  void setUnderlay(QPixmap picture);
+
  signals:
   void focusedByUser();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap underlay_;
+};
+
+/// A pressed-key picture over the keypad. It starts hidden and decodes its picture the first
+/// time it is shown, so the start does not pay for pictures that may never be needed.
+class KeyImage : public QLabel {
+  Q_OBJECT
+
+ public:
+  KeyImage(QString picture_path, QWidget* parent);
+
+  void setVisible(bool visible) override;
+
+ private:
+  QString picture_path_;
 };
 
 }  // namespace vantiro::qt

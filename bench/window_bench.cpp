@@ -9,8 +9,10 @@
 // (the offscreen platform is chosen unless QT_QPA_PLATFORM is set). Each measured step ends
 // when the event loop has run once more, so the repaint that the change scheduled is part of
 // the figure; the counters say how many paint events the watched controls received per
-// iteration. X_WhatIf... benchmarks apply a change proposed in docs/performance_window.md to
-// the real window from outside; they measure the proposal, not the program as built.
+// iteration. X_WhatIf... benchmarks apply, from outside, the changes that docs/performance.md
+// proposed to the window. The program now has these changes built in, so X_WhatIf... and
+// X_Program measure the same window; the pairs stay as a check that applying them twice
+// changes nothing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -155,8 +157,9 @@ struct BareWindow {
   bool ok = false;
 };
 
-// Experiments, not the program as built: the changes proposed in docs/performance_window.md,
-// applied from outside to the real window so that their effect can be measured.
+// The changes once proposed in docs/performance.md, applied from outside to the real window.
+// The program now does the same itself (app/appearance.cpp, app/widgets.cpp and
+// app/converter_window.cpp).
 
 /// Fusion, except that the line-edit panel (an antialiased rounded rectangle) is drawn once
 /// per size, state and palette into a cached pixmap and then only copied.
