@@ -26,102 +26,11 @@
 #include "app/converter_window.h"
 #include "app/single_instance.h"
 #include "app/termination_watcher.h"
+#include "bench/first_frame.h"
 
-namespace {
-
-double Seconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-/// Milliseconds since launch, measured against the clock at the top of main.
-class LaunchClock {
- public:
-  LaunchClock() : main_wall_(Seconds(CLOCK_REALTIME)), main_mono_(Seconds(CLOCK_MONOTONIC)) {
-    const char* launched = std::getenv("VANTIRO_LAUNCHED_AT");
-    if (launched != nullptr && *launched != '\0') {
-      main_ms_ = (main_wall_ - ParseEpoch(launched)) * 1e3;
-    } else {
-      main_ms_ = Seconds(CLOCK_PROCESS_CPUTIME_ID) * 1e3;
-    }
-  }
-  double MainMs() const { return main_ms_; }
-  double NowMs() const { return main_ms_ + (Seconds(CLOCK_MONOTONIC) - main_mono_) * 1e3; }
-
- private:
-  /// "seconds.micros" (a comma is taken for the point too).
-  static double ParseEpoch(const char* text) {
-    const std::string value(text);
-    const std::string::size_type point = value.find_first_of(".,");
-    const double whole = std::strtod(value.substr(0, point).c_str(), nullptr);
-    if (point == std::string::npos) return whole;
-    const std::string fraction = value.substr(point + 1);
-    double scale = 1.0;
-    for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10.0;
-    return whole + std::strtod(fraction.c_str(), nullptr) / scale;
-  }
-
-  double main_wall_;
-  double main_mono_;
-  double main_ms_ = 0;
-};
-
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-      return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    }
-  }
-  return -1;
-}
-
-/// Notices the first paint event of `window`, then reports once that frame is complete and
-/// ends the event loops.
-class FirstFrame : public QObject {
- public:
-  FirstFrame(QWidget* window, const LaunchClock& clock) : window_(window), clock_(clock) {
-    window->installEventFilter(this);
-  }
-  /// Adds " name=<ms>" or " name=<kB>" to the reported line.
-  void MarkMs(const char* name, double ms) { marks_ += std::string(" ") + name + "=" + Format(ms); }
-  void MarkKb(const char* name, long kb) {
-    marks_ += std::string(" ") + name + "=" + std::to_string(kb);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Paint && !painted_) {
-      painted_ = true;
-      MarkMs("paint_ms", clock_.NowMs());
-      QTimer::singleShot(0, this, [this] { Report(); });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  static std::string Format(double ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", ms);
-    return text;
-  }
-  void Report() {
-    const double frame_ms = clock_.NowMs();
-    std::printf("first_frame_ms=%.3f rss_kb=%ld hwm_kb=%ld main_ms=%.3f%s\n", frame_ms,
-                StatusKb("VmRSS"), StatusKb("VmHWM"), clock_.MainMs(), marks_.c_str());
-    std::fflush(stdout);
-    QCoreApplication::exit(0);
-  }
-
-  QWidget* window_;
-  const LaunchClock& clock_;
-  bool painted_ = false;
-  std::string marks_;
-};
-
-}  // namespace
+using vantiro::bench::FirstFrame;
+using vantiro::bench::LaunchClock;
+using vantiro::bench::StatusKb;
 
 int main(int argc, char** argv) {
   const LaunchClock clock;

@@ -23,6 +23,7 @@ if(VANTIRO_BUILD_APP)
   add_executable(vantiro_minimal_window ${CMAKE_CURRENT_LIST_DIR}/minimal_window.cpp)
   target_compile_features(vantiro_minimal_window PRIVATE cxx_std_20)
   target_link_libraries(vantiro_minimal_window PRIVATE Qt6::Widgets vantiro_warnings)
+  target_include_directories(vantiro_minimal_window PRIVATE ${PROJECT_SOURCE_DIR})
 
   set_target_properties(vantiro_window_bench vantiro_startup_probe vantiro_minimal_window
                         PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
