@@ -30,6 +30,8 @@ if [ "$fuzz_seconds" -gt 0 ]; then
 fi
 
 echo "== clang-tidy"
-git ls-files -z '*.cpp' ':!:tests/fuzz/*' |
-  xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p build --quiet 2> >(grep -v 'warnings generated' >&2)
+tidy() { xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p "$1" --quiet 2> >(grep -v 'warnings generated' >&2); }
+git ls-files -z '*.cpp' ':!:tests/fuzz/*' | tidy build
+# The fuzz targets are compiled only in the fuzz build.
+if [ "$fuzz_seconds" -gt 0 ]; then git ls-files -z 'tests/fuzz/*.cpp' | tidy build-fuzz; fi
 echo "all checks passed"
