@@ -13,7 +13,8 @@ echo "== formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
 echo "== build and test"
-cmake --preset default >/dev/null
+# The start command may have configured the same build without tests and benchmarks.
+cmake --preset default -DVANTIRO_BUILD_TESTS=ON -DVANTIRO_BENCH=ON >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --preset default -j"$jobs"
 
