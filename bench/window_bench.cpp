@@ -1,7 +1,7 @@
 // Benchmarks of the real converter window (vantiro::qt::CConverterDlg, started and shown)
 // under Qt's offscreen platform, driven by the same key and mouse events the window tests
 // send, and of the same work done by bare Qt widgets (the bare limit). At the end the ratio
-// to the bare limit is printed for every X_Program and X_WhatIf... that has an X_Bare.
+// to the bare limit is printed for every X_Program that has an X_Bare.
 //
 //   build-bench/bin/vantiro_window_bench --benchmark_repetitions=15
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -9,24 +9,14 @@
 // (the offscreen platform is chosen unless QT_QPA_PLATFORM is set). Each measured step ends
 // when the event loop has run once more, so the repaint that the change scheduled is part of
 // the figure; the counters say how many paint events the watched controls received per
-// iteration. X_WhatIf... benchmarks apply, from outside, the changes that docs/performance.md
-// proposed to the window. The program now has these changes built in, so X_WhatIf... and
-// X_Program measure the same window; the pairs stay as a check that applying them twice
-// changes nothing.
+// iteration.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPixmapCache>
-#include <QProxyStyle>
-#include <QScrollBar>
-#include <QStyleFactory>
-#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -35,9 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/appearance.h"
@@ -157,95 +145,13 @@ struct BareWindow {
   bool ok = false;
 };
 
-// The changes once proposed in docs/performance.md, applied from outside to the real window.
-// The program now does the same itself (app/appearance.cpp, app/widgets.cpp and
-// app/converter_window.cpp).
-
-/// Fusion, except that the line-edit panel (an antialiased rounded rectangle) is drawn once
-/// per size, state and palette into a cached pixmap and then only copied.
-class CachedPanelStyle : public QProxyStyle {
- public:
-  CachedPanelStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    if (element != PE_PanelLineEdit || frame == nullptr) {
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
-      return;
-    }
-    const QString key = QStringLiteral("vantiro-panel-%1x%2-%3-%4-%5")
-                            .arg(option->rect.width())
-                            .arg(option->rect.height())
-                            .arg(static_cast<uint>(option->state))
-                            .arg(option->palette.cacheKey())
-                            .arg(frame->lineWidth);
-    QPixmap panel;
-    if (!QPixmapCache::find(key, &panel)) {
-      panel = QPixmap(option->rect.size());
-      panel.fill(Qt::transparent);
-      QPainter panel_painter(&panel);
-      QStyleOptionFrame at_origin = *frame;
-      at_origin.rect = QRect(QPoint(0, 0), option->rect.size());
-      QProxyStyle::drawPrimitive(element, &at_origin, &panel_painter, widget);
-      panel_painter.end();
-      QPixmapCache::insert(key, panel);
-    }
-    painter->drawPixmap(option->rect.topLeft(), panel);
-  }
-};
-
-/// Paints, before the field itself, the part of the background picture that lies under it,
-/// so that the field can be opaque (Qt then paints neither the picture nor the captions below
-/// it again when the field changes).
-class PictureUnderlay : public QObject {
- public:
-  explicit PictureUnderlay(QPixmap picture) : picture_(std::move(picture)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      auto* field = static_cast<QWidget*>(watched);
-      QPainter painter(field);
-      painter.drawPixmap(QPoint(0, 0), picture_, field->geometry());
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QPixmap picture_;
-};
-
-/// The proposed keystroke change: the input and the result with the cached panel, the picture
-/// underlay and Qt::WA_OpaquePaintEvent.
-struct FasterFields {
-  explicit FasterFields(CConverterDlg* window) : underlay(window->widgets().background->pixmap()) {
-    for (QLineEdit* field : {static_cast<QLineEdit*>(window->widgets().input),
-                             static_cast<QLineEdit*>(window->widgets().result)}) {
-      field->setStyle(&style);
-      field->installEventFilter(&underlay);
-      field->setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-  }
-  CachedPanelStyle style;
-  PictureUnderlay underlay;
-};
-
-/// The proposed chart change: the lists' vertical scroll bars marked opaque (Fusion fills
-/// their whole rectangle), so the picture below them is not painted again.
-void UseOpaqueScrollBars(CConverterDlg* window) {
-  for (QListWidget* list : {static_cast<QListWidget*>(window->widgets().from_list),
-                            static_cast<QListWidget*>(window->widgets().to_list)}) {
-    list->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-}
-
 // ---------------------------------------------------------------------------------------
 // A keystroke in the input field, to the new result text (and its repaint).
 
 /// Types into the window's input: "1", then "5" and Backspace in turn ("15", "1", ...).
 /// `event_only` times only the key events (with the conversion they cause), not the repaint.
-void TypeIntoWindow(benchmark::State& state, bool faster_fields, bool event_only) {
+void TypeIntoWindow(benchmark::State& state, bool event_only) {
   OpenWindow window;
-  std::optional<FasterFields> faster;
-  if (faster_fields) faster.emplace(window.get());
   QLineEdit* input = window->widgets().input;
   QLineEdit* result = window->widgets().result;
   QTest::keyClick(input, Qt::Key_1);  // "1" -> "33.8"
@@ -274,16 +180,11 @@ void TypeIntoWindow(benchmark::State& state, bool faster_fields, bool event_only
       benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
 }
 
-void BM_Keystroke_Program(benchmark::State& state) { TypeIntoWindow(state, false, false); }
+void BM_Keystroke_Program(benchmark::State& state) { TypeIntoWindow(state, false); }
 BENCHMARK(BM_Keystroke_Program);
 
-void BM_KeystrokeEventOnly_Program(benchmark::State& state) { TypeIntoWindow(state, false, true); }
+void BM_KeystrokeEventOnly_Program(benchmark::State& state) { TypeIntoWindow(state, true); }
 BENCHMARK(BM_KeystrokeEventOnly_Program)->UseManualTime();
-
-void BM_Keystroke_WhatIfFasterFields(benchmark::State& state) {
-  TypeIntoWindow(state, true, false);
-}
-BENCHMARK(BM_Keystroke_WhatIfFasterFields);
 
 /// The bare limit: a line edit whose every edit converts into a second, read-only one.
 void TypeIntoBareFields(benchmark::State& state, bool event_only) {
@@ -339,10 +240,8 @@ BENCHMARK(BM_KeystrokeEventOnly_Bare)->UseManualTime();
 // A keypad tap: press and release on key 5, then on key <-, at their pixels.
 
 /// Taps key 1, then key 5 and key <- in turn.
-void TapTheKeypad(benchmark::State& state, bool faster_fields) {
+void TapTheKeypad(benchmark::State& state) {
   OpenWindow window;
-  std::optional<FasterFields> faster;
-  if (faster_fields) faster.emplace(window.get());
   QLineEdit* result = window->widgets().result;
   Tap(window.get(), KeyCentre(kKey1));
   QCoreApplication::processEvents();
@@ -369,11 +268,8 @@ void TapTheKeypad(benchmark::State& state, bool faster_fields) {
       benchmark::Counter(static_cast<double>(counter.paints), benchmark::Counter::kAvgIterations);
 }
 
-void BM_KeypadTap_Program(benchmark::State& state) { TapTheKeypad(state, false); }
+void BM_KeypadTap_Program(benchmark::State& state) { TapTheKeypad(state); }
 BENCHMARK(BM_KeypadTap_Program);
-
-void BM_KeypadTap_WhatIfFasterFields(benchmark::State& state) { TapTheKeypad(state, true); }
-BENCHMARK(BM_KeypadTap_WhatIfFasterFields);
 
 // ---------------------------------------------------------------------------------------
 // A change to entry 10 and back to entry 11 (one iteration = both changes), both lists
@@ -386,9 +282,8 @@ void ChooseCategory(QComboBox* category, int index) {
   emit category->activated(index);
 }
 
-void ChangeCharts(benchmark::State& state, bool opaque_scroll_bars) {
+void ChangeCharts(benchmark::State& state) {
   OpenWindow window;
-  if (opaque_scroll_bars) UseOpaqueScrollBars(window.get());
   QComboBox* category = window->widgets().category;
   QListWidget* from = window->widgets().from_list;
   QListWidget* to = window->widgets().to_list;
@@ -427,11 +322,8 @@ void ChangeCharts(benchmark::State& state, bool opaque_scroll_bars) {
       benchmark::Counter(static_cast<double>(others.paints), benchmark::Counter::kAvgIterations);
 }
 
-void BM_ChartChange_Program(benchmark::State& state) { ChangeCharts(state, false); }
+void BM_ChartChange_Program(benchmark::State& state) { ChangeCharts(state); }
 BENCHMARK(BM_ChartChange_Program)->Unit(benchmark::kMicrosecond);
-
-void BM_ChartChange_WhatIfOpaqueScrollBars(benchmark::State& state) { ChangeCharts(state, true); }
-BENCHMARK(BM_ChartChange_WhatIfOpaqueScrollBars)->Unit(benchmark::kMicrosecond);
 
 /// The bare limit: the same rows put into two bare lists (clear, addItems, first row
 /// current) and painted by the event loop.
@@ -541,7 +433,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nprogram / bare limit (real time, median):\n");
     for (const auto& [name, time] : medians_) {
       std::string::size_type at = name.find("_Program");
-      if (at == std::string::npos) at = name.find("_WhatIf");
       if (at == std::string::npos) continue;
       const std::string::size_type end = name.find('/', at);
       const std::string bare =
