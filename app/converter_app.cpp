@@ -40,6 +40,23 @@ std::optional<std::filesystem::path> StateFolder() {
   return std::filesystem::path(QDir(folder).absolutePath().toStdString());
 }
 
+void PrepareApplication(QApplication& app) {
+  QApplication::setApplicationName(QStringLiteral("vantiro"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vantiro"));
+  ApplyAppearance(app);
+}
+
+void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
+                     const TerminationWatcher& watcher, CConverterDlg& window) {
+  QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
+                   &CConverterDlg::bringToFront);
+  QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
+                   &CConverterDlg::requestClose);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                   &CConverterDlg::requestClose);
+}
+
 int CConverterApp::Run(int argc, char** argv) {
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
@@ -47,22 +64,14 @@ int CConverterApp::Run(int argc, char** argv) {
   }
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("vantiro"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vantiro"));
-  ApplyAppearance(app);
+  PrepareApplication(app);
 
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
   if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
   CConverterDlg window{StateFiles(StateFolder())};
   TerminationWatcher watcher;
-  QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
-                   &CConverterDlg::bringToFront);
-  QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
-                   &CConverterDlg::requestClose);
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                   &CConverterDlg::requestClose);
+  ConnectRequests(app, guard, watcher, window);
   window.Run();
   return 0;
 }

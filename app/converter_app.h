@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+class QApplication;
+
 namespace vantiro::qt {
 
 /// The line printed when there is no display to show the window on.
@@ -19,6 +21,17 @@ bool HasDisplay();
 /// The folder of the state files, "<XDG data home>/vantiro", created private to the user
 /// (mode 0700) when missing; nothing when it cannot be created.
 std::optional<std::filesystem::path> StateFolder();
+
+class CConverterDlg;
+class SingleInstanceGuard;
+class TerminationWatcher;
+
+/// Names the application and applies its fixed look; run once the QApplication exists.
+void PrepareApplication(QApplication& app);
+
+/// Makes a second start, SIGTERM and the desktop's log-out reach the window.
+void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
+                     const TerminationWatcher& watcher, CConverterDlg& window);
 
 class CConverterApp {
  public:

@@ -42,10 +42,7 @@ int main(int argc, char** argv) {
   }
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("vantiro"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vantiro"));
-  ApplyAppearance(app);
+  PrepareApplication(app);
   const double qapp_ms = clock.NowMs();
   const long qapp_rss_kb = StatusKb("VmRSS");
 
@@ -57,12 +54,7 @@ int main(int argc, char** argv) {
 
   CConverterDlg window{vantiro::StateFiles(StateFolder())};
   TerminationWatcher watcher;
-  QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
-                   &CConverterDlg::bringToFront);
-  QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
-                   &CConverterDlg::requestClose);
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                   &CConverterDlg::requestClose);
+  ConnectRequests(app, guard, watcher, window);
   const long window_rss_kb = StatusKb("VmRSS");
   FirstFrame probe(&window, clock);
   probe.MarkKb("main_rss_kb", main_rss_kb);
