@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "app/appearance.h"
-#include "app/converter_window.h"
-#include "app/single_instance.h"
+#include "app/converter_dlg.h"
+#include "app/single_instance_guard.h"
 #include "app/termination_watcher.h"
 
 namespace vantiro::qt {

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
-#include "app/about_box.h"
+#include "app/about_dlg.h"
 #include "app/sound_player.h"
 #include "app/widgets.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog/converter_dialog.h"
 #include "calculator/keys.h"
 #include "core/catalogue.h"
 #include "core/entry_text.h"
 #include "core/memory_screen.h"
+#include "window/converter_logic.h"
 
 namespace vantiro {
 namespace {
@@ -59,7 +59,7 @@ class Window {
 
  private:
   MemoryScreen screen_;
-  ConverterDialog dialog_;
+  ConverterLogic dialog_;
 };
 
 // Nanoseconds per call of `work`: the best of many short timed runs, which is steady even on

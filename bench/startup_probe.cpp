@@ -23,8 +23,8 @@
 
 #include "app/appearance.h"
 #include "app/converter_app.h"
-#include "app/converter_window.h"
-#include "app/single_instance.h"
+#include "app/converter_dlg.h"
+#include "app/single_instance_guard.h"
 #include "app/termination_watcher.h"
 #include "bench/first_frame.h"
 

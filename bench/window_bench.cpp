@@ -30,7 +30,7 @@
 
 #include "app/appearance.h"
 #include "app/converter_app.h"
-#include "app/converter_window.h"
+#include "app/converter_dlg.h"
 #include "app/qt_screen.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"

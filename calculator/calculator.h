@@ -3,7 +3,7 @@
 // back from the shown text.
 #pragma once
 
-#include "core/engine.h"
+#include "core/conversion_engine.h"
 
 namespace vantiro {
 

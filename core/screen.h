@@ -1,6 +1,6 @@
 // The converter window as the program's logic sees it: the operations of its controls.
 // The Qt window implements it for the desktop; MemoryScreen implements it for tests and
-// the replay tool, so both run the very same engine, calculator and dialog logic.
+// the replay tool, so both run the very same engine, calculator and window logic.
 #pragma once
 
 #include <string>

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/dialog/converter_dialog.h"
 #include "calculator/keys.h"
 #include "core/memory_screen.h"
+#include "window/converter_logic.h"
 
 namespace vantiro::testing {
 
@@ -65,7 +65,7 @@ class Converter {
   const ConverterState& state() const { return dialog.state(); }
 
   MemoryScreen screen;
-  ConverterDialog dialog;
+  ConverterLogic dialog;
 
  private:
   void Pick(ListControl list, Control control, int row) {

@@ -26,9 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/dialog/converter_dialog.h"
 #include "core/memory_screen.h"
 #include "persistence/state_files.h"
+#include "window/converter_logic.h"
 
 namespace vantiro {
 namespace {
@@ -244,7 +244,7 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
 // with OK; returns the state the window ended with.
 ConverterState TypeAndClose(const fs::path& folder, std::u16string_view text) {
   MemoryScreen screen;
-  ConverterDialog dialog(screen, StateFiles(folder));
+  ConverterLogic dialog(screen, StateFiles(folder));
   dialog.Initialise();
   screen.SetFocus(Control::kInput);
   dialog.OnFocusReceived(Control::kInput);
@@ -260,7 +260,7 @@ template <typename MakeWritable>
 void ExpectRefusedSaveKeepsFiles(const fs::path& folder, MakeWritable make_writable) {
   const ConverterState a = StateA();
   MemoryScreen screen;
-  ConverterDialog dialog(screen, StateFiles(folder));
+  ConverterLogic dialog(screen, StateFiles(folder));
   dialog.Initialise();
   ASSERT_EQ(screen.Selection(ListControl::kCategory), a.session.CurrentCategory);
   screen.SetFocus(Control::kInput);

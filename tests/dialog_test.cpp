@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/dialog/converter_dialog.h"
-#include "app/dialog/menu.h"
 #include "converter_fixture.h"
+#include "window/converter_logic.h"
+#include "window/menu.h"
 
 namespace vantiro {
 namespace {

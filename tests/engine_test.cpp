@@ -1,11 +1,10 @@
 // Stories of the conversion engine on the in-memory screen, each on a fresh converter.
-#include "core/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "converter_fixture.h"
+#include "core/conversion_engine.h"
 #include "core/entry_text.h"
 
 namespace vantiro {
@@ -282,12 +281,12 @@ class ChattyScreen : public MemoryScreen {
     MemoryScreen::SetTexts(texts);
     if (dialog != nullptr) dialog->OnInputChanged();
   }
-  ConverterDialog* dialog = nullptr;
+  ConverterLogic* dialog = nullptr;
 };
 
 TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   ChattyScreen screen;
-  ConverterDialog dialog(screen, StateFiles(std::nullopt));
+  ConverterLogic dialog(screen, StateFiles(std::nullopt));
   screen.dialog = &dialog;
   dialog.Initialise();
   screen.SetInputText(u"100");

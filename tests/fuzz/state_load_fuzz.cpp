@@ -16,10 +16,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/dialog/converter_dialog.h"
 #include "core/memory_screen.h"
 #include "persistence/state_files.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "window/converter_logic.h"
 
 namespace {
 
@@ -59,13 +59,13 @@ class Picks {
   std::uint64_t state_ = 14695981039346656037u;
 };
 
-void Pick(ConverterDialog& dialog, MemoryScreen& screen, ListControl list, int row) {
+void Pick(ConverterLogic& dialog, MemoryScreen& screen, ListControl list, int row) {
   screen.SetFocus(list == ListControl::kFrom ? Control::kFromList : Control::kToList);
   screen.Select(list, row);
   dialog.OnListChanged(list);
 }
 
-void Type(ConverterDialog& dialog, MemoryScreen& screen, std::u16string_view text) {
+void Type(ConverterLogic& dialog, MemoryScreen& screen, std::u16string_view text) {
   screen.SetFocus(Control::kInput);
   dialog.OnFocusReceived(Control::kInput);
   if (screen.Focus() != Control::kInput || screen.InputReadOnly()) return;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(g_folder / kRatesFileName, rest + state_size, rates_size);
 
   MemoryScreen screen;
-  ConverterDialog dialog(screen, StateFiles(g_folder));
+  ConverterLogic dialog(screen, StateFiles(g_folder));
   dialog.Initialise();
   CheckCategory(screen, "Initialise");
 

@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/dialog/converter_dialog.h"
-#include "app/dialog/menu.h"
 #include "calculator/keys.h"
 #include "core/catalogue.h"
 #include "core/memory_screen.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "window/converter_logic.h"
+#include "window/menu.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ class Story {
   }
 
   MemoryScreen screen_;
-  ConverterDialog dialog_;
+  ConverterLogic dialog_;
 };
 
 }  // namespace

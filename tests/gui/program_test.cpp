@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/single_instance.h"
+#include "app/single_instance_guard.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {

@@ -16,12 +16,12 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/about_box.h"
+#include "app/about_dlg.h"
 #include "app/converter_app.h"
-#include "app/converter_window.h"
-#include "app/dialog/menu.h"
+#include "app/converter_dlg.h"
 #include "app/widgets.h"
 #include "gui_test_support.h"
+#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -574,7 +574,7 @@ void WindowTest::keySoundChoice() {
   QFETCH(int, key_sound);
   QFETCH(QStringList, played);
   window_->commandAction(command)->trigger();
-  QCOMPARE(window_->dialog().state().KeySound, key_sound);
+  QCOMPARE(window_->logic().state().KeySound, key_sound);
   QVERIFY(window_->sounds().played().isEmpty());  // choosing plays nothing
   Tap(window_.get(), KeyCentre(kKey5));
   QCOMPARE(window_->sounds().played(), played);

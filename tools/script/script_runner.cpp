@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "app/dialog/menu.h"
 #include "calculator/keys.h"
 #include "tools/script/utf.h"
+#include "window/menu.h"
 
 namespace vantiro {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialog/converter_dialog.h"
 #include "core/memory_screen.h"
+#include "window/converter_logic.h"
 
 namespace vantiro {
 
@@ -38,7 +38,7 @@ class ScriptRunner {
 
   std::ostream& out_;
   MemoryScreen screen_;
-  ConverterDialog dialog_;
+  ConverterLogic dialog_;
 };
 
 /// Runs a whole script from `in`; returns the exit status (0, or 2 after a bad line).

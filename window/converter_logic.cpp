@@ -1,20 +1,20 @@
-#include "app/dialog/converter_dialog.h"
+#include "window/converter_logic.h"
 
 #include <utility>
 
-#include "app/dialog/menu.h"
 #include "core/catalogue.h"
+#include "window/menu.h"
 
 namespace vantiro {
 
-ConverterDialog::ConverterDialog(Screen& screen, StateFiles files)
+ConverterLogic::ConverterLogic(Screen& screen, StateFiles files)
     : screen_(screen),
       files_(std::move(files)),
       engine_(screen, state_),
       calculator_(engine_, state_.MemoryRegister),
       keypad_(engine_, calculator_, state_.KeySound) {}
 
-void ConverterDialog::Initialise() {
+void ConverterLogic::Initialise() {
   keypad_.PlaceKeyImages();
   screen_.ClearRows(ListControl::kCategory);
   for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
@@ -30,19 +30,19 @@ void ConverterDialog::Initialise() {
   OnFocusReceived(Control::kResult);
 }
 
-void ConverterDialog::OnCategoryChanged() {
+void ConverterLogic::OnCategoryChanged() {
   if (!Ignored()) engine_.SelectCategory();
 }
 
-void ConverterDialog::OnListChanged(ListControl) {
+void ConverterLogic::OnListChanged(ListControl) {
   if (!Ignored()) engine_.RecalcFromLists();
 }
 
-void ConverterDialog::OnInputChanged() {
+void ConverterLogic::OnInputChanged() {
   if (!Ignored()) engine_.RecalcFromInput();
 }
 
-void ConverterDialog::OnFocusReceived(Control control) {
+void ConverterLogic::OnFocusReceived(Control control) {
   if (Ignored()) return;
   switch (control) {
     case Control::kInput:
@@ -63,11 +63,11 @@ void ConverterDialog::OnFocusReceived(Control control) {
   }
 }
 
-void ConverterDialog::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
+void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
-void ConverterDialog::OnStylusUp() { keypad_.KeypadStylusUp(); }
+void ConverterLogic::OnStylusUp() { keypad_.KeypadStylusUp(); }
 
-bool ConverterDialog::OnCommand(int command) {
+bool ConverterLogic::OnCommand(int command) {
   switch (command) {
     case kCommandCopy:
       CopyResult();
@@ -98,18 +98,18 @@ bool ConverterDialog::OnCommand(int command) {
   }
 }
 
-void ConverterDialog::End(int result) {
+void ConverterLogic::End(int result) {
   if (result == kResultOk || result == kResultCancel) files_.SaveStateFiles(state_);
 }
 
-void ConverterDialog::CopyResult() {
+void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.
   const std::u16string shown = screen_.Texts().result;
   if (!shown.empty()) screen_.SetClipboardText(shown);
 }
 
-void ConverterDialog::PasteEntry() {
+void ConverterLogic::PasteEntry() {
   screen_.SelectAllText(Control::kInput);
   const std::u16string pasted = screen_.ClipboardText();
   if (!screen_.InputReadOnly() && !pasted.empty()) {
@@ -119,8 +119,8 @@ void ConverterDialog::PasteEntry() {
   engine_.FocusToFromList();
 }
 
-void ConverterDialog::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
+void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
 
-void ConverterDialog::ShowAbout() { screen_.ShowAbout(); }
+void ConverterLogic::ShowAbout() { screen_.ShowAbout(); }
 
 }  // namespace vantiro

@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "app/about_dlg.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -5,8 +5,8 @@
 
 #include "calculator/calculator.h"
 #include "calculator/keypad.h"
+#include "core/conversion_engine.h"
 #include "core/converter_state.h"
-#include "core/engine.h"
 #include "core/screen.h"
 #include "persistence/state_files.h"
 
@@ -16,11 +16,11 @@ namespace vantiro {
 inline constexpr int kResultOk = 1;
 inline constexpr int kResultCancel = 2;
 
-class ConverterDialog {
+class ConverterLogic {
  public:
-  ConverterDialog(Screen& screen, StateFiles files);
-  ConverterDialog(const ConverterDialog&) = delete;
-  ConverterDialog& operator=(const ConverterDialog&) = delete;
+  ConverterLogic(Screen& screen, StateFiles files);
+  ConverterLogic(const ConverterLogic&) = delete;
+  ConverterLogic& operator=(const ConverterLogic&) = delete;
 
   /// Places the key pictures, fills the category box, loads the state files and shows the
   /// remembered entry with the default focus.

@@ -1,16 +1,16 @@
 // The converter window: the category box, the two unit lists, the caption, input and result
 // fields over the keypad picture, and the menu strip below them. All behaviour lives in
-// vantiro::ConverterDialog; the window only forwards what the user does to it.
+// vantiro::ConverterLogic; the window only forwards what the user does to it.
 #pragma once
 
 #include <QDialog>
 #include <map>
 #include <span>
 
-#include "app/dialog/converter_dialog.h"
-#include "app/dialog/menu.h"
 #include "app/qt_screen.h"
 #include "app/sound_player.h"
+#include "window/converter_logic.h"
+#include "window/menu.h"
 
 class QAction;
 class QActionGroup;
@@ -36,7 +36,7 @@ class CConverterDlg : public QDialog {
   /// Initialises the dialog and shows the window without a modal loop of its own.
   void Start();
 
-  ConverterDialog& dialog() { return dialog_; }
+  ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
   QWidget* menuStrip() const { return menu_strip_; }
@@ -89,7 +89,7 @@ class CConverterDlg : public QDialog {
   QWidget* menu_strip_;
   QAction* ok_action_;
   QtScreen screen_;
-  ConverterDialog dialog_;
+  ConverterLogic logic_;
 };
 
 }  // namespace vantiro::qt

@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "app/single_instance_guard.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

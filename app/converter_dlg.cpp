@@ -1,4 +1,4 @@
-#include "app/converter_window.h"
+#include "app/converter_dlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -80,7 +80,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       menu_strip_(CreateMenuStrip()),
       ok_action_(new QAction(this)),
       screen_(widgets_, sounds_),
-      dialog_(screen_, std::move(files)) {
+      logic_(screen_, std::move(files)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Vantiro"));
@@ -199,14 +199,14 @@ QAction* CConverterDlg::commandAction(int command) const {
 }
 
 int CConverterDlg::Run() {
-  dialog_.Initialise();
+  logic_.Initialise();
   const int result = exec();
-  dialog_.End(result);
+  logic_.End(result);
   return result;
 }
 
 void CConverterDlg::Start() {
-  dialog_.Initialise();
+  logic_.Initialise();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -256,14 +256,14 @@ void CConverterDlg::ScheduleDeferredLoad() {
 
 void CConverterDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
-  dialog_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
-                       static_cast<int>(std::floor(event->position().y())));
+  logic_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
+                      static_cast<int>(std::floor(event->position().y())));
   event->accept();
 }
 
 void CConverterDlg::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
-  dialog_.OnStylusUp();
+  logic_.OnStylusUp();
   event->accept();
 }
 
@@ -278,24 +278,24 @@ void CConverterDlg::keyPressEvent(QKeyEvent* event) {
 
 void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
-void CConverterDlg::onCategoryActivated() { dialog_.OnCategoryChanged(); }
+void CConverterDlg::onCategoryActivated() { logic_.OnCategoryChanged(); }
 
-void CConverterDlg::onFromListChosen() { dialog_.OnListChanged(ListControl::kFrom); }
+void CConverterDlg::onFromListChosen() { logic_.OnListChanged(ListControl::kFrom); }
 
-void CConverterDlg::onToListChosen() { dialog_.OnListChanged(ListControl::kTo); }
+void CConverterDlg::onToListChosen() { logic_.OnListChanged(ListControl::kTo); }
 
-void CConverterDlg::onInputEdited() { dialog_.OnInputChanged(); }
+void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
 
-void CConverterDlg::onInputFocused() { dialog_.OnFocusReceived(Control::kInput); }
+void CConverterDlg::onInputFocused() { logic_.OnFocusReceived(Control::kInput); }
 
-void CConverterDlg::onResultFocused() { dialog_.OnFocusReceived(Control::kResult); }
+void CConverterDlg::onResultFocused() { logic_.OnFocusReceived(Control::kResult); }
 
-void CConverterDlg::onFromCaptionFocused() { dialog_.OnFocusReceived(Control::kFromCaption); }
+void CConverterDlg::onFromCaptionFocused() { logic_.OnFocusReceived(Control::kFromCaption); }
 
-void CConverterDlg::onToCaptionFocused() { dialog_.OnFocusReceived(Control::kToCaption); }
+void CConverterDlg::onToCaptionFocused() { logic_.OnFocusReceived(Control::kToCaption); }
 
 void CConverterDlg::onCommandTriggered(QAction* action) {
-  dialog_.OnCommand(action->data().toInt());
+  logic_.OnCommand(action->data().toInt());
 }
 
 }  // namespace vantiro::qt

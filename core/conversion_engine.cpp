@@ -1,4 +1,4 @@
-#include "core/engine.h"
+#include "core/conversion_engine.h"
 
 #include "core/entry_text.h"
 #include "data/currency.h"
