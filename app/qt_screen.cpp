@@ -28,9 +28,15 @@ QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+void AssignU16String(const QString& text, std::u16string& into) {
+  into.assign(reinterpret_cast<const char16_t*>(text.utf16()),
+              static_cast<std::size_t>(text.size()));
+}
+
 std::u16string ToU16String(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                        static_cast<std::size_t>(text.size()));
+  std::u16string converted;
+  AssignU16String(text, converted);
+  return converted;
 }
 
 QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
@@ -127,15 +133,10 @@ void QtScreen::Select(ListControl list, int row) {
 }
 
 void QtScreen::GetTexts(ScreenTexts& texts) const {
-  const auto copy = [](const QLineEdit* field, std::u16string& into) {
-    const QString text = field->text();
-    into.assign(reinterpret_cast<const char16_t*>(text.utf16()),
-                static_cast<std::size_t>(text.size()));
-  };
-  copy(widgets_.input, texts.input);
-  copy(widgets_.result, texts.result);
-  copy(widgets_.from_caption, texts.from_caption);
-  copy(widgets_.to_caption, texts.to_caption);
+  AssignU16String(widgets_.input->text(), texts.input);
+  AssignU16String(widgets_.result->text(), texts.result);
+  AssignU16String(widgets_.from_caption->text(), texts.from_caption);
+  AssignU16String(widgets_.to_caption->text(), texts.to_caption);
 }
 
 void QtScreen::SetTexts(const ScreenTexts& texts) {

@@ -37,6 +37,8 @@ struct ConverterWidgets {
 
 QString ToQString(std::u16string_view text);
 std::u16string ToU16String(const QString& text);
+/// Copies `text` into `into`, reusing its storage.
+void AssignU16String(const QString& text, std::u16string& into);
 
 class QtScreen : public Screen {
  public:

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf.h"
 #include "data/clothing_charts.h"
 #include "data/nutrition_charts.h"
 
@@ -18,25 +19,8 @@ namespace {
 
 constexpr char16_t kDot = u'\u00B7';
 
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string RowTrace(std::size_t row, std::u16string_view text) {
-  return "row " + std::to_string(row) + ": \"" + Utf8(text) + "\"";
+  return "row " + std::to_string(row) + ": \"" + Utf16ToUtf8(text) + "\"";
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -100,10 +84,10 @@ TEST_P(ChartShapeTest, LengthsAndEndRows) {
   const ShapeCase& c = GetParam();
   ASSERT_EQ(c.chart.left.size(), c.left_rows);
   ASSERT_EQ(c.chart.right.size(), c.right_rows);
-  EXPECT_EQ(Utf8(c.chart.left.front()), Utf8(c.left_first));
-  EXPECT_EQ(Utf8(c.chart.left.back()), Utf8(c.left_last));
-  EXPECT_EQ(Utf8(c.chart.right.front()), Utf8(c.right_first));
-  EXPECT_EQ(Utf8(c.chart.right.back()), Utf8(c.right_last));
+  EXPECT_EQ(Utf16ToUtf8(c.chart.left.front()), Utf16ToUtf8(c.left_first));
+  EXPECT_EQ(Utf16ToUtf8(c.chart.left.back()), Utf16ToUtf8(c.left_last));
+  EXPECT_EQ(Utf16ToUtf8(c.chart.right.front()), Utf16ToUtf8(c.right_first));
+  EXPECT_EQ(Utf16ToUtf8(c.chart.right.back()), Utf16ToUtf8(c.right_last));
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartShapeTest, ::testing::ValuesIn(kShapeCases), CaseName());
@@ -169,7 +153,7 @@ class ChartRowTest : public ::testing::TestWithParam<RowCase> {};
 TEST_P(ChartRowTest, ExactText) {
   const RowCase& c = GetParam();
   ASSERT_LT(c.row, c.column.size());
-  EXPECT_EQ(Utf8(c.column[c.row]), Utf8(c.text));
+  EXPECT_EQ(Utf16ToUtf8(c.column[c.row]), Utf16ToUtf8(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartRowTest, ::testing::ValuesIn(kRowCases), CaseName());
@@ -206,7 +190,8 @@ TEST_P(CalorieColumnTest, RowsFormItemsEndingInAValue) {
   const CalorieColumnCase& c = GetParam();
   ASSERT_FALSE(c.column.empty());
   if (!c.banner.empty()) {
-    EXPECT_EQ(Utf8(c.column.front()), Utf8(c.banner)) << "the column begins with its banner";
+    EXPECT_EQ(Utf16ToUtf8(c.column.front()), Utf16ToUtf8(c.banner))
+        << "the column begins with its banner";
   }
   constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
   std::size_t item_start = kNoItem;
@@ -452,9 +437,9 @@ TEST_P(SizeChartTest, SectionsAndRowForms) {
   }
   ASSERT_EQ(left.size(), 2u);
   ASSERT_EQ(right.size(), 1u);
-  EXPECT_EQ(Utf8(left[0].header), Utf8(c.first_header));
-  EXPECT_EQ(Utf8(left[1].header), Utf8(c.second_header));
-  EXPECT_EQ(Utf8(right[0].header), Utf8(c.right_header));
+  EXPECT_EQ(Utf16ToUtf8(left[0].header), Utf16ToUtf8(c.first_header));
+  EXPECT_EQ(Utf16ToUtf8(left[1].header), Utf16ToUtf8(c.second_header));
+  EXPECT_EQ(Utf16ToUtf8(right[0].header), Utf16ToUtf8(c.right_header));
   EXPECT_EQ(left[0].pairs.size(), c.pairs);
   EXPECT_EQ(left[1].pairs.size(), c.pairs);
   EXPECT_EQ(right[0].pairs.size(), c.pairs);
@@ -474,9 +459,9 @@ TEST_P(SizeChartTest, SectionsAgreeRowByRow) {
   ASSERT_EQ(usa_eur.size(), usa_other.size());
   for (std::size_t i = 0; i < usa_eur.size(); ++i) {
     SCOPED_TRACE("pair " + std::to_string(i));
-    EXPECT_EQ(Utf8(usa_eur[i].second), Utf8(eur_other[i].first));
-    EXPECT_EQ(Utf8(usa_eur[i].first), Utf8(usa_other[i].first));
-    EXPECT_EQ(Utf8(eur_other[i].second), Utf8(usa_other[i].second));
+    EXPECT_EQ(Utf16ToUtf8(usa_eur[i].second), Utf16ToUtf8(eur_other[i].first));
+    EXPECT_EQ(Utf16ToUtf8(usa_eur[i].first), Utf16ToUtf8(usa_other[i].first));
+    EXPECT_EQ(Utf16ToUtf8(eur_other[i].second), Utf16ToUtf8(usa_other[i].second));
   }
 }
 

@@ -11,37 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utf.h"
 #include "data/currency.h"
 
 namespace vantiro::data {
 namespace {
-
-// UTF-8 form of a row, for failure messages.
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Reads a run of decimal digits at the front of `text` and removes it; nullopt without digits.
 std::optional<int> TakeNumber(std::u16string_view& text) {
@@ -99,13 +73,13 @@ TEST_P(CodeChartTest, RowsAreCodeColonBlankTextWithCodesContiguous) {
   const CodeChartCase& c = GetParam();
   const std::vector<std::u16string_view> rows = AllRows(*c.chart);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf8(rows[i]));
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf16ToUtf8(rows[i]));
     std::u16string_view rest = rows[i];
     const std::optional<int> code = TakeNumber(rest);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, c.first_code + static_cast<int>(i));
     // No leading zeros: the digits are the shortest decimal form of the code.
-    EXPECT_EQ(Utf8(rows[i].substr(0, rows[i].size() - rest.size())), std::to_string(*code));
+    EXPECT_EQ(Utf16ToUtf8(rows[i].substr(0, rows[i].size() - rest.size())), std::to_string(*code));
     ASSERT_TRUE(TakePrefix(rest, u": "));
     EXPECT_FALSE(rest.empty());
   }
@@ -122,7 +96,7 @@ TEST_P(CodeChartTest, ShownCharactersAreDistinctApartFromTheDuplicatedPairs) {
     std::u16string_view text = rows[i];
     text.remove_prefix(text.find(u": ") + 2);
     if (text == u"(not visible)" || code == 170 || code == 250) continue;
-    SCOPED_TRACE("code " + std::to_string(code) + ": " + Utf8(rows[i]));
+    SCOPED_TRACE("code " + std::to_string(code) + ": " + Utf16ToUtf8(rows[i]));
     EXPECT_TRUE(seen.insert(text).second);
   }
 }
@@ -317,7 +291,7 @@ TEST_P(RomanColumnTest, EachRowIsNumberEqualsItsNumeral) {
   const RomanColumnCase& c = GetParam();
   ASSERT_EQ(c.rows.size(), c.numbers.size());
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
-    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf8(c.rows[i]));
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf16ToUtf8(c.rows[i]));
     std::u16string_view rest = c.rows[i];
     const std::optional<int> number = TakeNumber(rest);
     ASSERT_TRUE(number.has_value());
@@ -354,7 +328,7 @@ TEST_P(ClockColumnTest, EachRowPairsTheHourInBothForms) {
   ASSERT_EQ(c.rows.size(), 12u);
   for (std::size_t i = 0; i < c.rows.size(); ++i) {
     const int hour = c.first_hour + static_cast<int>(i);
-    SCOPED_TRACE("hour " + std::to_string(hour) + ": " + Utf8(c.rows[i]));
+    SCOPED_TRACE("hour " + std::to_string(hour) + ": " + Utf16ToUtf8(c.rows[i]));
     std::u16string_view rest = c.rows[i];
     ASSERT_GE(rest.size(), 2u);
     // Two characters for the 24-hour hour: "00", a blank and one digit, or two digits.
@@ -406,7 +380,7 @@ TEST(CurrencyList, NameRowsAndCodeRowsAlternate) {
   ASSERT_EQ(std::size(kCurrencyList), 48u);
   for (std::size_t i = 0; i < std::size(kCurrencyList); ++i) {
     const std::u16string_view row = kCurrencyList[i];
-    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf8(row));
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf16ToUtf8(row));
     if (i % 2 == 0) {
       ASSERT_TRUE(row.starts_with(u"\u00B7"));
       ASSERT_GT(row.size(), 1u);
@@ -429,7 +403,7 @@ TEST(CurrencyList, NamesAndCodesAreUnique) {
   std::set<std::u16string_view> names;
   std::set<std::u16string_view> codes;
   for (std::size_t i = 0; i < std::size(kCurrencyList); i += 2) {
-    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf8(kCurrencyList[i]));
+    SCOPED_TRACE("row " + std::to_string(i) + ": " + Utf16ToUtf8(kCurrencyList[i]));
     EXPECT_TRUE(names.insert(kCurrencyList[i]).second);
     const std::u16string_view code_row = kCurrencyList[i + 1];
     const std::u16string_view code = code_row.substr(code_row.find(u'('));

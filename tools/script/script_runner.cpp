@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calculator/keys.h"
-#include "tools/script/utf.h"
+#include "core/utf.h"
 #include "window/menu.h"
 
 namespace vantiro {
@@ -68,11 +68,9 @@ ScriptRunner::Outcome Error(std::string what) {
   return {ScriptRunner::Status::kError, std::move(what)};
 }
 
-std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
-
 Json RowsOf(const MemoryScreen& screen, ListControl list) {
   Json rows = Json::array();
-  for (const std::u16string& row : screen.rows(list).texts) rows.push_back(Utf8(row));
+  for (const std::u16string& row : screen.rows(list).texts) rows.push_back(Utf16ToUtf8(row));
   return rows;
 }
 
@@ -213,22 +211,22 @@ void ScriptRunner::Show() {
   Json sounds = Json::array();
   for (const std::string& sound : screen_.TakeSounds()) sounds.push_back(sound);
   Json dialogs = Json::array();
-  for (const std::u16string& dialog : screen_.TakeDialogs()) dialogs.push_back(Utf8(dialog));
+  for (const std::u16string& dialog : screen_.TakeDialogs()) dialogs.push_back(Utf16ToUtf8(dialog));
   Json shown;
   shown["category"] = screen_.Selection(ListControl::kCategory);
   shown["from"] = screen_.Selection(ListControl::kFrom);
   shown["to"] = screen_.Selection(ListControl::kTo);
   shown["fromCount"] = screen_.RowCount(ListControl::kFrom);
   shown["toCount"] = screen_.RowCount(ListControl::kTo);
-  shown["input"] = Utf8(texts.input);
-  shown["result"] = Utf8(texts.result);
-  shown["fromCaption"] = Utf8(texts.from_caption);
-  shown["toCaption"] = Utf8(texts.to_caption);
+  shown["input"] = Utf16ToUtf8(texts.input);
+  shown["result"] = Utf16ToUtf8(texts.result);
+  shown["fromCaption"] = Utf16ToUtf8(texts.from_caption);
+  shown["toCaption"] = Utf16ToUtf8(texts.to_caption);
   shown["inputReadOnly"] = screen_.InputReadOnly();
   shown["keypad"] = dialog_.engine().KeypadEnabled;
   shown["focus"] = static_cast<int>(screen_.Focus());
   shown["pressed"] = pressed.empty() ? 0 : pressed.front();
-  shown["clipboard"] = Utf8(screen_.ClipboardText());
+  shown["clipboard"] = Utf16ToUtf8(screen_.ClipboardText());
   shown["sounds"] = std::move(sounds);
   shown["dialogs"] = std::move(dialogs);
   out_ << shown.dump() << '\n';

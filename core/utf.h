@@ -1,4 +1,4 @@
-// Conversions between the UTF-8 of scripts and the UTF-16 of the converter's texts.
+// Conversions between UTF-8 (scripts, test messages) and the UTF-16 of the converter's texts.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/script/utf.h"
+#include "core/utf.h"
 
 namespace vantiro {
 namespace {
