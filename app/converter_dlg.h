@@ -22,9 +22,8 @@ class CConverterDlg : public QDialog {
   Q_OBJECT
 
  public:
-  /// Size of the area that holds the controls and the keypad, in logical pixels.
-  static constexpr int kClientWidth = 240;
-  static constexpr int kClientHeight = 270;
+  /// Height of the menu strip below the client area (vantiro::kClientWidth by
+  /// kClientHeight), in logical pixels.
   static constexpr int kMenuStripHeight = 26;
 
   explicit CConverterDlg(StateFiles files, QWidget* parent = nullptr);

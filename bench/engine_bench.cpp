@@ -16,7 +16,7 @@
 #include "core/catalogue.h"
 #include "core/entry_text.h"
 #include "core/memory_screen.h"
-#include "window/converter_logic.h"
+#include "window/converter_driver.h"
 
 namespace vantiro {
 namespace {
@@ -29,38 +29,6 @@ constexpr CategoryIndex kLargestChart = 10;
 constexpr CategoryIndex kCurrency = 25;
 constexpr int kKeyFive = 1012;
 constexpr int kKeyClear = 1029;
-
-// The converter window without state files, driven as a user drives it.
-class Window {
- public:
-  Window() : dialog_(screen_, StateFiles(std::nullopt)) { dialog_.Initialise(); }
-
-  void Category(CategoryIndex index) {
-    screen_.SetFocus(Control::kCategory);
-    screen_.Select(ListControl::kCategory, index);
-    dialog_.OnCategoryChanged();
-  }
-  void Edit(std::u16string_view text) {
-    screen_.SetInputText(text);
-    dialog_.OnInputChanged();
-  }
-  void PickFrom(int row) {
-    screen_.Select(ListControl::kFrom, row);
-    dialog_.OnListChanged(ListControl::kFrom);
-  }
-  void Tap(int key) {
-    const PixelRect r = FindKey(key)->rect;
-    dialog_.OnStylusDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    dialog_.OnStylusUp();
-  }
-  std::u16string Result() const { return screen_.Texts().result; }
-  /// Empties the screen's log of played clicks, which otherwise grows with every key.
-  void ForgetSounds() { screen_.TakeSounds(); }
-
- private:
-  MemoryScreen screen_;
-  ConverterLogic dialog_;
-};
 
 // Nanoseconds per call of `work`: the best of many short timed runs, which is steady even on
 // a busy machine.
@@ -119,43 +87,45 @@ const std::u16string kEntryB = u"7.25";
 
 // The entry changes between two numbers; each change recomputes through OnInputChanged.
 void BM_RecalcFromInput(benchmark::State& state) {
-  Window window;
-  window.Category(static_cast<CategoryIndex>(state.range(0)));
+  ConverterDriver window;  // without state files
+  window.ChooseCategory(static_cast<CategoryIndex>(state.range(0)));
   window.Edit(kEntryB);
   const double bare = ParseAndFormatNanoseconds(kEntryA, kEntryB);
   RunAgainstBare(state, bare, [&](std::int64_t i) { window.Edit(i % 2 == 0 ? kEntryA : kEntryB); });
-  if (window.Result().empty()) state.SkipWithError("no result shown");
+  if (window.screen().Texts().result.empty()) state.SkipWithError("no result shown");
 }
 BENCHMARK(BM_RecalcFromInput)->ArgName("category")->Arg(kWeight)->Arg(kTemperature)->Arg(kCurrency);
 
 // A unit is picked in the from list, alternately pound and kilogram of Weight (Mass).
 void BM_RecalcFromLists(benchmark::State& state) {
-  Window window;
-  window.Category(kWeight);
+  ConverterDriver window;  // without state files
+  window.ChooseCategory(kWeight);
   window.Edit(kEntryA);
   const double bare = ParseAndFormatNanoseconds(kEntryA, kEntryA);
-  RunAgainstBare(state, bare, [&](std::int64_t i) { window.PickFrom(i % 2 == 0 ? 0 : 1); });
-  if (window.Result().empty()) state.SkipWithError("no result shown");
+  RunAgainstBare(state, bare,
+                 [&](std::int64_t i) { window.PickRow(ListControl::kFrom, i % 2 == 0 ? 0 : 1); });
+  if (window.screen().Texts().result.empty()) state.SkipWithError("no result shown");
 }
 BENCHMARK(BM_RecalcFromLists);
 
 // The largest chart is chosen again and again: both lists are emptied and refilled.
 void BM_SelectCategoryChart(benchmark::State& state) {
-  Window window;
-  window.Category(kLargestChart);
+  ConverterDriver window;  // without state files
+  window.ChooseCategory(kLargestChart);
   const double bare = CopyChartRowsNanoseconds(kLargestChart);
-  RunAgainstBare(state, bare, [&](std::int64_t) { window.Category(kLargestChart); });
+  RunAgainstBare(state, bare, [&](std::int64_t) { window.ChooseCategory(kLargestChart); });
 }
 BENCHMARK(BM_SelectCategoryChart);
 
 // The keys 5 and C in turn on Weight (Mass): each edits the entry and recomputes.
 void BM_CalculatorKey(benchmark::State& state) {
-  Window window;
-  window.Category(kWeight);
+  ConverterDriver window;  // without state files
+  window.ChooseCategory(kWeight);
   const double bare = ParseAndFormatNanoseconds(u"5", u"");
   RunAgainstBare(state, bare, [&](std::int64_t i) {
-    window.Tap(i % 2 == 0 ? kKeyFive : kKeyClear);
-    if (i % 4096 == 4095) window.ForgetSounds();
+    window.TapKey(i % 2 == 0 ? kKeyFive : kKeyClear);
+    // The log of played clicks would otherwise grow with every key.
+    if (i % 4096 == 4095) window.screen().TakeSounds();
   });
 }
 BENCHMARK(BM_CalculatorKey);

@@ -131,8 +131,8 @@ QListWidget* BareList(QWidget* parent, const QRect& rect) {
 /// A bare window of the converter window's size with two lists at the unit lists' places.
 struct BareWindow {
   BareWindow() {
-    window.setFixedSize(CConverterDlg::kClientWidth,
-                        CConverterDlg::kClientHeight + CConverterDlg::kMenuStripHeight);
+    window.setFixedSize(vantiro::kClientWidth,
+                        vantiro::kClientHeight + CConverterDlg::kMenuStripHeight);
     from = BareList(&window, kFromListRect);
     to = BareList(&window, kToListRect);
     window.show();
@@ -189,8 +189,8 @@ BENCHMARK(BM_KeystrokeEventOnly_Program)->UseManualTime();
 /// The bare limit: a line edit whose every edit converts into a second, read-only one.
 void TypeIntoBareFields(benchmark::State& state, bool event_only) {
   QWidget window;
-  window.setFixedSize(CConverterDlg::kClientWidth,
-                      CConverterDlg::kClientHeight + CConverterDlg::kMenuStripHeight);
+  window.setFixedSize(vantiro::kClientWidth,
+                      vantiro::kClientHeight + CConverterDlg::kMenuStripHeight);
   auto* input = new QLineEdit(&window);
   input->setGeometry(4, 131, 116, 21);
   input->setAlignment(Qt::AlignCenter);

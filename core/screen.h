@@ -43,7 +43,13 @@ struct PixelRect {
   constexpr bool Contains(int x, int y) const {
     return left <= x && x < right && top <= y && y < bottom;
   }
+  constexpr int CentreX() const { return (left + right) / 2; }
+  constexpr int CentreY() const { return (top + bottom) / 2; }
 };
+
+/// Size of the window's client area, which holds the controls and the keypad, in pixels.
+inline constexpr int kClientWidth = 240;
+inline constexpr int kClientHeight = 270;
 
 class Screen {
  public:

@@ -148,17 +148,17 @@ TEST(CalculatorTest, StateTableAfterEquals) {
   Converter converter;
   converter.Category(6);
   converter.Keys({k6, kTimes, k7, kEquals});
-  const CalculatorState& s = converter.dialog.calculator().state();
+  const CalculatorState& s = converter.logic().calculator().state();
   EXPECT_EQ(s.PendingOperator, 0);
   EXPECT_TRUE(s.RepeatArmed);
   EXPECT_EQ(s.RepeatOperator, kTimes);
   EXPECT_EQ(s.RepeatOperand, 7.0);
   EXPECT_EQ(s.Accumulator, 6.0);
   EXPECT_EQ(s.LastResult, 42.0);
-  EXPECT_FALSE(converter.dialog.engine().OperandEntered);
+  EXPECT_FALSE(converter.logic().engine().OperandEntered);
   EXPECT_EQ(converter.Input(), u"42");
   // The logic's copy of the entry was cleared silently, the field still shows 42.
-  EXPECT_EQ(converter.dialog.engine().Texts().input, u"");
+  EXPECT_EQ(converter.logic().engine().Texts().input, u"");
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST(CatalogueTest, UnitEntriesShowTheirTableInBothLists) {
   for (const UnitEntryCase& c : kUnitEntries) {
     SCOPED_TRACE("entry " + std::to_string(c.index));
     converter.Category(c.index);
-    const auto& from = converter.screen.rows(ListControl::kFrom).texts;
-    const auto& to = converter.screen.rows(ListControl::kTo).texts;
+    const auto& from = converter.screen().rows(ListControl::kFrom).texts;
+    const auto& to = converter.screen().rows(ListControl::kTo).texts;
     ASSERT_EQ(static_cast<int>(from.size()), c.rows);
     EXPECT_EQ(from, to);
     EXPECT_EQ(from.front(), c.first);
@@ -106,8 +106,8 @@ TEST(CatalogueTest, OtherEntriesShowTheirRowCountsAndNoMoreBelowRow) {
   for (const ListCountCase& c : cases) {
     SCOPED_TRACE("entry " + std::to_string(c.index));
     converter.Category(c.index);
-    const auto& from = converter.screen.rows(ListControl::kFrom).texts;
-    const auto& to = converter.screen.rows(ListControl::kTo).texts;
+    const auto& from = converter.screen().rows(ListControl::kFrom).texts;
+    const auto& to = converter.screen().rows(ListControl::kTo).texts;
     EXPECT_EQ(static_cast<int>(from.size()), c.from_rows);
     EXPECT_EQ(static_cast<int>(to.size()), c.to_rows);
     for (const auto& row : from) EXPECT_FALSE(BeginsWithMoreBelow(row)) << "from row";
@@ -117,7 +117,7 @@ TEST(CatalogueTest, OtherEntriesShowTheirRowCountsAndNoMoreBelowRow) {
 
 TEST(CatalogueTest, TitlesInOrderWithBothHeadings) {
   Converter converter;
-  const auto& titles = converter.screen.rows(ListControl::kCategory).texts;
+  const auto& titles = converter.screen().rows(ListControl::kCategory).texts;
   ASSERT_EQ(titles.size(), 53u);
   EXPECT_EQ(titles[0], u"------- Daily Conversions -------");
   EXPECT_EQ(titles[10], u"McDonald's & Burger King");
@@ -173,17 +173,17 @@ TEST(CatalogueTest, ChartsShowTheirHintWithExactBlanks) {
     EXPECT_EQ(converter.ToCaption(), c.to);
     EXPECT_EQ(converter.Input(), u"");
     EXPECT_EQ(converter.Result(), u"");
-    EXPECT_TRUE(converter.screen.InputReadOnly());
+    EXPECT_TRUE(converter.screen().InputReadOnly());
   }
 }
 
 TEST(CatalogueTest, DressesAndSkirtsShareOneChartButNotTheirRows) {
   Converter converter;
   converter.Category(22);
-  const auto dresses = converter.screen.rows(ListControl::kFrom).texts;
+  const auto dresses = converter.screen().rows(ListControl::kFrom).texts;
   converter.From(3);
   converter.Category(23);
-  EXPECT_EQ(converter.screen.rows(ListControl::kFrom).texts, dresses);
+  EXPECT_EQ(converter.screen().rows(ListControl::kFrom).texts, dresses);
   EXPECT_EQ(converter.FromRow(), 0);
   converter.Category(22);
   EXPECT_EQ(converter.FromRow(), 3);

@@ -26,9 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/memory_screen.h"
 #include "persistence/state_files.h"
-#include "window/converter_logic.h"
+#include "window/converter_driver.h"
 
 namespace vantiro {
 namespace {
@@ -243,15 +242,10 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
 // Runs the window on the folder, types into the Weight entry that A remembers and closes
 // with OK; returns the state the window ended with.
 ConverterState TypeAndClose(const fs::path& folder, std::u16string_view text) {
-  MemoryScreen screen;
-  ConverterLogic dialog(screen, StateFiles(folder));
-  dialog.Initialise();
-  screen.SetFocus(Control::kInput);
-  dialog.OnFocusReceived(Control::kInput);
-  screen.SetInputText(text);
-  dialog.OnInputChanged();
-  dialog.End(kResultOk);
-  return dialog.state();
+  ConverterDriver converter(folder);
+  converter.Edit(text);
+  converter.logic().End(kResultOk);
+  return converter.logic().state();
 }
 
 // The window's own close with an unwritable folder, then once more after the folder is
@@ -259,27 +253,23 @@ ConverterState TypeAndClose(const fs::path& folder, std::u16string_view text) {
 template <typename MakeWritable>
 void ExpectRefusedSaveKeepsFiles(const fs::path& folder, MakeWritable make_writable) {
   const ConverterState a = StateA();
-  MemoryScreen screen;
-  ConverterLogic dialog(screen, StateFiles(folder));
-  dialog.Initialise();
-  ASSERT_EQ(screen.Selection(ListControl::kCategory), a.session.CurrentCategory);
-  screen.SetFocus(Control::kInput);
-  dialog.OnFocusReceived(Control::kInput);
-  screen.SetInputText(u"42");
-  dialog.OnInputChanged();
-  dialog.End(kResultOk);
+  ConverterDriver converter(folder);
+  ConverterLogic& logic = converter.logic();
+  ASSERT_EQ(converter.screen().Selection(ListControl::kCategory), a.session.CurrentCategory);
+  converter.Edit(u"42");
+  logic.End(kResultOk);
 
   EXPECT_EQ(ReadAll(folder / kStateFileName), ToBytes(EncodeStateFile(a)));
   EXPECT_EQ(ReadAll(folder / kRatesFileName), ToBytes(EncodeRatesFile(a)));
   EXPECT_EQ(TemporaryNames(folder), std::vector<std::string>{});
-  EXPECT_EQ(dialog.state().session.EnteredValue[6], 42.0);
-  EXPECT_EQ(dialog.state().session.EnteredValue[52], 42.0);
+  EXPECT_EQ(logic.state().session.EnteredValue[6], 42.0);
+  EXPECT_EQ(logic.state().session.EnteredValue[52], 42.0);
 
   // The values kept in memory reach the files at the next save that can be written.
   ASSERT_TRUE(make_writable());
-  dialog.End(kResultOk);
-  EXPECT_EQ(ReadAll(folder / kStateFileName), ToBytes(EncodeStateFile(dialog.state())));
-  EXPECT_EQ(ReadAll(folder / kRatesFileName), ToBytes(EncodeRatesFile(dialog.state())));
+  logic.End(kResultOk);
+  EXPECT_EQ(ReadAll(folder / kStateFileName), ToBytes(EncodeStateFile(logic.state())));
+  EXPECT_EQ(ReadAll(folder / kRatesFileName), ToBytes(EncodeRatesFile(logic.state())));
 }
 
 TEST(CrashSafetyTest, ReadOnlyFolderKeepsFilesAndValues) {

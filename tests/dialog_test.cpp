@@ -28,7 +28,7 @@ TEST_P(FocusRuleTest, TappedFieldPassesTheFocusOn) {
   converter.Category(c.category);
   converter.Type(c.typed);
   converter.Focus(c.tapped);
-  EXPECT_EQ(converter.screen.Focus(), c.lands_on);
+  EXPECT_EQ(converter.screen().Focus(), c.lands_on);
 }
 
 // clang-format off
@@ -51,11 +51,11 @@ TEST(DialogTest, StartInAChartPutsTheFocusOnTheLeftList) {
   {
     Converter first{std::filesystem::path(pattern)};
     first.Category(12);
-    first.dialog.End(kResultCancel);
+    first.logic().End(kResultCancel);
   }
   Converter second{std::filesystem::path(pattern)};
   EXPECT_EQ(second.CurrentCategory(), 12);
-  EXPECT_EQ(second.screen.Focus(), Control::kFromList);
+  EXPECT_EQ(second.screen().Focus(), Control::kFromList);
   std::filesystem::remove_all(pattern);
 }
 
@@ -64,7 +64,7 @@ TEST(DialogTest, ChartInputStaysReadOnlyWhenTyped) {
   converter.Category(3);
   converter.Type(u"12");
   EXPECT_EQ(converter.Input(), u"");
-  EXPECT_TRUE(converter.screen.InputReadOnly());
+  EXPECT_TRUE(converter.screen().InputReadOnly());
 }
 
 TEST(DialogTest, CopyTakesTheResultAsShown) {
@@ -73,16 +73,16 @@ TEST(DialogTest, CopyTakesTheResultAsShown) {
   converter.From(1);
   converter.To(3);
   converter.Type(u"1");
-  converter.dialog.OnCommand(kCommandCopy);
-  EXPECT_EQ(converter.screen.ClipboardText(), u"35.2739619");
-  EXPECT_EQ(converter.screen.LastSelectedAll(), Control::kResult);
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().ClipboardText(), u"35.2739619");
+  EXPECT_EQ(converter.screen().LastSelectedAll(), Control::kResult);
 }
 
 TEST(DialogTest, CopyOfAnEmptyResultLeavesTheClipboard) {
   Converter converter;
-  converter.screen.SetClipboardText(u"kept");
-  converter.dialog.OnCommand(kCommandCopy);
-  EXPECT_EQ(converter.screen.ClipboardText(), u"kept");
+  converter.screen().SetClipboardText(u"kept");
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().ClipboardText(), u"kept");
 }
 
 TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
@@ -91,30 +91,30 @@ TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
   converter.From(1);
   converter.To(1);
   converter.Type(u"99");
-  converter.screen.SetClipboardText(u"12abc");
-  converter.dialog.OnCommand(kCommandPaste);
+  converter.screen().SetClipboardText(u"12abc");
+  converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.Input(), u"12abc");
   EXPECT_EQ(converter.Result(), u"12");
   EXPECT_EQ(converter.state().session.EnteredValue[6], 12.0);
-  EXPECT_EQ(converter.screen.Focus(), Control::kFromList);
+  EXPECT_EQ(converter.screen().Focus(), Control::kFromList);
 }
 
 TEST(DialogTest, PasteIntoAChartChangesNothingButMovesTheFocus) {
   Converter converter;
   converter.Category(14);
   converter.Focus(Control::kToList);
-  converter.screen.SetClipboardText(u"5");
-  converter.dialog.OnCommand(kCommandPaste);
+  converter.screen().SetClipboardText(u"5");
+  converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.Input(), u"");
-  EXPECT_EQ(converter.screen.Focus(), Control::kFromList);
+  EXPECT_EQ(converter.screen().Focus(), Control::kFromList);
 }
 
 TEST(DialogTest, AboutBoxIsShownModally) {
   Converter converter;
-  EXPECT_TRUE(converter.dialog.OnCommand(kCommandAbout));
-  EXPECT_EQ(converter.screen.TakeDialogs(), std::vector<std::u16string>{u"about"});
-  EXPECT_FALSE(converter.dialog.OnCommand(32801));  // a menu button's own command
-  EXPECT_FALSE(converter.dialog.OnCommand(57670));
+  EXPECT_TRUE(converter.logic().OnCommand(kCommandAbout));
+  EXPECT_EQ(converter.screen().TakeDialogs(), std::vector<std::u16string>{u"about"});
+  EXPECT_FALSE(converter.logic().OnCommand(32801));  // a menu button's own command
+  EXPECT_FALSE(converter.logic().OnCommand(57670));
 }
 
 TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
@@ -126,7 +126,7 @@ TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
         self(self, item.submenu);
       } else if (!item.IsSeparator()) {
         SCOPED_TRACE(item.command);
-        EXPECT_TRUE(converter.dialog.OnCommand(item.command));
+        EXPECT_TRUE(converter.logic().OnCommand(item.command));
         ++commands;
       }
     }

@@ -83,8 +83,8 @@ TEST(EngineTest, FirstStartShowsCelsiusToFahrenheitWithFocusInTheInput) {
   EXPECT_EQ(converter.Result(), u"");
   EXPECT_EQ(converter.FromCaption(), u"Celsius");
   EXPECT_EQ(converter.ToCaption(), u"Fahrenheit");
-  EXPECT_EQ(converter.screen.Focus(), Control::kInput);
-  EXPECT_TRUE(converter.dialog.engine().KeypadEnabled);
+  EXPECT_EQ(converter.screen().Focus(), Control::kInput);
+  EXPECT_TRUE(converter.logic().engine().KeypadEnabled);
 }
 
 TEST(EngineTest, OtherEntriesFirstShowRowZeroAndAnEmptyInput) {
@@ -104,7 +104,7 @@ TEST(EngineTest, HeadingsRedirectToTheEntryBelow) {
   Converter converter;
   converter.Category(0);
   EXPECT_EQ(converter.CurrentCategory(), 1);
-  EXPECT_EQ(converter.screen.rows(ListControl::kFrom).texts.front(), u"0: null");
+  EXPECT_EQ(converter.screen().rows(ListControl::kFrom).texts.front(), u"0: null");
   converter.Category(27);
   EXPECT_EQ(converter.CurrentCategory(), 28);
   EXPECT_EQ(converter.FromCaption(), u"cm/sec²");
@@ -143,7 +143,7 @@ TEST(EngineTest, ClearingTheInputEmptiesTheResultAndForgetsTheValue) {
   converter.Focus(Control::kFromList);
   converter.Edit(u"");
   EXPECT_EQ(converter.Result(), u"");
-  EXPECT_EQ(converter.screen.Focus(), Control::kInput);
+  EXPECT_EQ(converter.screen().Focus(), Control::kInput);
   EXPECT_EQ(converter.state().session.EnteredValue[6], 0.0);
   converter.Category(7);
   converter.Category(6);
@@ -192,11 +192,11 @@ TEST(EngineTest, ChartEmptiesTheTextsAndKeepsOperandEntered) {
   converter.Category(6);
   converter.Type(u"3");
   converter.Key(testing::kPlus);  // clears OperandEntered
-  ASSERT_FALSE(converter.dialog.engine().OperandEntered);
+  ASSERT_FALSE(converter.logic().engine().OperandEntered);
   converter.Category(4);
-  EXPECT_FALSE(converter.dialog.engine().OperandEntered);
-  EXPECT_TRUE(converter.screen.InputReadOnly());
-  EXPECT_FALSE(converter.dialog.engine().KeypadEnabled);
+  EXPECT_FALSE(converter.logic().engine().OperandEntered);
+  EXPECT_TRUE(converter.screen().InputReadOnly());
+  EXPECT_FALSE(converter.logic().engine().KeypadEnabled);
   EXPECT_EQ(converter.FromCaption(), u"\"Standard Time P.M.");
   EXPECT_EQ(converter.ToCaption(), u"= Military Time - 12\"");
   converter.From(7);
@@ -216,13 +216,13 @@ TEST(EngineTest, RateEditorEditsTheSelectedRateOnEveryChange) {
   EXPECT_EQ(converter.ToCaption(), u"=1 US Dollar (USD)");
   EXPECT_EQ(converter.Input(), u"0.808");
   EXPECT_EQ(converter.Result(), u"1");
-  EXPECT_EQ(converter.screen.RowCount(ListControl::kTo), 1);
+  EXPECT_EQ(converter.screen().RowCount(ListControl::kTo), 1);
   converter.Edit(u"0.9");
   EXPECT_EQ(converter.state().rates[2], 0.9);
   converter.Edit(u"");
   EXPECT_EQ(converter.state().rates[2], 0.0);
   EXPECT_EQ(converter.Result(), u"");
-  EXPECT_EQ(converter.screen.Focus(), Control::kInput);
+  EXPECT_EQ(converter.screen().Focus(), Control::kInput);
 
   converter.From(1);  // the code row of the Euro selects its name row
   EXPECT_EQ(converter.FromRow(), 0);
@@ -248,10 +248,10 @@ TEST(EngineTest, RestoringRatesKeepsTheCustomCurrencies) {
   converter.From(42);  // Currency 'A'
   converter.Edit(u"2.5");
   converter.From(0);
-  ASSERT_TRUE(converter.dialog.OnCommand(32805));
+  ASSERT_TRUE(converter.logic().OnCommand(32805));
   EXPECT_EQ(converter.Input(), u"0.808");
   EXPECT_EQ(converter.Result(), u"1");
-  EXPECT_EQ(converter.screen.TakeDialogs(),
+  EXPECT_EQ(converter.screen().TakeDialogs(),
             std::vector<std::u16string>{u"Origina Currency Rates have been restored!"});
   EXPECT_EQ(converter.state().rates[44], 2.5);
   converter.From(42);
@@ -264,9 +264,9 @@ TEST(EngineTest, RestoringRatesElsewhereOnlyShowsTheMessage) {
   converter.Edit(u"2");
   converter.Category(6);
   converter.Type(u"3");
-  converter.dialog.OnCommand(32805);
+  converter.logic().OnCommand(32805);
   EXPECT_EQ(converter.Input(), u"3");
-  EXPECT_EQ(converter.screen.TakeDialogs().size(), 1u);
+  EXPECT_EQ(converter.screen().TakeDialogs().size(), 1u);
   converter.Category(25);
   converter.To(2);
   converter.Edit(u"1");

@@ -72,105 +72,105 @@ TEST(KeyTableTest, KeysDoNotOverlapAndFollowTheGrid) {
 
 TEST(KeypadTest, PicturesArePlacedOnTheirKeysAndHidden) {
   Converter converter;
-  const auto places = converter.screen.KeyImagePlaces();
+  const auto places = converter.screen().KeyImagePlaces();
   ASSERT_EQ(places.size(), kKeyTable.size());
   for (const Key& key : kKeyTable) {
     const PixelRect r = places.at(key.number);
     EXPECT_EQ(r.left, key.rect.left);
     EXPECT_EQ(r.bottom, key.rect.bottom);
   }
-  EXPECT_TRUE(converter.screen.VisibleKeyImages().empty());
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
 }
 
 TEST(KeypadTest, PressShowsThePictureAndReleaseActsThenClicks) {
   Converter converter;
   converter.Category(6);
-  converter.dialog.OnStylusDown(80, 190);
-  EXPECT_EQ(converter.screen.VisibleKeyImages(), std::vector<int>{1012});
+  converter.logic().OnStylusDown(80, 190);
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1012});
   EXPECT_EQ(converter.Input(), u"");
-  converter.dialog.OnStylusUp();
-  EXPECT_TRUE(converter.screen.VisibleKeyImages().empty());
+  converter.logic().OnStylusUp();
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   EXPECT_EQ(converter.Input(), u"5");
-  EXPECT_EQ(converter.screen.TakeSounds(), std::vector<std::string>{"computer1"});
+  EXPECT_EQ(converter.screen().TakeSounds(), std::vector<std::string>{"computer1"});
 }
 
 TEST(KeypadTest, ReleaseElsewhereStillPerformsTheKey) {
   Converter converter;
-  converter.dialog.OnStylusDown(80, 190);
-  converter.dialog.OnStylusDown(5, 5);  // slid off: outside every key
-  converter.dialog.OnStylusUp();
+  converter.logic().OnStylusDown(80, 190);
+  converter.logic().OnStylusDown(5, 5);  // slid off: outside every key
+  converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"5");
 }
 
 TEST(KeypadTest, PressOutsideEveryKeyReshowsTheRememberedKey) {
   Converter converter;
-  converter.dialog.OnStylusDown(80, 190);
-  converter.screen.ShowKeyImage(1012, false);  // as if its release never arrived
-  converter.dialog.OnStylusDown(35, 200);
-  EXPECT_EQ(converter.screen.VisibleKeyImages(), std::vector<int>{1012});
-  converter.dialog.OnStylusUp();
+  converter.logic().OnStylusDown(80, 190);
+  converter.screen().ShowKeyImage(1012, false);  // as if its release never arrived
+  converter.logic().OnStylusDown(35, 200);
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1012});
+  converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"5");
 }
 
 TEST(KeypadTest, SecondPressOnAnotherKeyShowsOnlyOnePicture) {
   Converter converter;
-  converter.dialog.OnStylusDown(80, 190);  // 5, release lost
-  converter.dialog.OnStylusDown(80, 160);  // 8
-  EXPECT_EQ(converter.screen.VisibleKeyImages(), std::vector<int>{1015});
-  converter.dialog.OnStylusUp();
+  converter.logic().OnStylusDown(80, 190);  // 5, release lost
+  converter.logic().OnStylusDown(80, 160);  // 8
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1015});
+  converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"8");
-  EXPECT_TRUE(converter.screen.VisibleKeyImages().empty());
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
 }
 
 TEST(KeypadTest, ChartKeypadDoesNothingAtAll) {
   Converter converter;
   converter.Category(9);
   converter.Focus(Control::kToList);
-  const ScreenTexts before = converter.screen.Texts();
+  const ScreenTexts before = converter.screen().Texts();
   converter.Key(k7);
-  converter.dialog.OnStylusDown(80, 190);
-  EXPECT_TRUE(converter.screen.VisibleKeyImages().empty());
-  converter.dialog.OnStylusUp();
-  EXPECT_EQ(converter.screen.Texts(), before);
-  EXPECT_TRUE(converter.screen.TakeSounds().empty());
-  EXPECT_EQ(converter.screen.Focus(), Control::kToList);
+  converter.logic().OnStylusDown(80, 190);
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
+  converter.logic().OnStylusUp();
+  EXPECT_EQ(converter.screen().Texts(), before);
+  EXPECT_TRUE(converter.screen().TakeSounds().empty());
+  EXPECT_EQ(converter.screen().Focus(), Control::kToList);
 }
 
 TEST(KeypadTest, KeyRememberedIntoAChartIsForgottenWithoutActing) {
   Converter converter;
   converter.Category(6);
-  converter.dialog.OnStylusDown(80, 190);
+  converter.logic().OnStylusDown(80, 190);
   converter.Category(4);  // the release was lost while the user changed to a chart
-  converter.dialog.OnStylusUp();
-  EXPECT_TRUE(converter.screen.VisibleKeyImages().empty());
-  EXPECT_EQ(converter.dialog.keypad().PressedKey(), 0);
+  converter.logic().OnStylusUp();
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
+  EXPECT_EQ(converter.logic().keypad().PressedKey(), 0);
   EXPECT_EQ(converter.Input(), u"");
-  EXPECT_TRUE(converter.screen.TakeSounds().empty());
+  EXPECT_TRUE(converter.screen().TakeSounds().empty());
   converter.Category(6);
-  converter.dialog.OnStylusDown(40, 160);  // 7
-  converter.dialog.OnStylusUp();
+  converter.logic().OnStylusDown(40, 160);  // 7
+  converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"7");
 }
 
 TEST(KeypadTest, KeyThatDoesNothingStillShowsAndClicks) {
   Converter converter;
   converter.Category(6);
-  converter.dialog.OnStylusDown(120, 250);  // =
-  EXPECT_EQ(converter.screen.VisibleKeyImages(), std::vector<int>{1022});
-  converter.dialog.OnStylusUp();
-  EXPECT_EQ(converter.screen.TakeSounds().size(), 1u);
+  converter.logic().OnStylusDown(120, 250);  // =
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1022});
+  converter.logic().OnStylusUp();
+  EXPECT_EQ(converter.screen().TakeSounds().size(), 1u);
 }
 
 TEST(KeypadTest, PressWithEmptyEntryMovesFocusToTheLeftList) {
   Converter converter;
-  ASSERT_EQ(converter.screen.Focus(), Control::kInput);
-  converter.dialog.OnStylusDown(80, 190);
-  EXPECT_EQ(converter.screen.Focus(), Control::kFromList);
-  converter.dialog.OnStylusUp();
+  ASSERT_EQ(converter.screen().Focus(), Control::kInput);
+  converter.logic().OnStylusDown(80, 190);
+  EXPECT_EQ(converter.screen().Focus(), Control::kFromList);
+  converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"5");
   converter.Focus(Control::kToList);
   converter.Key(k3);
-  EXPECT_EQ(converter.screen.Focus(), Control::kToList);
+  EXPECT_EQ(converter.screen().Focus(), Control::kToList);
 }
 
 TEST(KeypadTest, KeySoundChoices) {
@@ -179,10 +179,10 @@ TEST(KeypadTest, KeySoundChoices) {
   for (const auto& [command, sounds] : cases) {
     SCOPED_TRACE(command);
     Converter converter;
-    converter.dialog.OnCommand(command);
-    EXPECT_TRUE(converter.screen.TakeSounds().empty());  // choosing plays nothing
+    converter.logic().OnCommand(command);
+    EXPECT_TRUE(converter.screen().TakeSounds().empty());  // choosing plays nothing
     converter.Key(k1);
-    EXPECT_EQ(converter.screen.TakeSounds(), sounds);
+    EXPECT_EQ(converter.screen().TakeSounds(), sounds);
   }
   for (const int value : {-1, 0, 4, 1000}) EXPECT_TRUE(KeySoundName(value).empty()) << value;
 }

@@ -156,7 +156,7 @@ TEST_F(StateFilesTest, LoadAndSaveCarryTheReservedBlockAndTheStamp) {
 
   Converter converter(dir_);
   EXPECT_EQ(converter.CurrentCategory(), 7);
-  converter.dialog.End(kResultOk);
+  converter.logic().End(kResultOk);
   const auto saved_state = Read("VTdat");
   const auto saved_rates = Read("VTcur");
   ASSERT_EQ(saved_state.size(), 884u);
@@ -212,8 +212,8 @@ TEST_F(StateFilesTest, StoredRowsOutsideTheirListsShowRowZero) {
   EXPECT_EQ(converter.ToRow(), 0);
   converter.Category(6);
   converter.Key(testing::k4);
-  EXPECT_TRUE(converter.screen.TakeSounds().empty());  // KeySound 7 is silent...
-  converter.dialog.End(kResultCancel);
+  EXPECT_TRUE(converter.screen().TakeSounds().empty());  // KeySound 7 is silent...
+  converter.logic().End(kResultCancel);
   EXPECT_EQ(At<std::int32_t>(Read("VTdat"), 872), 7);  // ...and stays as stored
 }
 
@@ -225,12 +225,12 @@ TEST_F(StateFilesTest, TwoRunsRestoreEverything) {
     first.To(12);
     first.Type(u"88");
     first.Keys({testing::kMemAdd});
-    first.dialog.OnCommand(32782);
+    first.logic().OnCommand(32782);
     first.Category(26);
     first.From(4);
     first.Edit(u"3.5");
     first.Category(44);
-    first.dialog.End(kResultOk);
+    first.logic().End(kResultOk);
   }
   Converter second(dir_);
   EXPECT_EQ(second.CurrentCategory(), 44);
@@ -246,7 +246,7 @@ TEST_F(StateFilesTest, EndingOtherwiseSavesNothing) {
   Converter converter(dir_);
   const auto before = Read("VTdat");
   converter.Category(8);
-  converter.dialog.End(-1);
+  converter.logic().End(-1);
   EXPECT_EQ(Read("VTdat"), before);
 }
 
@@ -255,7 +255,7 @@ TEST_F(StateFilesTest, FolderThatDoesNotExistIsSkippedSilently) {
   Converter converter(missing);
   EXPECT_EQ(converter.CurrentCategory(), 5);
   converter.Category(6);
-  converter.dialog.End(kResultOk);
+  converter.logic().End(kResultOk);
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_TRUE(fs::is_empty(dir_));
 }

@@ -19,7 +19,7 @@
 #include "core/memory_screen.h"
 #include "persistence/state_files.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_logic.h"
+#include "window/converter_driver.h"
 
 namespace {
 
@@ -59,22 +59,6 @@ class Picks {
   std::uint64_t state_ = 14695981039346656037u;
 };
 
-void Pick(ConverterLogic& dialog, MemoryScreen& screen, ListControl list, int row) {
-  screen.SetFocus(list == ListControl::kFrom ? Control::kFromList : Control::kToList);
-  screen.Select(list, row);
-  dialog.OnListChanged(list);
-}
-
-void Type(ConverterLogic& dialog, MemoryScreen& screen, std::u16string_view text) {
-  screen.SetFocus(Control::kInput);
-  dialog.OnFocusReceived(Control::kInput);
-  if (screen.Focus() != Control::kInput || screen.InputReadOnly()) return;
-  for (const char16_t unit : text) {
-    screen.SetInputText(screen.Texts().input + unit);
-    dialog.OnInputChanged();
-  }
-}
-
 void CheckCategory(const MemoryScreen& screen, const char* step) {
   const int c = screen.Selection(ListControl::kCategory);
   if (c < 0 || c >= kCategoryCount) fuzz::Violation(kTarget, "category outside 0 to 52", step);
@@ -109,29 +93,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(g_folder / kStateFileName, rest, state_size);
   WriteFile(g_folder / kRatesFileName, rest + state_size, rates_size);
 
-  MemoryScreen screen;
-  ConverterLogic dialog(screen, StateFiles(g_folder));
-  dialog.Initialise();
+  ConverterDriver converter(g_folder);
+  const MemoryScreen& screen = converter.screen();
   CheckCategory(screen, "Initialise");
 
   Picks picks(data, size);
   for (CategoryIndex c = 0; c < kCategoryCount; ++c) {
-    screen.SetFocus(Control::kCategory);
-    screen.Select(ListControl::kCategory, c);
-    dialog.OnCategoryChanged();
+    converter.ChooseCategory(c);
     CheckCategory(screen, "choosing a category");
 
     const int from_rows = screen.RowCount(ListControl::kFrom);
     const int to_rows = screen.RowCount(ListControl::kTo);
-    Pick(dialog, screen, ListControl::kFrom, picks.Below(from_rows));
+    converter.PickRow(ListControl::kFrom, picks.Below(from_rows));
     CheckCategory(screen, "picking a from row");
-    Pick(dialog, screen, ListControl::kTo, picks.Below(to_rows));
+    converter.PickRow(ListControl::kTo, picks.Below(to_rows));
     CheckCategory(screen, "picking a to row");
-    Pick(dialog, screen, ListControl::kFrom, from_rows - 1);
+    converter.PickRow(ListControl::kFrom, from_rows - 1);
     CheckCategory(screen, "picking the last from row");
-    Pick(dialog, screen, ListControl::kTo, to_rows - 1);
+    converter.PickRow(ListControl::kTo, to_rows - 1);
     CheckCategory(screen, "picking the last to row");
-    Type(dialog, screen, u"7.5");
+    converter.Type(u"7.5");
     CheckCategory(screen, "typing");
   }
   return 0;

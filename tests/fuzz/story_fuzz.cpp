@@ -18,7 +18,7 @@
 #include "core/catalogue.h"
 #include "core/memory_screen.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_logic.h"
+#include "window/converter_driver.h"
 #include "window/menu.h"
 
 namespace {
@@ -64,12 +64,11 @@ class Bytes {
 
 class Story {
  public:
-  Story() : dialog_(screen_, StateFiles(std::nullopt)) { dialog_.Initialise(); }
-
   void Check(const char* step) {
-    fuzz::CheckSelections(screen_, kTarget, step);
+    const MemoryScreen& screen = converter_.screen();
+    fuzz::CheckSelections(screen, kTarget, step);
 
-    const ConversionSession& session = dialog_.state().session;
+    const ConversionSession& session = converter_.logic().state().session;
     for (const auto& pair : kLinkedPairs) {
       const auto a = static_cast<std::size_t>(pair[0]);
       const auto b = static_cast<std::size_t>(pair[1]);
@@ -80,20 +79,20 @@ class Story {
       }
     }
 
-    const ScreenTexts texts = screen_.Texts();
-    const CategoryIndex c = screen_.Selection(ListControl::kCategory);
+    const ScreenTexts texts = screen.Texts();
+    const CategoryIndex c = screen.Selection(ListControl::kCategory);
     if (IsInputEditable(c)) {
       if (texts.input.empty() != texts.result.empty()) {
         fuzz::Violation(kTarget, "result empty while the input is not, or the other way round",
                         step);
       }
     } else {
-      if (!screen_.InputReadOnly()) fuzz::Violation(kTarget, "a chart's input is editable", step);
+      if (!screen.InputReadOnly()) fuzz::Violation(kTarget, "a chart's input is editable", step);
       if (!texts.input.empty()) fuzz::Violation(kTarget, "a chart's input is not empty", step);
     }
 
-    const std::vector<int> visible = screen_.VisibleKeyImages();
-    const int pressed = dialog_.keypad().PressedKey();
+    const std::vector<int> visible = screen.VisibleKeyImages();
+    const int pressed = converter_.logic().keypad().PressedKey();
     if (visible.size() > 1 || (visible.size() == 1 && visible.front() != pressed)) {
       fuzz::Violation(kTarget, "a key picture is shown for a key that is not pressed", step);
     }
@@ -102,75 +101,56 @@ class Story {
   const char* Act(Bytes& bytes) {
     switch (bytes.Below(13)) {
       case 0:
-        screen_.SetFocus(Control::kCategory);
-        screen_.Select(ListControl::kCategory, bytes.Below(kCategoryCount));
-        dialog_.OnCategoryChanged();
+        converter_.ChooseCategory(bytes.Below(kCategoryCount));
         return "choosing a category";
       case 1:
-        Pick(ListControl::kFrom, Control::kFromList, bytes.Next());
+        Pick(ListControl::kFrom, bytes.Next());
         return "picking a from row";
       case 2:
-        Pick(ListControl::kTo, Control::kToList, bytes.Next());
+        Pick(ListControl::kTo, bytes.Next());
         return "picking a to row";
-      case 3:
-        if (FocusInput()) {
-          const char16_t unit =
-              kTypable[static_cast<std::size_t>(bytes.Below(static_cast<int>(kTypable.size())))];
-          screen_.SetInputText(screen_.Texts().input + unit);
-          dialog_.OnInputChanged();
-        }
+      case 3: {
+        const char16_t unit =
+            kTypable[static_cast<std::size_t>(bytes.Below(static_cast<int>(kTypable.size())))];
+        converter_.Type(std::u16string_view(&unit, 1));
         return "typing a character";
-      case 4:
-        if (FocusInput()) {
-          const std::u16string input = screen_.Texts().input;
-          if (!input.empty()) {
-            screen_.SetInputText(input.substr(0, input.size() - 1));
-            dialog_.OnInputChanged();
-          }
-        }
-        return "deleting a character";
-      case 5:
-        if (FocusInput()) {
-          screen_.SelectAllText(Control::kInput);
-          screen_.SetInputText(bytes.Text());
-          dialog_.OnInputChanged();
-        }
-        return "replacing the entry";
-      case 6:
-        screen_.SetClipboardText(bytes.Text());
-        dialog_.OnCommand(kCommandPaste);
-        return "pasting";
-      case 7: {
-        const Key& key = kKeyTable[static_cast<std::size_t>(bytes.Below(kKeyTable.size()))];
-        dialog_.OnStylusDown((key.rect.left + key.rect.right) / 2,
-                             (key.rect.top + key.rect.bottom) / 2);
-        dialog_.OnStylusUp();
-        return "tapping a key";
       }
+      case 4:
+        converter_.EraseLast();
+        return "deleting a character";
+      case 5: {
+        const std::u16string text = bytes.Text();
+        converter_.Edit(text);
+        return "replacing the entry";
+      }
+      case 6:
+        converter_.screen().SetClipboardText(bytes.Text());
+        converter_.logic().OnCommand(kCommandPaste);
+        return "pasting";
+      case 7:
+        converter_.TapKey(
+            kKeyTable[static_cast<std::size_t>(bytes.Below(kKeyTable.size()))].number);
+        return "tapping a key";
       case 8: {
-        const int x = bytes.Below(240);
+        // Anywhere in the client area (y up to 269).
+        const int x = bytes.Below(kClientWidth);
         const int y = bytes.Below(256) + bytes.Below(15);
-        dialog_.OnStylusDown(x, y);
+        converter_.logic().OnStylusDown(x, y);
         return "putting the stylus down";
       }
       case 9:
-        dialog_.OnStylusUp();
+        converter_.logic().OnStylusUp();
         return "lifting the stylus";
       case 10:
-        dialog_.OnCommand(kMenuCommands[bytes.Below(std::size(kMenuCommands))]);
+        converter_.logic().OnCommand(kMenuCommands[bytes.Below(std::size(kMenuCommands))]);
         return "a menu command";
-      case 11: {
-        const Control control = kFocusable[bytes.Below(std::size(kFocusable))];
-        screen_.SetFocus(control);
-        dialog_.OnFocusReceived(control);
+      case 11:
+        converter_.Focus(kFocusable[bytes.Below(std::size(kFocusable))]);
         return "moving the focus";
-      }
       default:
         // A whole number typed key by key, the way the calculator is mostly used.
         for (int n = bytes.Below(4) + 1; n > 0; --n) {
-          const Key& key = kKeyTable[static_cast<std::size_t>(bytes.Below(11))];
-          dialog_.OnStylusDown(key.rect.left, key.rect.top);
-          dialog_.OnStylusUp();
+          converter_.TapKey(kKeyTable[static_cast<std::size_t>(bytes.Below(11))].number);
         }
         return "tapping digits";
     }
@@ -178,22 +158,12 @@ class Story {
 
  private:
   // A list offers only its own rows to the stylus.
-  void Pick(ListControl list, Control control, std::uint8_t choice) {
-    const int rows = screen_.RowCount(list);
-    screen_.SetFocus(control);
-    screen_.Select(list, rows == 0 ? -1 : choice % rows);
-    dialog_.OnListChanged(list);
+  void Pick(ListControl list, std::uint8_t choice) {
+    const int rows = converter_.screen().RowCount(list);
+    converter_.PickRow(list, rows == 0 ? -1 : choice % rows);
   }
 
-  // Tapping into the input; false when the window moves the focus away or it is read-only.
-  bool FocusInput() {
-    screen_.SetFocus(Control::kInput);
-    dialog_.OnFocusReceived(Control::kInput);
-    return screen_.Focus() == Control::kInput && !screen_.InputReadOnly();
-  }
-
-  MemoryScreen screen_;
-  ConverterLogic dialog_;
+  ConverterDriver converter_;
 };
 
 }  // namespace

@@ -1,27 +1,16 @@
 #include "tools/script/script_runner.h"
 
-#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "calculator/keys.h"
 #include "core/utf.h"
-#include "window/menu.h"
 
 namespace vantiro {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kCommands[] = {
-    kCommandAbout,     kCommandSoundComputer1, kCommandSoundComputer2, kCommandSoundTypewriter,
-    kCommandSoundNone, kCommandCopy,           kCommandPaste,          kCommandRestoreRates};
-
-// Client area of the window, in pixels.
-constexpr int kClientWidth = 240;
-constexpr int kClientHeight = 270;
 
 std::string_view TrimBlanks(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
@@ -77,9 +66,7 @@ Json RowsOf(const MemoryScreen& screen, ListControl list) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::optional<std::filesystem::path> state_dir, std::ostream& out)
-    : out_(out), dialog_(screen_, StateFiles(std::move(state_dir))) {
-  dialog_.Initialise();
-}
+    : out_(out), converter_(std::move(state_dir)) {}
 
 ScriptRunner::Outcome ScriptRunner::RunLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -101,29 +88,22 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     const ListControl list = command == "category" ? ListControl::kCategory
                              : command == "from"   ? ListControl::kFrom
                                                    : ListControl::kTo;
-    if (n < 0 || n >= screen_.RowCount(list)) {
+    if (n < 0 || n >= converter_.screen().RowCount(list)) {
       return Error(name + " " + std::to_string(n) + ": no such row (0 to " +
-                   std::to_string(screen_.RowCount(list) - 1) + ")");
+                   std::to_string(converter_.screen().RowCount(list) - 1) + ")");
     }
-    const Control control = list == ListControl::kCategory ? Control::kCategory
-                            : list == ListControl::kFrom   ? Control::kFromList
-                                                           : Control::kToList;
-    screen_.SetFocus(control);
-    screen_.Select(list, n);
-    if (list == ListControl::kCategory) {
-      dialog_.OnCategoryChanged();
-    } else {
-      dialog_.OnListChanged(list);
-    }
+    converter_.PickRow(list, n);
     return {};
   }
   if (command == "type" || command == "edit" || command == "clipboard") {
     const auto text = ParseText(arguments);
     if (!text) return Error(name + " needs one JSON string literal");
     if (command == "clipboard") {
-      screen_.SetClipboardText(*text);
+      converter_.screen().SetClipboardText(*text);
+    } else if (command == "edit") {
+      converter_.Edit(*text);
     } else {
-      TypeInto(*text, command == "edit");
+      converter_.Type(*text);
     }
     return {};
   }
@@ -134,21 +114,16 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     if (c < static_cast<int>(Control::kFromList) || c > static_cast<int>(Control::kToCaption)) {
       return Error("focus " + std::to_string(c) + ": no such control (1003 to 1009)");
     }
-    screen_.SetFocus(static_cast<Control>(c));
-    dialog_.OnFocusReceived(static_cast<Control>(c));
+    converter_.Focus(static_cast<Control>(c));
     return {};
   }
   if (command == "key") {
     const auto values = ParseIntegers(arguments, 1);
     if (!values) return Error("key needs one key number");
-    const Key* key = FindKey(values->front());
-    if (key == nullptr) {
+    if (!converter_.TapKey(values->front())) {
       return Error("key " + std::to_string(values->front()) +
                    ": no such key (1000 to 1002, 1010 to 1033)");
     }
-    dialog_.OnStylusDown((key->rect.left + key->rect.right) / 2,
-                         (key->rect.top + key->rect.bottom) / 2);
-    dialog_.OnStylusUp();
     return {};
   }
   if (command == "down") {
@@ -160,28 +135,27 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
       return Error("down " + std::to_string(x) + " " + std::to_string(y) +
                    ": outside the window (0 to 239, 0 to 269)");
     }
-    dialog_.OnStylusDown(x, y);
+    converter_.logic().OnStylusDown(x, y);
     return {};
   }
   if (command == "menu") {
     const auto values = ParseIntegers(arguments, 1);
     if (!values) return Error("menu needs one command number");
     const int m = values->front();
-    if (std::find(std::begin(kCommands), std::end(kCommands), m) == std::end(kCommands)) {
+    // A number that is not a menu command does nothing, and says so.
+    if (!converter_.logic().OnCommand(m))
       return Error("menu " + std::to_string(m) + ": no such menu command");
-    }
-    dialog_.OnCommand(m);
     return {};
   }
   if (command == "up" || command == "show" || command == "rows" || command == "titles" ||
       command == "close" || command == "cancel") {
     if (!no_arguments()) return Error(name + " takes no arguments");
-    if (command == "up") dialog_.OnStylusUp();
+    if (command == "up") converter_.logic().OnStylusUp();
     if (command == "show") Show();
     if (command == "rows") Rows();
     if (command == "titles") Titles();
     if (command == "close" || command == "cancel") {
-      dialog_.End(command == "close" ? kResultOk : kResultCancel);
+      converter_.logic().End(command == "close" ? kResultOk : kResultCancel);
       return {Status::kEnded, {}};
     }
     return {};
@@ -189,44 +163,29 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
   return Error("unknown command \"" + name + "\"");
 }
 
-void ScriptRunner::TypeInto(const std::u16string& text, bool replace) {
-  screen_.SetFocus(Control::kInput);
-  dialog_.OnFocusReceived(Control::kInput);
-  if (screen_.Focus() != Control::kInput || screen_.InputReadOnly()) return;
-  if (replace) {
-    screen_.SelectAllText(Control::kInput);
-    screen_.SetInputText(text);
-    dialog_.OnInputChanged();
-    return;
-  }
-  for (const char16_t unit : text) {
-    screen_.SetInputText(screen_.Texts().input + unit);
-    dialog_.OnInputChanged();
-  }
-}
-
 void ScriptRunner::Show() {
-  const ScreenTexts texts = screen_.Texts();
-  const std::vector<int> pressed = screen_.VisibleKeyImages();
+  const ScreenTexts texts = converter_.screen().Texts();
+  const std::vector<int> pressed = converter_.screen().VisibleKeyImages();
   Json sounds = Json::array();
-  for (const std::string& sound : screen_.TakeSounds()) sounds.push_back(sound);
+  for (const std::string& sound : converter_.screen().TakeSounds()) sounds.push_back(sound);
   Json dialogs = Json::array();
-  for (const std::u16string& dialog : screen_.TakeDialogs()) dialogs.push_back(Utf16ToUtf8(dialog));
+  for (const std::u16string& dialog : converter_.screen().TakeDialogs())
+    dialogs.push_back(Utf16ToUtf8(dialog));
   Json shown;
-  shown["category"] = screen_.Selection(ListControl::kCategory);
-  shown["from"] = screen_.Selection(ListControl::kFrom);
-  shown["to"] = screen_.Selection(ListControl::kTo);
-  shown["fromCount"] = screen_.RowCount(ListControl::kFrom);
-  shown["toCount"] = screen_.RowCount(ListControl::kTo);
+  shown["category"] = converter_.screen().Selection(ListControl::kCategory);
+  shown["from"] = converter_.screen().Selection(ListControl::kFrom);
+  shown["to"] = converter_.screen().Selection(ListControl::kTo);
+  shown["fromCount"] = converter_.screen().RowCount(ListControl::kFrom);
+  shown["toCount"] = converter_.screen().RowCount(ListControl::kTo);
   shown["input"] = Utf16ToUtf8(texts.input);
   shown["result"] = Utf16ToUtf8(texts.result);
   shown["fromCaption"] = Utf16ToUtf8(texts.from_caption);
   shown["toCaption"] = Utf16ToUtf8(texts.to_caption);
-  shown["inputReadOnly"] = screen_.InputReadOnly();
-  shown["keypad"] = dialog_.engine().KeypadEnabled;
-  shown["focus"] = static_cast<int>(screen_.Focus());
+  shown["inputReadOnly"] = converter_.screen().InputReadOnly();
+  shown["keypad"] = converter_.logic().engine().KeypadEnabled;
+  shown["focus"] = static_cast<int>(converter_.screen().Focus());
   shown["pressed"] = pressed.empty() ? 0 : pressed.front();
-  shown["clipboard"] = Utf16ToUtf8(screen_.ClipboardText());
+  shown["clipboard"] = Utf16ToUtf8(converter_.screen().ClipboardText());
   shown["sounds"] = std::move(sounds);
   shown["dialogs"] = std::move(dialogs);
   out_ << shown.dump() << '\n';
@@ -234,14 +193,14 @@ void ScriptRunner::Show() {
 
 void ScriptRunner::Rows() {
   Json rows;
-  rows["from"] = RowsOf(screen_, ListControl::kFrom);
-  rows["to"] = RowsOf(screen_, ListControl::kTo);
+  rows["from"] = RowsOf(converter_.screen(), ListControl::kFrom);
+  rows["to"] = RowsOf(converter_.screen(), ListControl::kTo);
   out_ << rows.dump() << '\n';
 }
 
 void ScriptRunner::Titles() {
   Json titles;
-  titles["titles"] = RowsOf(screen_, ListControl::kCategory);
+  titles["titles"] = RowsOf(converter_.screen(), ListControl::kCategory);
   out_ << titles.dump() << '\n';
 }
 

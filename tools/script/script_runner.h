@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/memory_screen.h"
-#include "window/converter_logic.h"
+#include "window/converter_driver.h"
 
 namespace vantiro {
 
@@ -27,18 +26,16 @@ class ScriptRunner {
   /// Runs one line of a script.
   Outcome RunLine(std::string_view line);
 
-  const MemoryScreen& screen() const { return screen_; }
+  const MemoryScreen& screen() const { return converter_.screen(); }
 
  private:
   Outcome Run(std::string_view command, std::string_view arguments);
   void Show();
   void Rows();
   void Titles();
-  void TypeInto(const std::u16string& text, bool replace);
 
   std::ostream& out_;
-  MemoryScreen screen_;
-  ConverterLogic dialog_;
+  ConverterDriver converter_;
 };
 
 /// Runs a whole script from `in`; returns the exit status (0, or 2 after a bad line).

@@ -1,0 +1,83 @@
+#include "window/converter_driver.h"
+
+#include <string>
+#include <utility>
+
+#include "calculator/keys.h"
+
+namespace vantiro {
+namespace {
+
+Control ControlOf(ListControl list) {
+  switch (list) {
+    case ListControl::kCategory:
+      return Control::kCategory;
+    case ListControl::kFrom:
+      return Control::kFromList;
+    case ListControl::kTo:
+      break;
+  }
+  return Control::kToList;
+}
+
+}  // namespace
+
+ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir)
+    : logic_(screen_, StateFiles(std::move(state_dir))) {
+  logic_.Initialise();
+}
+
+void ConverterDriver::ChooseCategory(int row) { PickRow(ListControl::kCategory, row); }
+
+void ConverterDriver::PickRow(ListControl list, int row) {
+  screen_.SetFocus(ControlOf(list));
+  screen_.Select(list, row);
+  if (list == ListControl::kCategory) {
+    logic_.OnCategoryChanged();
+  } else {
+    logic_.OnListChanged(list);
+  }
+}
+
+void ConverterDriver::Focus(Control control) {
+  screen_.SetFocus(control);
+  logic_.OnFocusReceived(control);
+}
+
+bool ConverterDriver::FocusInput() {
+  Focus(Control::kInput);
+  return screen_.Focus() == Control::kInput && !screen_.InputReadOnly();
+}
+
+void ConverterDriver::Type(std::u16string_view text) {
+  if (!FocusInput()) return;
+  for (const char16_t unit : text) {
+    screen_.SetInputText(screen_.Texts().input + unit);
+    logic_.OnInputChanged();
+  }
+}
+
+void ConverterDriver::Edit(std::u16string_view text) {
+  if (!FocusInput()) return;
+  screen_.SelectAllText(Control::kInput);
+  screen_.SetInputText(text);
+  logic_.OnInputChanged();
+}
+
+void ConverterDriver::EraseLast() {
+  if (!FocusInput()) return;
+  const std::u16string input = screen_.Texts().input;
+  if (input.empty()) return;
+  screen_.SetInputText(std::u16string_view(input).substr(0, input.size() - 1));
+  logic_.OnInputChanged();
+}
+
+bool ConverterDriver::TapKey(int number) {
+  const Key* key = FindKey(number);
+  if (key == nullptr) return false;
+  logic_.OnStylusDown(key->rect.CentreX(), key->rect.CentreY());
+  logic_.OnStylusUp();
+  return true;
+}
+
+}  // namespace vantiro
