@@ -1,7 +1,6 @@
 #include "calculator/calculator.h"
 
 #include <cmath>
-#include <utility>
 
 #include "calculator/keys.h"
 #include "core/entry_text.h"
@@ -30,29 +29,29 @@ Calculator::Calculator(ConversionEngine& engine, double& memory)
 void Calculator::ApplyKey(int number) {
   const Key* key = FindKey(number);
   if (key == nullptr) return;
-  std::u16string& input = engine_.Texts().input;
+  const std::u16string& input = engine_.Texts().input;
   switch (key->action) {
     case KeyAction::kCharacter:
-      EditEntry(input + key->character);
+      engine_.ShowEntry(input + key->character);
       break;
     case KeyAction::kSignChange:
       if (!input.empty() && input.front() == u'-') {
-        EditEntry(input.substr(1));
+        engine_.ShowEntry(input.substr(1));
       } else if (!input.empty() && input.front() == u'+') {
-        EditEntry(u'-' + input.substr(1));
+        engine_.ShowEntry(u'-' + input.substr(1));
       } else {
-        EditEntry(u'-' + input);
+        engine_.ShowEntry(u'-' + input);
       }
       break;
     case KeyAction::kBackspace:
-      EditEntry(input.empty() ? input : input.substr(0, input.size() - 1));
+      engine_.ShowEntry(input.empty() ? input : input.substr(0, input.size() - 1));
       break;
     case KeyAction::kClearEntry:
-      EditEntry(std::u16string());
+      engine_.ShowEntry(std::u16string());
       state_.RepeatArmed = false;
       break;
     case KeyAction::kClear:
-      EditEntry(std::u16string());
+      engine_.ShowEntry(std::u16string());
       state_.RepeatArmed = false;
       state_.PendingOperator = 0;
       break;
@@ -92,25 +91,14 @@ void Calculator::ApplyKey(int number) {
   }
 }
 
-void Calculator::EditEntry(std::u16string text) {
-  engine_.Texts().input = std::move(text);
-  engine_.PushTexts();
-  engine_.RecalcFromInput();
-}
-
 void Calculator::SwapUnits() {
-  Screen& screen = engine_.screen();
-  const int from = screen.Selection(ListControl::kFrom);
-  const int to = screen.Selection(ListControl::kTo);
-  screen.Select(ListControl::kFrom, to);
-  screen.Select(ListControl::kTo, from);
-  engine_.RecalcFromLists();
+  engine_.SwapUnits();
   state_.PendingOperator = 0;
   state_.RepeatArmed = false;
 }
 
 void Calculator::ApplyOperator(int key) {
-  if (state_.PendingOperator != 0 && engine_.OperandEntered) {
+  if (state_.PendingOperator != 0 && engine_.OperandEntered()) {
     const double x = engine_.ParseEntryText();
     state_.LastResult = Combine(state_.PendingOperator, state_.Accumulator, x);
     ShowValue(state_.LastResult);
@@ -118,7 +106,7 @@ void Calculator::ApplyOperator(int key) {
   state_.Accumulator = engine_.ParseEntryText();
   SilentClear();
   state_.PendingOperator = key;
-  engine_.OperandEntered = false;
+  engine_.ConsumeOperand();
 }
 
 void Calculator::ApplyEquals() {
@@ -131,13 +119,13 @@ void Calculator::ApplyEquals() {
     ShowValue(state_.LastResult);
     state_.PendingOperator = 0;
     SilentClear();
-    engine_.OperandEntered = false;
-  } else if (state_.RepeatArmed && !engine_.OperandEntered) {
+    engine_.ConsumeOperand();
+  } else if (state_.RepeatArmed && !engine_.OperandEntered()) {
     const double x = engine_.ParseEntryText();
     state_.LastResult = Combine(state_.RepeatOperator, x, state_.RepeatOperand);
     ShowValue(state_.LastResult);
     SilentClear();
-    engine_.OperandEntered = false;
+    engine_.ConsumeOperand();
   }
 }
 
@@ -164,12 +152,8 @@ void Calculator::ApplyPercent() {
   SilentClear();
 }
 
-void Calculator::ShowValue(double value) {
-  engine_.Texts().input = FormatResult(value);
-  engine_.PushTexts();
-  engine_.RecalcFromInput();
-}
+void Calculator::ShowValue(double value) { engine_.ShowEntry(FormatResult(value)); }
 
-void Calculator::SilentClear() { engine_.Texts().input.clear(); }
+void Calculator::SilentClear() { engine_.ForgetEntry(); }
 
 }  // namespace vantiro

@@ -31,10 +31,8 @@ class Calculator {
   void ApplyEquals();
   void ApplyPercent();
   void ShowValue(double value);
-  /// Empties the logic's copy of the entry only: the field keeps showing its number, so the
-  /// next character starts a new number while the next parse reads the shown one back.
+  /// The engine forgets the entry; see ConversionEngine::ForgetEntry.
   void SilentClear();
-  void EditEntry(std::u16string text);
   void SwapUnits();
 
   ConversionEngine& engine_;

@@ -17,32 +17,33 @@ std::string_view KeySoundName(std::int32_t key_sound) {
   }
 }
 
-Keypad::Keypad(ConversionEngine& engine, Calculator& calculator, const std::int32_t& key_sound)
-    : engine_(engine), calculator_(calculator), KeySound(key_sound) {}
+Keypad::Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator,
+               const std::int32_t& key_sound)
+    : screen_(screen), engine_(engine), calculator_(calculator), KeySound(key_sound) {}
 
 void Keypad::PlaceKeyImages() {
-  for (const Key& key : kKeyTable) engine_.screen().PlaceKeyImage(key.number, key.rect);
+  for (const Key& key : kKeyTable) screen_.PlaceKeyImage(key.number, key.rect);
 }
 
 void Keypad::KeypadStylusDown(int x, int y) {
-  if (!engine_.KeypadEnabled) return;
+  if (!engine_.KeypadEnabled()) return;
   if (const Key* key = KeyAt(x, y)) {
     // A press whose release never arrived must not leave its picture behind.
     if (pressed_key_ != 0 && pressed_key_ != key->number) {
-      engine_.screen().ShowKeyImage(pressed_key_, false);
+      screen_.ShowKeyImage(pressed_key_, false);
     }
     pressed_key_ = key->number;
   }
   if (pressed_key_ == 0) return;
-  engine_.screen().ShowKeyImage(pressed_key_, true);
+  screen_.ShowKeyImage(pressed_key_, true);
   if (engine_.Texts().input.empty()) engine_.FocusToFromList();
 }
 
 void Keypad::KeypadStylusUp() {
   if (pressed_key_ == 0) return;
-  engine_.screen().ShowKeyImage(pressed_key_, false);
+  screen_.ShowKeyImage(pressed_key_, false);
   // A key remembered from before a change to a chart does not act there.
-  if (engine_.KeypadEnabled) {
+  if (engine_.KeypadEnabled()) {
     calculator_.ApplyKey(pressed_key_);
     PlayKeySound();
   }
@@ -51,7 +52,7 @@ void Keypad::KeypadStylusUp() {
 
 void Keypad::PlayKeySound() {
   const std::string_view name = KeySoundName(KeySound);
-  if (!name.empty()) engine_.screen().PlaySound(name);
+  if (!name.empty()) screen_.PlaySound(name);
 }
 
 }  // namespace vantiro

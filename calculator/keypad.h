@@ -13,7 +13,9 @@ std::string_view KeySoundName(std::int32_t key_sound);
 
 class Keypad {
  public:
-  Keypad(ConversionEngine& engine, Calculator& calculator, const std::int32_t& key_sound);
+  /// `screen` shows the pressed-key pictures and plays the clicks chosen by `key_sound`.
+  Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator,
+         const std::int32_t& key_sound);
 
   /// Moves every pressed-key picture onto its key; they stay hidden.
   void PlaceKeyImages();
@@ -26,6 +28,7 @@ class Keypad {
   int PressedKey() const { return pressed_key_; }
 
  private:
+  Screen& screen_;
   ConversionEngine& engine_;
   Calculator& calculator_;
   const std::int32_t& KeySound;

@@ -1,5 +1,7 @@
 #include "core/conversion_engine.h"
 
+#include <utility>
+
 #include "core/entry_text.h"
 #include "data/currency.h"
 
@@ -83,7 +85,7 @@ void ConversionEngine::SelectCategory() {
     texts_.input = remembered == 0.0 ? std::u16string() : FormatResult(remembered);
   }
   PushTexts();
-  KeypadEnabled = RefreshInputEditable();
+  keypad_enabled_ = RefreshInputEditable();
   RecalcFromLists();
 }
 
@@ -120,18 +122,18 @@ void ConversionEngine::RecalcFromLists() {
 
   switch (entry.kind) {
     case CategoryKind::Temperature:
-      ResultValue = ConvertTemperature(v, i, j);
+      result_value_ = ConvertTemperature(v, i, j);
       break;
     case CategoryKind::Linear:
-      ResultValue = (entry.units[i].factor * v) / entry.units[j].factor;
-      FromFactor = entry.units[i].factor;
-      ToFactor = entry.units[j].factor;
+      result_value_ = (entry.units[i].factor * v) / entry.units[j].factor;
+      from_factor_ = entry.units[i].factor;
+      to_factor_ = entry.units[j].factor;
       break;
     case CategoryKind::Currency:
-      ResultValue = (state_.rates[j] * v) / state_.rates[i];
+      result_value_ = (state_.rates[j] * v) / state_.rates[i];
       break;
     case CategoryKind::RateEditor:
-      ResultValue = 1.0;
+      result_value_ = 1.0;
       texts_.input = FormatResult(state_.rates[i + 2]);
       PushTexts();
       break;
@@ -144,7 +146,7 @@ void ConversionEngine::RecalcFromLists() {
     texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
     texts_.to_caption = screen_.RowText(ListControl::kTo, j);
     ShowResultOrFocusInput();
-    OperandEntered = true;
+    operand_entered_ = true;
   } else {
     texts_ = ScreenTexts{};
     texts_.from_caption = entry.hint.from_caption;
@@ -168,26 +170,26 @@ void ConversionEngine::RecalcFromInput() {
   const double v = ParseEntryText();
   switch (entry.kind) {
     case CategoryKind::Temperature:
-      ResultValue =
+      result_value_ =
           ConvertTemperature(v, SelectedRow(ListControl::kFrom), SelectedRow(ListControl::kTo));
       break;
     case CategoryKind::Currency:
-      ResultValue = (state_.rates[SelectedRow(ListControl::kTo)] * v) /
-                    state_.rates[SelectedRow(ListControl::kFrom)];
+      result_value_ = (state_.rates[SelectedRow(ListControl::kTo)] * v) /
+                      state_.rates[SelectedRow(ListControl::kFrom)];
       break;
     case CategoryKind::RateEditor:
-      ResultValue = 1.0;
+      result_value_ = 1.0;
       state_.rates[SelectedRow(ListControl::kFrom) + 2] = v;
       break;
     default:
-      ResultValue = (v * FromFactor) / ToFactor;
+      result_value_ = (v * from_factor_) / to_factor_;
       break;
   }
   // Nothing changes the entry between the two reads of it, so the value read once serves
   // as the remembered value too.
   state_.session.EnteredValue[c] = v;
   ShowResultOrFocusInput();
-  OperandEntered = true;
+  operand_entered_ = true;
   RecordLinkedPartner(c);
   PushTexts();
 }
@@ -197,7 +199,7 @@ void ConversionEngine::ShowResultOrFocusInput() {
     texts_.result.clear();
     FocusToInput();
   } else {
-    texts_.result = FormatResult(ResultValue);
+    texts_.result = FormatResult(result_value_);
   }
 }
 
@@ -235,6 +237,22 @@ void ConversionEngine::PullTexts() {
   exchanging_ = true;
   screen_.GetTexts(texts_);
   exchanging_ = false;
+}
+
+void ConversionEngine::ShowEntry(std::u16string text) {
+  texts_.input = std::move(text);
+  PushTexts();
+  RecalcFromInput();
+}
+
+void ConversionEngine::ForgetEntry() { texts_.input.clear(); }
+
+void ConversionEngine::SwapUnits() {
+  const int from = SelectedRow(ListControl::kFrom);
+  const int to = SelectedRow(ListControl::kTo);
+  screen_.Select(ListControl::kFrom, to);
+  screen_.Select(ListControl::kTo, from);
+  RecalcFromLists();
 }
 
 void ConversionEngine::RestoreFactoryRates() {

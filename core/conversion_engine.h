@@ -32,20 +32,25 @@ class ConversionEngine {
   /// Puts the built-in rates back (except the two custom currencies) and says so.
   void RestoreFactoryRates();
 
-  /// The window logic's own copies of the four texts.
-  ScreenTexts& Texts() { return texts_; }
+  /// The window logic's own copies of the four texts, as last pulled or pushed.
+  const ScreenTexts& Texts() const { return texts_; }
+  /// Shows `text` as the entry and recomputes the result from it.
+  void ShowEntry(std::u16string text);
+  /// Empties the logic's copy of the entry only: the field keeps showing its number, so the
+  /// next character starts a new number while the next parse reads the shown one back.
+  void ForgetEntry();
+  /// Exchanges the selections of the two unit lists and recomputes.
+  void SwapUnits();
+
+  /// Whether a number was entered or recomputed since the calculator last took an operand.
+  bool OperandEntered() const { return operand_entered_; }
+  /// The calculator has taken the shown number as its operand.
+  void ConsumeOperand() { operand_entered_ = false; }
+  /// Whether the keypad acts; decided by the editable-input rule at each category change.
+  bool KeypadEnabled() const { return keypad_enabled_; }
   /// True while the texts are being exchanged with the controls; notifications raised
   /// meanwhile must be ignored.
   bool Exchanging() const { return exchanging_; }
-
-  Screen& screen() { return screen_; }
-  ConverterState& state() { return state_; }
-
-  bool OperandEntered = false;
-  bool KeypadEnabled = false;
-  double ResultValue = 0.0;
-  double FromFactor = 0.0;
-  double ToFactor = 0.0;
 
  private:
   CategoryIndex CurrentIndex() const;
@@ -62,6 +67,12 @@ class ConversionEngine {
   ConverterState& state_;
   ScreenTexts texts_;
   bool exchanging_ = false;
+  bool operand_entered_ = false;
+  bool keypad_enabled_ = false;
+  double result_value_ = 0.0;
+  // The factors of the linear units last picked, which a change of the entry reuses.
+  double from_factor_ = 0.0;
+  double to_factor_ = 0.0;
 };
 
 }  // namespace vantiro

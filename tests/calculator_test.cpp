@@ -155,7 +155,7 @@ TEST(CalculatorTest, StateTableAfterEquals) {
   EXPECT_EQ(s.RepeatOperand, 7.0);
   EXPECT_EQ(s.Accumulator, 6.0);
   EXPECT_EQ(s.LastResult, 42.0);
-  EXPECT_FALSE(converter.logic().engine().OperandEntered);
+  EXPECT_FALSE(converter.logic().engine().OperandEntered());
   EXPECT_EQ(converter.Input(), u"42");
   // The logic's copy of the entry was cleared silently, the field still shows 42.
   EXPECT_EQ(converter.logic().engine().Texts().input, u"");

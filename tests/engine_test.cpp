@@ -84,7 +84,7 @@ TEST(EngineTest, FirstStartShowsCelsiusToFahrenheitWithFocusInTheInput) {
   EXPECT_EQ(converter.FromCaption(), u"Celsius");
   EXPECT_EQ(converter.ToCaption(), u"Fahrenheit");
   EXPECT_EQ(converter.screen().Focus(), Control::kInput);
-  EXPECT_TRUE(converter.logic().engine().KeypadEnabled);
+  EXPECT_TRUE(converter.logic().engine().KeypadEnabled());
 }
 
 TEST(EngineTest, OtherEntriesFirstShowRowZeroAndAnEmptyInput) {
@@ -192,11 +192,11 @@ TEST(EngineTest, ChartEmptiesTheTextsAndKeepsOperandEntered) {
   converter.Category(6);
   converter.Type(u"3");
   converter.Key(testing::kPlus);  // clears OperandEntered
-  ASSERT_FALSE(converter.logic().engine().OperandEntered);
+  ASSERT_FALSE(converter.logic().engine().OperandEntered());
   converter.Category(4);
-  EXPECT_FALSE(converter.logic().engine().OperandEntered);
+  EXPECT_FALSE(converter.logic().engine().OperandEntered());
   EXPECT_TRUE(converter.screen().InputReadOnly());
-  EXPECT_FALSE(converter.logic().engine().KeypadEnabled);
+  EXPECT_FALSE(converter.logic().engine().KeypadEnabled());
   EXPECT_EQ(converter.FromCaption(), u"\"Standard Time P.M.");
   EXPECT_EQ(converter.ToCaption(), u"= Military Time - 12\"");
   converter.From(7);

@@ -12,7 +12,7 @@ ConverterLogic::ConverterLogic(Screen& screen, StateFiles files)
       files_(std::move(files)),
       engine_(screen, state_),
       calculator_(engine_, state_.MemoryRegister),
-      keypad_(engine_, calculator_, state_.KeySound) {}
+      keypad_(screen, engine_, calculator_, state_.KeySound) {}
 
 void ConverterLogic::Initialise() {
   keypad_.PlaceKeyImages();

@@ -45,7 +45,7 @@ class ConverterLogic {
   void ShowAbout();
 
   const ConverterState& state() const { return state_; }
-  ConversionEngine& engine() { return engine_; }
+  const ConversionEngine& engine() const { return engine_; }
   const Calculator& calculator() const { return calculator_; }
   const Keypad& keypad() const { return keypad_; }
 

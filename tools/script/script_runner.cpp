@@ -182,7 +182,7 @@ void ScriptRunner::Show() {
   shown["fromCaption"] = Utf16ToUtf8(texts.from_caption);
   shown["toCaption"] = Utf16ToUtf8(texts.to_caption);
   shown["inputReadOnly"] = converter_.screen().InputReadOnly();
-  shown["keypad"] = converter_.logic().engine().KeypadEnabled;
+  shown["keypad"] = converter_.logic().engine().KeypadEnabled();
   shown["focus"] = static_cast<int>(converter_.screen().Focus());
   shown["pressed"] = pressed.empty() ? 0 : pressed.front();
   shown["clipboard"] = Utf16ToUtf8(converter_.screen().ClipboardText());
