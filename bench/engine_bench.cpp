@@ -27,8 +27,6 @@ constexpr CategoryIndex kTemperature = 5;
 constexpr CategoryIndex kWeight = 6;
 constexpr CategoryIndex kLargestChart = 10;
 constexpr CategoryIndex kCurrency = 25;
-constexpr int kKeyFive = 1012;
-constexpr int kKeyClear = 1029;
 
 // Nanoseconds per call of `work`: the best of many short timed runs, which is steady even on
 // a busy machine.
@@ -123,7 +121,7 @@ void BM_CalculatorKey(benchmark::State& state) {
   window.ChooseCategory(kWeight);
   const double bare = ParseAndFormatNanoseconds(u"5", u"");
   RunAgainstBare(state, bare, [&](std::int64_t i) {
-    window.TapKey(i % 2 == 0 ? kKeyFive : kKeyClear);
+    window.TapKey(i % 2 == 0 ? kKey5 : kKeyClear);
     // The log of played clicks would otherwise grow with every key.
     if (i % 4096 == 4095) window.screen().TakeSounds();
   });

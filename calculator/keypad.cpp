@@ -6,11 +6,11 @@ namespace vantiro {
 
 std::string_view KeySoundName(std::int32_t key_sound) {
   switch (key_sound) {
-    case 1:
+    case kKeySoundComputer1:
       return "computer1";
-    case 2:
+    case kKeySoundComputer2:
       return "computer2";
-    case 3:
+    case kKeySoundTypewriter:
       return "typewriter";
     default:
       return {};

@@ -35,45 +35,69 @@ struct Key {
   char16_t character;
 };
 
+// Key numbers, by face.
+inline constexpr int kKey0 = 1000;
+inline constexpr int kKey1 = 1001;
+inline constexpr int kKey2 = 1002;
+inline constexpr int kKey3 = 1010;
+inline constexpr int kKey4 = 1011;
+inline constexpr int kKey5 = 1012;
+inline constexpr int kKey6 = 1013;
+inline constexpr int kKey7 = 1014;
+inline constexpr int kKey8 = 1015;
+inline constexpr int kKey9 = 1016;
+inline constexpr int kKeyPoint = 1017;
 inline constexpr int kKeyPlus = 1018;
 inline constexpr int kKeyMinus = 1019;
 inline constexpr int kKeyTimes = 1020;
 inline constexpr int kKeyDivide = 1021;
+inline constexpr int kKeyEquals = 1022;
+inline constexpr int kKeySignChange = 1023;
+inline constexpr int kKeySquareRoot = 1024;
+inline constexpr int kKeyReciprocal = 1025;
+inline constexpr int kKeyPercent = 1026;
+inline constexpr int kKeyBackspace = 1027;
+inline constexpr int kKeyClearEntry = 1028;
+inline constexpr int kKeyClear = 1029;
+inline constexpr int kKeyMemoryClear = 1030;
+inline constexpr int kKeyMemoryRecall = 1031;
+inline constexpr int kKeyMemoryAdd = 1032;
+inline constexpr int kKeySwapUnits = 1033;
 
 // In hit-test order; the key number is that of the key's pressed-picture control.
 // clang-format off
 inline constexpr std::array<Key, 27> kKeyTable{{
-    {1000, u"0", 146, {36, 241, 67, 266}, KeyAction::kCharacter, u'0'},
-    {1001, u"1", 147, {36, 213, 67, 238}, KeyAction::kCharacter, u'1'},
-    {1002, u"2", 148, {70, 213, 101, 238}, KeyAction::kCharacter, u'2'},
-    {1010, u"3", 149, {104, 213, 135, 238}, KeyAction::kCharacter, u'3'},
-    {1011, u"4", 150, {36, 185, 67, 210}, KeyAction::kCharacter, u'4'},
-    {1012, u"5", 151, {70, 185, 101, 210}, KeyAction::kCharacter, u'5'},
-    {1013, u"6", 152, {104, 185, 135, 210}, KeyAction::kCharacter, u'6'},
-    {1014, u"7", 153, {36, 157, 67, 182}, KeyAction::kCharacter, u'7'},
-    {1015, u"8", 154, {70, 157, 101, 182}, KeyAction::kCharacter, u'8'},
-    {1016, u"9", 155, {104, 157, 135, 182}, KeyAction::kCharacter, u'9'},
-    {1017, u".", 145, {70, 241, 101, 266}, KeyAction::kCharacter, u'.'},
-    {1018, u"+", 156, {138, 241, 169, 266}, KeyAction::kOperator, 0},
-    {1019, u"−", 158, {138, 213, 169, 238}, KeyAction::kOperator, 0},
-    {1020, u"×", 159, {138, 185, 169, 210}, KeyAction::kOperator, 0},
-    {1021, u"÷", 160, {138, 157, 169, 182}, KeyAction::kOperator, 0},
-    {1022, u"=", 157, {104, 241, 135, 266}, KeyAction::kEquals, 0},
-    {1023, u"+/-", 162, {2, 241, 33, 266}, KeyAction::kSignChange, 0},
-    {1024, u"√", 161, {172, 241, 203, 266}, KeyAction::kSquareRoot, 0},
-    {1025, u"1/x", 163, {172, 213, 203, 238}, KeyAction::kReciprocal, 0},
-    {1026, u"%", 164, {172, 185, 203, 210}, KeyAction::kPercent, 0},
-    {1027, u"←", 165, {2, 157, 33, 182}, KeyAction::kBackspace, 0},
-    {1028, u"CE", 168, {2, 185, 33, 210}, KeyAction::kClearEntry, 0},
-    {1029, u"C", 167, {2, 213, 33, 238}, KeyAction::kClear, 0},
-    {1030, u"MC", 170, {206, 185, 237, 210}, KeyAction::kMemoryClear, 0},
-    {1031, u"MR", 166, {206, 213, 237, 238}, KeyAction::kMemoryRecall, 0},
-    {1032, u"M+", 169, {206, 241, 237, 266}, KeyAction::kMemoryAdd, 0},
-    {1033, u"Swap Units", 171, {173, 157, 238, 182}, KeyAction::kSwapUnits, 0},
+    {kKey0, u"0", 146, {36, 241, 67, 266}, KeyAction::kCharacter, u'0'},
+    {kKey1, u"1", 147, {36, 213, 67, 238}, KeyAction::kCharacter, u'1'},
+    {kKey2, u"2", 148, {70, 213, 101, 238}, KeyAction::kCharacter, u'2'},
+    {kKey3, u"3", 149, {104, 213, 135, 238}, KeyAction::kCharacter, u'3'},
+    {kKey4, u"4", 150, {36, 185, 67, 210}, KeyAction::kCharacter, u'4'},
+    {kKey5, u"5", 151, {70, 185, 101, 210}, KeyAction::kCharacter, u'5'},
+    {kKey6, u"6", 152, {104, 185, 135, 210}, KeyAction::kCharacter, u'6'},
+    {kKey7, u"7", 153, {36, 157, 67, 182}, KeyAction::kCharacter, u'7'},
+    {kKey8, u"8", 154, {70, 157, 101, 182}, KeyAction::kCharacter, u'8'},
+    {kKey9, u"9", 155, {104, 157, 135, 182}, KeyAction::kCharacter, u'9'},
+    {kKeyPoint, u".", 145, {70, 241, 101, 266}, KeyAction::kCharacter, u'.'},
+    {kKeyPlus, u"+", 156, {138, 241, 169, 266}, KeyAction::kOperator, 0},
+    {kKeyMinus, u"−", 158, {138, 213, 169, 238}, KeyAction::kOperator, 0},
+    {kKeyTimes, u"×", 159, {138, 185, 169, 210}, KeyAction::kOperator, 0},
+    {kKeyDivide, u"÷", 160, {138, 157, 169, 182}, KeyAction::kOperator, 0},
+    {kKeyEquals, u"=", 157, {104, 241, 135, 266}, KeyAction::kEquals, 0},
+    {kKeySignChange, u"+/-", 162, {2, 241, 33, 266}, KeyAction::kSignChange, 0},
+    {kKeySquareRoot, u"√", 161, {172, 241, 203, 266}, KeyAction::kSquareRoot, 0},
+    {kKeyReciprocal, u"1/x", 163, {172, 213, 203, 238}, KeyAction::kReciprocal, 0},
+    {kKeyPercent, u"%", 164, {172, 185, 203, 210}, KeyAction::kPercent, 0},
+    {kKeyBackspace, u"←", 165, {2, 157, 33, 182}, KeyAction::kBackspace, 0},
+    {kKeyClearEntry, u"CE", 168, {2, 185, 33, 210}, KeyAction::kClearEntry, 0},
+    {kKeyClear, u"C", 167, {2, 213, 33, 238}, KeyAction::kClear, 0},
+    {kKeyMemoryClear, u"MC", 170, {206, 185, 237, 210}, KeyAction::kMemoryClear, 0},
+    {kKeyMemoryRecall, u"MR", 166, {206, 213, 237, 238}, KeyAction::kMemoryRecall, 0},
+    {kKeyMemoryAdd, u"M+", 169, {206, 241, 237, 266}, KeyAction::kMemoryAdd, 0},
+    {kKeySwapUnits, u"Swap Units", 171, {173, 157, 238, 182}, KeyAction::kSwapUnits, 0},
 }};
 // clang-format on
 
-static_assert(kKeyTable.front().number == 1000 && kKeyTable.back().number == 1033);
+static_assert(kKeyTable.front().number == kKey0 && kKeyTable.back().number == kKeySwapUnits);
 static_assert(kKeyTable[11].number == kKeyPlus && kKeyTable[14].number == kKeyDivide);
 
 /// The key with this number, if it is one.

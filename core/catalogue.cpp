@@ -156,8 +156,6 @@ static_assert(LeadingBlanks(kCupSizeHint.from_caption) == 5);
 static_assert(TrailingBlanks(kCupSizeHint.to_caption) == 6);
 static_assert(kEntries[kFirstHeading].kind == CategoryKind::Heading &&
               kEntries[kSecondHeading].kind == CategoryKind::Heading);
-static_assert(kEntries[kCurrencyConverter].kind == CategoryKind::Currency);
-static_assert(kEntries[kRateEditor].kind == CategoryKind::RateEditor);
 
 }  // namespace
 
@@ -177,8 +175,9 @@ std::u16string_view CatalogueEntry::ToRowText(int row) const {
 const CatalogueEntry& Catalogue(CategoryIndex index) { return kEntries[index]; }
 
 bool IsInputEditable(CategoryIndex index) {
-  return index > kSecondHeading || (index >= 5 && index <= 8) || index == kCurrencyConverter ||
-         index == kRateEditor;
+  if (index < 0 || index >= kCategoryCount) return false;
+  const CategoryKind kind = kEntries[index].kind;
+  return kind != CategoryKind::Chart && kind != CategoryKind::Heading;
 }
 
 }  // namespace vantiro

@@ -44,7 +44,5 @@ bool IsInputEditable(CategoryIndex index);
 /// Entries chosen in place of the two headings.
 inline constexpr CategoryIndex kFirstHeading = 0;
 inline constexpr CategoryIndex kSecondHeading = 27;
-inline constexpr CategoryIndex kCurrencyConverter = 25;
-inline constexpr CategoryIndex kRateEditor = 26;
 
 }  // namespace vantiro

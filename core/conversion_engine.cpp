@@ -4,6 +4,7 @@
 
 #include "core/entry_text.h"
 #include "data/currency.h"
+#include "data/everyday_units.h"
 
 namespace vantiro {
 namespace {
@@ -17,36 +18,40 @@ void FillList(Screen& screen, ListControl list, int count,
 
 }  // namespace
 
-double ConvertTemperature(double v, int from, int to) {
+static_assert(std::size(data::kTemperatureScales) ==
+              static_cast<std::size_t>(TemperatureScale::kReaumur) + 1);
+
+double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to) {
   double t = v;
   switch (from) {
-    case 1:
+    case TemperatureScale::kFahrenheit:
       t = (v - 32.0) * kFiveNinths;
       break;
-    case 2:
+    case TemperatureScale::kKelvin:
       t = v - 273.15;
       break;
-    case 3:
+    case TemperatureScale::kRankine:
       t = v * kFiveNinths - 273.15;
       break;
-    case 4:
+    case TemperatureScale::kReaumur:
       t = v * 1.25;
       break;
-    default:
+    case TemperatureScale::kCelsius:
       break;
   }
   switch (to) {
-    case 1:
+    case TemperatureScale::kFahrenheit:
       return t * 1.8 + 32.0;
-    case 2:
+    case TemperatureScale::kKelvin:
       return t + 273.15;
-    case 3:
+    case TemperatureScale::kRankine:
       return (t + 273.15) * 1.8;
-    case 4:
+    case TemperatureScale::kReaumur:
       return t * 0.8;
-    default:
-      return t;
+    case TemperatureScale::kCelsius:
+      break;
   }
+  return t;
 }
 
 ConversionEngine::ConversionEngine(Screen& screen, ConverterState& state)
@@ -78,12 +83,15 @@ void ConversionEngine::SelectCategory() {
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
 
-  if (c == kRateEditor) {
-    texts_.input = FormatResult(state_.rates[SelectedRow(ListControl::kFrom) + 2]);
+  if (entry.kind == CategoryKind::RateEditor) {
+    texts_.input = FormatResult(RateOfEditorRow(SelectedRow(ListControl::kFrom)));
   } else {
     const double remembered = state_.session.EnteredValue[c];
     texts_.input = remembered == 0.0 ? std::u16string() : FormatResult(remembered);
   }
+  // The recompute reads the entry back from the field, so the entry is pushed first; the
+  // recompute pushes the texts again with the result (the rate editor twice, first with the
+  // rate it shows).
   PushTexts();
   keypad_enabled_ = RefreshInputEditable();
   RecalcFromLists();
@@ -111,7 +119,7 @@ void ConversionEngine::RecalcFromLists() {
   const CatalogueEntry& entry = Catalogue(c);
   const int from_read = SkipMoreBelowRow(ListControl::kFrom);
   const int to_read = SkipMoreBelowRow(ListControl::kTo);
-  if (c == kCurrencyConverter || c == kRateEditor) {
+  if (entry.kind == CategoryKind::Currency || entry.kind == CategoryKind::RateEditor) {
     // Each currency has a name row and a code row below it; the rate is the name row's.
     MoveCodeRowToNameRow(ListControl::kFrom, from_read);
     MoveCodeRowToNameRow(ListControl::kTo, to_read);
@@ -120,27 +128,16 @@ void ConversionEngine::RecalcFromLists() {
   const int i = SelectedRow(ListControl::kFrom);
   const int j = SelectedRow(ListControl::kTo);
 
-  switch (entry.kind) {
-    case CategoryKind::Temperature:
-      result_value_ = ConvertTemperature(v, i, j);
-      break;
-    case CategoryKind::Linear:
-      result_value_ = (entry.units[i].factor * v) / entry.units[j].factor;
-      from_factor_ = entry.units[i].factor;
-      to_factor_ = entry.units[j].factor;
-      break;
-    case CategoryKind::Currency:
-      result_value_ = (state_.rates[j] * v) / state_.rates[i];
-      break;
-    case CategoryKind::RateEditor:
-      result_value_ = 1.0;
-      texts_.input = FormatResult(state_.rates[i + 2]);
-      PushTexts();
-      break;
-    case CategoryKind::Chart:
-    case CategoryKind::Heading:
-      break;
+  if (entry.kind == CategoryKind::Linear) {
+    from_factor_ = entry.units[i].factor;
+    to_factor_ = entry.units[j].factor;
   }
+  if (entry.kind == CategoryKind::RateEditor) {
+    texts_.input = FormatResult(RateOfEditorRow(i));
+    PushTexts();
+  }
+  // A chart or a heading has nothing to convert and shows no result.
+  if (IsInputEditable(c)) result_value_ = ConvertedValue(entry.kind, v, i, j);
 
   if (RefreshInputEditable()) {
     texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
@@ -168,23 +165,10 @@ void ConversionEngine::RecalcFromInput() {
   const CategoryIndex c = CurrentIndex();
   const CatalogueEntry& entry = Catalogue(c);
   const double v = ParseEntryText();
-  switch (entry.kind) {
-    case CategoryKind::Temperature:
-      result_value_ =
-          ConvertTemperature(v, SelectedRow(ListControl::kFrom), SelectedRow(ListControl::kTo));
-      break;
-    case CategoryKind::Currency:
-      result_value_ = (state_.rates[SelectedRow(ListControl::kTo)] * v) /
-                      state_.rates[SelectedRow(ListControl::kFrom)];
-      break;
-    case CategoryKind::RateEditor:
-      result_value_ = 1.0;
-      state_.rates[SelectedRow(ListControl::kFrom) + 2] = v;
-      break;
-    default:
-      result_value_ = (v * from_factor_) / to_factor_;
-      break;
-  }
+  const int i = SelectedRow(ListControl::kFrom);
+  const int j = SelectedRow(ListControl::kTo);
+  if (entry.kind == CategoryKind::RateEditor) RateOfEditorRow(i) = v;
+  result_value_ = ConvertedValue(entry.kind, v, i, j);
   // Nothing changes the entry between the two reads of it, so the value read once serves
   // as the remembered value too.
   state_.session.EnteredValue[c] = v;
@@ -192,6 +176,28 @@ void ConversionEngine::RecalcFromInput() {
   operand_entered_ = true;
   RecordLinkedPartner(c);
   PushTexts();
+}
+
+double ConversionEngine::ConvertedValue(CategoryKind kind, double v, int from, int to) const {
+  switch (kind) {
+    case CategoryKind::Temperature:
+      return ConvertTemperature(v, static_cast<TemperatureScale>(from),
+                                static_cast<TemperatureScale>(to));
+    case CategoryKind::Currency:
+      return (state_.rates[to] * v) / state_.rates[from];
+    case CategoryKind::RateEditor:
+      // The editor's result is the US Dollar it is a rate of.
+      return 1.0;
+    case CategoryKind::Linear:
+    case CategoryKind::Chart:
+    case CategoryKind::Heading:
+      break;
+  }
+  return (v * from_factor_) / to_factor_;
+}
+
+double& ConversionEngine::RateOfEditorRow(int row) {
+  return state_.rates[data::kRateEditorFirstSlot + static_cast<std::size_t>(row)];
 }
 
 void ConversionEngine::ShowResultOrFocusInput() {

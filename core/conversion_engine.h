@@ -8,8 +8,11 @@
 
 namespace vantiro {
 
+/// The rows of a temperature entry's two lists.
+enum class TemperatureScale { kCelsius, kFahrenheit, kKelvin, kRankine, kReaumur };
+
 /// Converts `v` from temperature scale `from` to scale `to`, always through Celsius.
-double ConvertTemperature(double v, int from, int to);
+double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to);
 
 class ConversionEngine {
  public:
@@ -61,6 +64,10 @@ class ConversionEngine {
   int SkipMoreBelowRow(ListControl list);
   void MoveCodeRowToNameRow(ListControl list, int read_row);
   void RecordLinkedPartner(CategoryIndex c);
+  /// `v` converted from row `from` to row `to` of an entry of this kind; a linear entry
+  /// uses the factors last taken from its lists.
+  double ConvertedValue(CategoryKind kind, double v, int from, int to) const;
+  double& RateOfEditorRow(int row);
   void ShowResultOrFocusInput();
 
   Screen& screen_;

@@ -29,11 +29,23 @@ using RateTable = std::array<double, 48>;
 /// day, hour, minute, second, millisecond.
 using RatesStamp = std::array<std::uint16_t, 8>;
 
+/// The click the keys make, as the state file keeps it; any other value is silent.
+inline constexpr std::int32_t kKeySoundNone = 0;
+inline constexpr std::int32_t kKeySoundComputer1 = 1;
+inline constexpr std::int32_t kKeySoundComputer2 = 2;
+inline constexpr std::int32_t kKeySoundTypewriter = 3;
+
+/// Where the first run starts, and any run whose state file is missing, unreadable or names
+/// no entry: Temperature, from Celsius to Fahrenheit.
+inline constexpr std::int32_t kFirstStartCategory = 5;
+inline constexpr std::int32_t kFirstStartFromRow = 0;
+inline constexpr std::int32_t kFirstStartToRow = 1;
+
 /// Everything the program remembers from one run to the next.
 struct ConverterState {
   ConversionSession session;
   std::array<std::uint8_t, 20> reserved{};  // carried from load to save untouched
-  std::int32_t KeySound = 1;
+  std::int32_t KeySound = kKeySoundComputer1;
   double MemoryRegister = 0.0;
   RatesStamp stamp{};
   RateTable rates = data::kFactoryRateTable;

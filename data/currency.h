@@ -41,8 +41,11 @@ inline constexpr std::u16string_view kCurrencyList[] = {
 };
 // clang-format on
 
-/// The rate editor's left list: every currency but the US Dollar, row j = currency row j + 2.
-inline constexpr TextColumn kRateEditorList = TextColumn(kCurrencyList).subspan(2);
+/// The rate editor's left list: every currency but the US Dollar; its row j is currency row
+/// (and rate slot) j + kRateEditorFirstSlot.
+inline constexpr std::size_t kRateEditorFirstSlot = 2;
+inline constexpr TextColumn kRateEditorList =
+    TextColumn(kCurrencyList).subspan(kRateEditorFirstSlot);
 
 /// The rate editor's right list, which has this single row.
 inline constexpr std::u16string_view kRateEditorTarget[] = {u"=1 US Dollar (USD)"};

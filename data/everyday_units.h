@@ -8,7 +8,7 @@
 
 namespace vantiro::data {
 
-/// Temperature scales in list order; the temperature formulas refer to them by row number.
+/// Temperature scales in list order; vantiro::TemperatureScale names the rows.
 // clang-format off
 inline constexpr std::u16string_view kTemperatureScales[] = {
     u"Celsius",

@@ -100,6 +100,12 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+void StartAtFirstStartEntry(ConversionSession& session) {
+  session.CurrentCategory = kFirstStartCategory;
+  session.FromRow[kFirstStartCategory] = kFirstStartFromRow;
+  session.ToRow[kFirstStartCategory] = kFirstStartToRow;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state) {
@@ -169,20 +175,14 @@ void StateFiles::LoadStateFiles(ConverterState& state) const {
               : ReadOutcome::kUnreadable;
   if (state_file == ReadOutcome::kRead) {
     DecodeStateFile(bytes, state);
-    ConversionSession& session = state.session;
-    if (session.CurrentCategory < 0 || session.CurrentCategory >= kCategoryCount) {
-      session.CurrentCategory = 5;
-      session.FromRow[5] = 0;
-      session.ToRow[5] = 1;
-    }
+    const std::int32_t category = state.session.CurrentCategory;
+    if (category < 0 || category >= kCategoryCount) StartAtFirstStartEntry(state.session);
   } else {
     // A file that exists but cannot be read is not replaced: it may still be the user's.
     if (state_file == ReadOutcome::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
     }
-    state.session.CurrentCategory = 5;
-    state.session.FromRow[5] = 0;
-    state.session.ToRow[5] = 1;
+    StartAtFirstStartEntry(state.session);
   }
 
   const ReadOutcome rates_file =

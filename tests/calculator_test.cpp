@@ -42,50 +42,50 @@ TEST_P(KeyStoryTest, ShowsTheExpectedEntry) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, KeyStoryTest, ::testing::Values(
-    KeyStory{"AddThenEquals", 6, {k2, kPlus, k3, kEquals}, u"5"},
-    KeyStory{"EqualsRepeatsAddition", 6, {k2, kPlus, k3, kEquals, kEquals, kEquals}, u"11"},
-    KeyStory{"EqualsRepeatsSubtractionFromShown", 6, {k1, k0, kMinus, k3, kEquals, kEquals}, u"4"},
-    KeyStory{"EqualsRepeatsDivision", 6, {k1, k0, k0, kDivide, k2, kEquals, kEquals}, u"25"},
-    KeyStory{"NoPrecedence", 6, {k2, kPlus, k3, kTimes, k4, kEquals}, u"20"},
-    KeyStory{"ShownNumberIsRightOperand", 6, {k5, kPlus, kEquals}, u"10"},
-    KeyStory{"ShownNumberRepeats", 6, {k5, kPlus, kEquals, kEquals}, u"15"},
-    KeyStory{"SecondOperatorReplacesFirst", 6, {k5, kPlus, kTimes, k2, kEquals}, u"10"},
-    KeyStory{"PercentUnderPlus", 6, {k2, k0, k0, kPlus, k1, k0, kPercent}, u"220"},
-    KeyStory{"PercentUnderMinus", 6, {k2, k0, k0, kMinus, k1, k0, kPercent}, u"180"},
-    KeyStory{"PercentUnderTimes", 6, {k2, k0, k0, kTimes, k1, k0, kPercent}, u"20"},
-    KeyStory{"PercentUnderDivide", 6, {k5, k0, kDivide, k2, k0, k0, kPercent}, u"25"},
-    KeyStory{"PercentWithoutOperatorDoesNothing", 6, {k5, k0, kPercent}, u"50"},
-    KeyStory{"EqualsAfterPercentDoesNothing", 6, {k2, k0, k0, kPlus, k1, k0, kPercent, kEquals}, u"220"},
-    KeyStory{"OperandsReadBackFromShownText", 6, {k1, kDivide, k3, kTimes, k3, kEquals}, u"0.999999999"},
-    KeyStory{"TypedNumberAfterResultDisarmsEquals", 6, {k2, kPlus, k3, kEquals, k4, kEquals}, u"4"},
-    KeyStory{"DigitAfterRootStartsNewNumber", 6, {k9, kRoot, k5}, u"5"},
-    KeyStory{"RootShowsResult", 6, {k9, kRoot}, u"3"},
-    KeyStory{"DigitAfterOperatorStartsNewNumber", 6, {k1, k2, kPlus, k7}, u"7"},
-    KeyStory{"PointAfterEqualsStartsNewNumber", 6, {k1, kPlus, k1, kEquals, kPoint, k5}, u".5"},
-    KeyStory{"SignAfterOperatorIsLoneMinus", 6, {k1, k2, kPlus, kSign}, u"-"},
-    KeyStory{"BackspaceAfterOperatorEmpties", 6, {k1, k2, kPlus, kBack}, u""},
-    KeyStory{"DigitAfterReciprocal", 6, {k4, kInverse, k8}, u"8"},
-    KeyStory{"Reciprocal", 6, {k4, kInverse}, u"0.25"},
-    KeyStory{"ReciprocalOfZero", 6, {k0, kInverse}, u"inf"},
-    KeyStory{"RootOfNegative", 6, {k4, kSign, kRoot}, u"-nan"},
-    KeyStory{"DivideByZero", 6, {k1, kDivide, k0, kEquals}, u"inf"},
-    KeyStory{"UnitChangeReadsShownNumberBack", 6, {k5, kPlus, kPickToRow3, k3}, u"53"},
-    KeyStory{"UnitChangeThenEquals", 6, {k5, kPlus, kPickToRow3, k3, kEquals}, u"58"},
-    KeyStory{"SwapDropsPendingOperator", 6, {k5, kPlus, kSwap, k3, kEquals}, u"53"},
-    KeyStory{"ClearEntryKeepsPendingOperator", 6, {k5, kPlus, k3, kClearEntry, k4, kEquals}, u"9"},
-    KeyStory{"ClearDropsPendingOperator", 6, {k5, kPlus, k3, kClear, k4, kEquals}, u"4"},
-    KeyStory{"MemoryRecallOfEmptyMemory", 6, {kMemRecall}, u"0"},
-    KeyStory{"MemoryAddTwice", 6, {k7, kMemAdd, kMemAdd, kMemRecall}, u"14"},
-    KeyStory{"DigitAfterMemoryAddStartsNewNumber", 6, {k7, kMemAdd, k2}, u"2"},
-    KeyStory{"MemoryClearChangesNothingShown", 6, {k7, kMemAdd, k3, kMemClear}, u"3"},
-    KeyStory{"MemoryClearEmptiesMemory", 6, {k7, kMemAdd, kMemClear, kMemRecall}, u"0"},
-    KeyStory{"SignRemovesMinus", 6, {k1, k2, kSign, kSign}, u"12"},
-    KeyStory{"SignOnEmptyEntry", 6, {kSign}, u"-"},
-    KeyStory{"SignOnNumber", 6, {k1, k2, kSign}, u"-12"},
-    KeyStory{"BackspaceOnOneCharacter", 6, {k7, kBack}, u""},
-    KeyStory{"BackspaceOnEmpty", 6, {kBack}, u""},
-    KeyStory{"LeadingZerosAndSecondPointKept", 6, {k0, k0, kPoint, k5, kPoint, k1}, u"00.5.1"},
-    KeyStory{"RateEditorEditsRate", 26, {kClear, k0, kPoint, k8, kTimes, k1, kPoint, k1, kEquals}, u"0.88"}),
+    KeyStory{"AddThenEquals", 6, {kKey2, kKeyPlus, kKey3, kKeyEquals}, u"5"},
+    KeyStory{"EqualsRepeatsAddition", 6, {kKey2, kKeyPlus, kKey3, kKeyEquals, kKeyEquals, kKeyEquals}, u"11"},
+    KeyStory{"EqualsRepeatsSubtractionFromShown", 6, {kKey1, kKey0, kKeyMinus, kKey3, kKeyEquals, kKeyEquals}, u"4"},
+    KeyStory{"EqualsRepeatsDivision", 6, {kKey1, kKey0, kKey0, kKeyDivide, kKey2, kKeyEquals, kKeyEquals}, u"25"},
+    KeyStory{"NoPrecedence", 6, {kKey2, kKeyPlus, kKey3, kKeyTimes, kKey4, kKeyEquals}, u"20"},
+    KeyStory{"ShownNumberIsRightOperand", 6, {kKey5, kKeyPlus, kKeyEquals}, u"10"},
+    KeyStory{"ShownNumberRepeats", 6, {kKey5, kKeyPlus, kKeyEquals, kKeyEquals}, u"15"},
+    KeyStory{"SecondOperatorReplacesFirst", 6, {kKey5, kKeyPlus, kKeyTimes, kKey2, kKeyEquals}, u"10"},
+    KeyStory{"PercentUnderPlus", 6, {kKey2, kKey0, kKey0, kKeyPlus, kKey1, kKey0, kKeyPercent}, u"220"},
+    KeyStory{"PercentUnderMinus", 6, {kKey2, kKey0, kKey0, kKeyMinus, kKey1, kKey0, kKeyPercent}, u"180"},
+    KeyStory{"PercentUnderTimes", 6, {kKey2, kKey0, kKey0, kKeyTimes, kKey1, kKey0, kKeyPercent}, u"20"},
+    KeyStory{"PercentUnderDivide", 6, {kKey5, kKey0, kKeyDivide, kKey2, kKey0, kKey0, kKeyPercent}, u"25"},
+    KeyStory{"PercentWithoutOperatorDoesNothing", 6, {kKey5, kKey0, kKeyPercent}, u"50"},
+    KeyStory{"EqualsAfterPercentDoesNothing", 6, {kKey2, kKey0, kKey0, kKeyPlus, kKey1, kKey0, kKeyPercent, kKeyEquals}, u"220"},
+    KeyStory{"OperandsReadBackFromShownText", 6, {kKey1, kKeyDivide, kKey3, kKeyTimes, kKey3, kKeyEquals}, u"0.999999999"},
+    KeyStory{"TypedNumberAfterResultDisarmsEquals", 6, {kKey2, kKeyPlus, kKey3, kKeyEquals, kKey4, kKeyEquals}, u"4"},
+    KeyStory{"DigitAfterRootStartsNewNumber", 6, {kKey9, kKeySquareRoot, kKey5}, u"5"},
+    KeyStory{"RootShowsResult", 6, {kKey9, kKeySquareRoot}, u"3"},
+    KeyStory{"DigitAfterOperatorStartsNewNumber", 6, {kKey1, kKey2, kKeyPlus, kKey7}, u"7"},
+    KeyStory{"PointAfterEqualsStartsNewNumber", 6, {kKey1, kKeyPlus, kKey1, kKeyEquals, kKeyPoint, kKey5}, u".5"},
+    KeyStory{"SignAfterOperatorIsLoneMinus", 6, {kKey1, kKey2, kKeyPlus, kKeySignChange}, u"-"},
+    KeyStory{"BackspaceAfterOperatorEmpties", 6, {kKey1, kKey2, kKeyPlus, kKeyBackspace}, u""},
+    KeyStory{"DigitAfterReciprocal", 6, {kKey4, kKeyReciprocal, kKey8}, u"8"},
+    KeyStory{"Reciprocal", 6, {kKey4, kKeyReciprocal}, u"0.25"},
+    KeyStory{"ReciprocalOfZero", 6, {kKey0, kKeyReciprocal}, u"inf"},
+    KeyStory{"RootOfNegative", 6, {kKey4, kKeySignChange, kKeySquareRoot}, u"-nan"},
+    KeyStory{"DivideByZero", 6, {kKey1, kKeyDivide, kKey0, kKeyEquals}, u"inf"},
+    KeyStory{"UnitChangeReadsShownNumberBack", 6, {kKey5, kKeyPlus, kPickToRow3, kKey3}, u"53"},
+    KeyStory{"UnitChangeThenEquals", 6, {kKey5, kKeyPlus, kPickToRow3, kKey3, kKeyEquals}, u"58"},
+    KeyStory{"SwapDropsPendingOperator", 6, {kKey5, kKeyPlus, kKeySwapUnits, kKey3, kKeyEquals}, u"53"},
+    KeyStory{"ClearEntryKeepsPendingOperator", 6, {kKey5, kKeyPlus, kKey3, kKeyClearEntry, kKey4, kKeyEquals}, u"9"},
+    KeyStory{"ClearDropsPendingOperator", 6, {kKey5, kKeyPlus, kKey3, kKeyClear, kKey4, kKeyEquals}, u"4"},
+    KeyStory{"MemoryRecallOfEmptyMemory", 6, {kKeyMemoryRecall}, u"0"},
+    KeyStory{"MemoryAddTwice", 6, {kKey7, kKeyMemoryAdd, kKeyMemoryAdd, kKeyMemoryRecall}, u"14"},
+    KeyStory{"DigitAfterMemoryAddStartsNewNumber", 6, {kKey7, kKeyMemoryAdd, kKey2}, u"2"},
+    KeyStory{"MemoryClearChangesNothingShown", 6, {kKey7, kKeyMemoryAdd, kKey3, kKeyMemoryClear}, u"3"},
+    KeyStory{"MemoryClearEmptiesMemory", 6, {kKey7, kKeyMemoryAdd, kKeyMemoryClear, kKeyMemoryRecall}, u"0"},
+    KeyStory{"SignRemovesMinus", 6, {kKey1, kKey2, kKeySignChange, kKeySignChange}, u"12"},
+    KeyStory{"SignOnEmptyEntry", 6, {kKeySignChange}, u"-"},
+    KeyStory{"SignOnNumber", 6, {kKey1, kKey2, kKeySignChange}, u"-12"},
+    KeyStory{"BackspaceOnOneCharacter", 6, {kKey7, kKeyBackspace}, u""},
+    KeyStory{"BackspaceOnEmpty", 6, {kKeyBackspace}, u""},
+    KeyStory{"LeadingZerosAndSecondPointKept", 6, {kKey0, kKey0, kKeyPoint, kKey5, kKeyPoint, kKey1}, u"00.5.1"},
+    KeyStory{"RateEditorEditsRate", 26, {kKeyClear, kKey0, kKeyPoint, kKey8, kKeyTimes, kKey1, kKeyPoint, kKey1, kKeyEquals}, u"0.88"}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
@@ -93,9 +93,9 @@ TEST(CalculatorTest, SignTurnsALeadingPlusIntoAMinus) {
   Converter converter;
   converter.Category(6);
   converter.Type(u"+12");
-  converter.Key(kSign);
+  converter.Key(kKeySignChange);
   EXPECT_EQ(converter.Input(), u"-12");
-  converter.Key(kSign);
+  converter.Key(kKeySignChange);
   EXPECT_EQ(converter.Input(), u"12");
 }
 
@@ -104,7 +104,7 @@ TEST(CalculatorTest, EveryShownNumberConvertsAtOnce) {
   converter.Category(6);
   converter.From(4);  // pound
   converter.To(1);    // kilogram
-  converter.Keys({k2, kPlus, k3, kEquals});
+  converter.Keys({kKey2, kKeyPlus, kKey3, kKeyEquals});
   EXPECT_EQ(converter.Result(), u"2.26796185");
   EXPECT_EQ(converter.state().session.EnteredValue[6], 5.0);
 }
@@ -112,11 +112,11 @@ TEST(CalculatorTest, EveryShownNumberConvertsAtOnce) {
 TEST(CalculatorTest, EachNumberShownInTheRateEditorBecomesTheRate) {
   Converter converter;
   converter.Category(26);
-  converter.Keys({kClear, k0, kPoint, k8, kTimes});
+  converter.Keys({kKeyClear, kKey0, kKeyPoint, kKey8, kKeyTimes});
   EXPECT_EQ(converter.state().rates[2], 0.8);
-  converter.Keys({k1, kPoint, k1});
+  converter.Keys({kKey1, kKeyPoint, kKey1});
   EXPECT_EQ(converter.state().rates[2], 1.1);
-  converter.Key(kEquals);
+  converter.Key(kKeyEquals);
   EXPECT_EQ(converter.state().rates[2], 0.88);
   EXPECT_EQ(converter.Result(), u"1");
 }
@@ -127,7 +127,7 @@ TEST(CalculatorTest, SwapExchangesTheUnits) {
   converter.From(4);
   converter.To(1);
   converter.Type(u"1");
-  converter.Key(kSwap);
+  converter.Key(kKeySwapUnits);
   EXPECT_EQ(converter.FromRow(), 1);
   EXPECT_EQ(converter.ToRow(), 4);
   EXPECT_EQ(converter.Result(), u"2.20462262");
@@ -137,7 +137,7 @@ TEST(CalculatorTest, SwapInTheRateEditorLeavesValidSelections) {
   Converter converter;
   converter.Category(26);
   converter.From(8);  // British Pound
-  converter.Key(kSwap);
+  converter.Key(kKeySwapUnits);
   EXPECT_EQ(converter.FromRow(), 0);
   EXPECT_EQ(converter.ToRow(), 0);
   EXPECT_EQ(converter.Input(), u"0.808");
@@ -147,11 +147,11 @@ TEST(CalculatorTest, SwapInTheRateEditorLeavesValidSelections) {
 TEST(CalculatorTest, StateTableAfterEquals) {
   Converter converter;
   converter.Category(6);
-  converter.Keys({k6, kTimes, k7, kEquals});
+  converter.Keys({kKey6, kKeyTimes, kKey7, kKeyEquals});
   const CalculatorState& s = converter.logic().calculator().state();
   EXPECT_EQ(s.PendingOperator, 0);
   EXPECT_TRUE(s.RepeatArmed);
-  EXPECT_EQ(s.RepeatOperator, kTimes);
+  EXPECT_EQ(s.RepeatOperator, kKeyTimes);
   EXPECT_EQ(s.RepeatOperand, 7.0);
   EXPECT_EQ(s.Accumulator, 6.0);
   EXPECT_EQ(s.LastResult, 42.0);

@@ -33,12 +33,4 @@ class Converter : public ConverterDriver {
   const ConverterState& state() const { return logic().state(); }
 };
 
-// Key numbers by face, for readable key stories.
-inline constexpr int k0 = 1000, k1 = 1001, k2 = 1002, k3 = 1010, k4 = 1011, k5 = 1012, k6 = 1013,
-                     k7 = 1014, k8 = 1015, k9 = 1016, kPoint = 1017, kPlus = 1018, kMinus = 1019,
-                     kTimes = 1020, kDivide = 1021, kEquals = 1022, kSign = 1023, kRoot = 1024,
-                     kInverse = 1025, kPercent = 1026, kBack = 1027, kClearEntry = 1028,
-                     kClear = 1029, kMemClear = 1030, kMemRecall = 1031, kMemAdd = 1032,
-                     kSwap = 1033;
-
 }  // namespace vantiro::testing

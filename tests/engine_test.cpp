@@ -191,7 +191,7 @@ TEST(EngineTest, ChartEmptiesTheTextsAndKeepsOperandEntered) {
   Converter converter;
   converter.Category(6);
   converter.Type(u"3");
-  converter.Key(testing::kPlus);  // clears OperandEntered
+  converter.Key(kKeyPlus);  // clears OperandEntered
   ASSERT_FALSE(converter.logic().engine().OperandEntered());
   converter.Category(4);
   EXPECT_FALSE(converter.logic().engine().OperandEntered());
@@ -327,9 +327,11 @@ TEST(EngineTest, ListsWithoutASelectionAreTreatedAsRowZero) {
 TEST(TemperatureTest, ConversionPassesThroughCelsius) {
   // Rankine 491.67 is 0 degrees Celsius; each step is one double operation.
   const double t = 491.67 * 0.5555555555555556 - 273.15;
-  EXPECT_EQ(ConvertTemperature(491.67, 3, 0), t);
-  EXPECT_EQ(ConvertTemperature(80.0, 4, 4), (80.0 * 1.25) * 0.8);
-  EXPECT_EQ(ConvertTemperature(32.0, 1, 1), ((32.0 - 32.0) * 0.5555555555555556) * 1.8 + 32.0);
+  EXPECT_EQ(ConvertTemperature(491.67, TemperatureScale::kRankine, TemperatureScale::kCelsius), t);
+  EXPECT_EQ(ConvertTemperature(80.0, TemperatureScale::kReaumur, TemperatureScale::kReaumur),
+            (80.0 * 1.25) * 0.8);
+  EXPECT_EQ(ConvertTemperature(32.0, TemperatureScale::kFahrenheit, TemperatureScale::kFahrenheit),
+            ((32.0 - 32.0) * 0.5555555555555556) * 1.8 + 32.0);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(KeypadTest, ChartKeypadDoesNothingAtAll) {
   converter.Category(9);
   converter.Focus(Control::kToList);
   const ScreenTexts before = converter.screen().Texts();
-  converter.Key(k7);
+  converter.Key(kKey7);
   converter.logic().OnStylusDown(80, 190);
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   converter.logic().OnStylusUp();
@@ -169,7 +169,7 @@ TEST(KeypadTest, PressWithEmptyEntryMovesFocusToTheLeftList) {
   converter.logic().OnStylusUp();
   EXPECT_EQ(converter.Input(), u"5");
   converter.Focus(Control::kToList);
-  converter.Key(k3);
+  converter.Key(kKey3);
   EXPECT_EQ(converter.screen().Focus(), Control::kToList);
 }
 
@@ -181,7 +181,7 @@ TEST(KeypadTest, KeySoundChoices) {
     Converter converter;
     converter.logic().OnCommand(command);
     EXPECT_TRUE(converter.screen().TakeSounds().empty());  // choosing plays nothing
-    converter.Key(k1);
+    converter.Key(kKey1);
     EXPECT_EQ(converter.screen().TakeSounds(), sounds);
   }
   for (const int value : {-1, 0, 4, 1000}) EXPECT_TRUE(KeySoundName(value).empty()) << value;

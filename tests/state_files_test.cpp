@@ -211,7 +211,7 @@ TEST_F(StateFilesTest, StoredRowsOutsideTheirListsShowRowZero) {
   EXPECT_EQ(converter.FromRow(), 0);
   EXPECT_EQ(converter.ToRow(), 0);
   converter.Category(6);
-  converter.Key(testing::k4);
+  converter.Key(kKey4);
   EXPECT_TRUE(converter.screen().TakeSounds().empty());  // KeySound 7 is silent...
   converter.logic().End(kResultCancel);
   EXPECT_EQ(At<std::int32_t>(Read("VTdat"), 872), 7);  // ...and stays as stored
@@ -224,7 +224,7 @@ TEST_F(StateFilesTest, TwoRunsRestoreEverything) {
     first.From(3);
     first.To(12);
     first.Type(u"88");
-    first.Keys({testing::kMemAdd});
+    first.Keys({kKeyMemoryAdd});
     first.logic().OnCommand(32782);
     first.Category(26);
     first.From(4);

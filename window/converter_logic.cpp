@@ -23,6 +23,8 @@ void ConverterLogic::Initialise() {
   files_.LoadStateFiles(state_);
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory();
+  // SelectCategory has pushed the texts and recomputed already; start-up does both once
+  // more, the order the window has always started in, and the first frame shows the second.
   engine_.PushTexts();
   engine_.RecalcFromLists();
   // The first control with a tab stop, the result field, takes the focus and passes it on.
@@ -76,16 +78,16 @@ bool ConverterLogic::OnCommand(int command) {
       PasteEntry();
       return true;
     case kCommandSoundNone:
-      SetKeySound(0);
+      SetKeySound(kKeySoundNone);
       return true;
     case kCommandSoundComputer1:
-      SetKeySound(1);
+      SetKeySound(kKeySoundComputer1);
       return true;
     case kCommandSoundComputer2:
-      SetKeySound(2);
+      SetKeySound(kKeySoundComputer2);
       return true;
     case kCommandSoundTypewriter:
-      SetKeySound(3);
+      SetKeySound(kKeySoundTypewriter);
       return true;
     case kCommandAbout:
       ShowAbout();

@@ -20,6 +20,7 @@
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/widgets.h"
+#include "calculator/keys.h"
 #include "gui_test_support.h"
 #include "window/menu.h"
 
@@ -30,22 +31,6 @@ namespace {
 constexpr int kMilitaryTime = 4;
 constexpr int kTemperature = 5;
 constexpr int kWeight = 6;
-
-// Keys by number.
-constexpr int kKey0 = 1000;
-constexpr int kKey1 = 1001;
-constexpr int kKey2 = 1002;
-constexpr int kKey3 = 1010;
-constexpr int kKey4 = 1011;
-constexpr int kKey5 = 1012;
-constexpr int kKey8 = 1015;
-constexpr int kKeyPlus = 1018;
-constexpr int kKeyTimes = 1020;
-constexpr int kKeyEquals = 1022;
-constexpr int kKeyBackspace = 1027;
-constexpr int kKeyClear = 1029;
-constexpr int kKeyMemoryAdd = 1032;
-constexpr int kKeySwap = 1033;
 
 enum Field {
   kInputField,
@@ -294,7 +279,7 @@ void WindowTest::keypadComputes_data() {
                              << "33.8";
   QTest::newRow("clear") << QList<int>{kKey8, kKeyClear} << ""
                          << "";
-  QTest::newRow("swap units") << QList<int>{kKey1, kKey0, kKey0, kKeySwap} << "100"
+  QTest::newRow("swap units") << QList<int>{kKey1, kKey0, kKey0, kKeySwapUnits} << "100"
                               << "37.7777778";
 }
 
@@ -350,7 +335,7 @@ void WindowTest::pressedPictureShowsWhileDown_data() {
   QTest::newRow("5") << kKey5;
   QTest::newRow("0") << kKey0;
   QTest::newRow("M+") << kKeyMemoryAdd;
-  QTest::newRow("Swap Units") << kKeySwap;
+  QTest::newRow("Swap Units") << kKeySwapUnits;
 }
 
 void WindowTest::pressedPictureShowsWhileDown() {
@@ -732,7 +717,7 @@ void WindowTest::pressedPictureCoversItsKey_data() {
   QTest::newRow("5") << kKey5 << 151;
   QTest::newRow("0") << kKey0 << 146;
   QTest::newRow("backspace") << kKeyBackspace << 165;
-  QTest::newRow("Swap Units") << kKeySwap << 171;
+  QTest::newRow("Swap Units") << kKeySwapUnits << 171;
 }
 
 void WindowTest::pressedPictureCoversItsKey() {
