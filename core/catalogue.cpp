@@ -103,30 +103,10 @@ constexpr std::array<CatalogueEntry, kCategoryCount> kEntries{{
     LinearEntry(u"Volume-Dry", data::kVolumeDry),
     LinearEntry(u"Weight (Mass)", data::kWeight, 6),
 }};
-
-// Rows put into FromList and ToList for each entry (0 for the two headings).
-constexpr std::array<std::array<int, 2>, kCategoryCount> kListRows{{
-    {0, 0}, {64, 64}, {64, 64}, {19, 20}, {12, 12}, {5, 5}, {30, 30}, {29, 29}, {31, 31},
-    {48, 49}, {78, 48}, {53, 54}, {35, 49}, {42, 29}, {22, 22}, {20, 10}, {12, 6}, {22, 11},
-    {20, 10}, {22, 11}, {24, 12}, {24, 12}, {28, 14}, {28, 14}, {20, 10}, {48, 48}, {46, 1},
-    {0, 0}, {11, 11}, {23, 23}, {13, 13}, {29, 29}, {7, 7}, {8, 8}, {14, 14}, {11, 11},
-    {20, 20}, {22, 22}, {34, 34}, {13, 13}, {10, 10}, {29, 29}, {30, 30}, {34, 34}, {30, 30},
-    {5, 5}, {18, 18}, {7, 7}, {22, 22}, {6, 6}, {34, 34}, {6, 6}, {30, 30},
-}};
 // clang-format on
 
-consteval bool RowCountsMatch() {
-  for (int i = 0; i < kCategoryCount; ++i) {
-    const CatalogueEntry& e = kEntries[i];
-    const int from = e.kind == CategoryKind::Linear ? static_cast<int>(e.units.size())
-                                                    : static_cast<int>(e.from_rows.size());
-    const int to = e.kind == CategoryKind::Linear ? static_cast<int>(e.units.size())
-                                                  : static_cast<int>(e.to_rows.size());
-    if (from != kListRows[i][0] || to != kListRows[i][1]) return false;
-  }
-  return true;
-}
-static_assert(RowCountsMatch(), "a table's row count differs from the catalogue");
+// Each table's row count is checked where the table is defined (data/), and the rows each
+// entry shows by the catalogue tests.
 
 consteval bool PairsAreMutual() {
   for (int i = 0; i < kCategoryCount; ++i) {

@@ -266,6 +266,7 @@ void ConversionEngine::RestoreFactoryRates() {
     state_.rates[slot] = data::kFactoryRateTable[slot];
   }
   RecalcFromLists();
+  // "Origina" is the message's own spelling; users know it so, and it stays.
   screen_.ShowMessageBox(u"Origina Currency Rates have been restored!", u"Currency Rates");
 }
 

@@ -7,6 +7,7 @@
 
 namespace vantiro::data {
 
+/// Acceleration, factors in metres per second squared.
 // clang-format off
 inline constexpr UnitRow kAcceleration[] = {
     {u"cm/sec²", 0.01},
@@ -24,6 +25,7 @@ inline constexpr UnitRow kAcceleration[] = {
 // clang-format on
 static_assert(std::size(kAcceleration) == 11);
 
+/// Angle, factors in degrees.
 // clang-format off
 inline constexpr UnitRow kAngle[] = {
     {u"degree", 1.0},
@@ -54,6 +56,7 @@ inline constexpr UnitRow kAngle[] = {
 static_assert(std::size(kAngle) == 23);
 static_assert(kAngle[6].name == kMoreBelowText);
 
+/// Angular Velocity, factors in degrees per second.
 // clang-format off
 inline constexpr UnitRow kAngularVelocity[] = {
     {u"degree/day", 1.1574074074074073e-05},
@@ -73,6 +76,7 @@ inline constexpr UnitRow kAngularVelocity[] = {
 // clang-format on
 static_assert(std::size(kAngularVelocity) == 13);
 
+/// Area, factors in square metres.
 // clang-format off
 inline constexpr UnitRow kArea[] = {
     {u"acre", 4046.873},
@@ -109,6 +113,7 @@ inline constexpr UnitRow kArea[] = {
 static_assert(std::size(kArea) == 29);
 static_assert(kArea[9].name == kMoreBelowText);
 
+/// Capacitance, factors in farads.
 // clang-format off
 inline constexpr UnitRow kCapacitance[] = {
     {u"abfarad", 1000000000.0},
@@ -122,6 +127,7 @@ inline constexpr UnitRow kCapacitance[] = {
 // clang-format on
 static_assert(std::size(kCapacitance) == 7);
 
+/// Charge, factors in coulombs.
 // clang-format off
 inline constexpr UnitRow kCharge[] = {
     {u"abcoulomb", 10.0},
@@ -136,6 +142,7 @@ inline constexpr UnitRow kCharge[] = {
 // clang-format on
 static_assert(std::size(kCharge) == 8);
 
+/// Computer Memory, factors in bytes.
 // clang-format off
 inline constexpr UnitRow kComputerMemory[] = {
     {u"bit", 0.125},
@@ -156,6 +163,7 @@ inline constexpr UnitRow kComputerMemory[] = {
 // clang-format on
 static_assert(std::size(kComputerMemory) == 14);
 
+/// Conductance, factors in siemens.
 // clang-format off
 inline constexpr UnitRow kConductance[] = {
     {u"abmho", 1000000000.0},
@@ -173,6 +181,7 @@ inline constexpr UnitRow kConductance[] = {
 // clang-format on
 static_assert(std::size(kConductance) == 11);
 
+/// Density, factors in kilograms per cubic metre.
 // clang-format off
 inline constexpr UnitRow kDensity[] = {
     {u"grain/gallon", 0.017118061045270944},
@@ -199,6 +208,7 @@ inline constexpr UnitRow kDensity[] = {
 // clang-format on
 static_assert(std::size(kDensity) == 20);
 
+/// Energy, factors in joules.
 // clang-format off
 inline constexpr UnitRow kEnergy[] = {
     {u"BTU(IT)", 1055.055853},
@@ -227,6 +237,7 @@ inline constexpr UnitRow kEnergy[] = {
 // clang-format on
 static_assert(std::size(kEnergy) == 22);
 
+/// Flow, factors in cubic metres per second.
 // clang-format off
 inline constexpr UnitRow kFlow[] = {
     {u"cm³/hour", 2.7777777777777777e-10},
@@ -267,6 +278,7 @@ inline constexpr UnitRow kFlow[] = {
 // clang-format on
 static_assert(std::size(kFlow) == 34);
 
+/// Force, factors in newtons.
 // clang-format off
 inline constexpr UnitRow kForce[] = {
     {u"dyne", 1e-05},
@@ -286,6 +298,7 @@ inline constexpr UnitRow kForce[] = {
 // clang-format on
 static_assert(std::size(kForce) == 13);
 
+/// Illumination, factors in lux.
 // clang-format off
 inline constexpr UnitRow kIllumination[] = {
     {u"cm·candle", 10000.0},

@@ -7,6 +7,7 @@
 
 namespace vantiro::data {
 
+/// Power, factors in watts.
 // clang-format off
 inline constexpr UnitRow kPower[] = {
     {u"BTU/hour(IT)", 0.2930710702},
@@ -43,6 +44,7 @@ inline constexpr UnitRow kPower[] = {
 // clang-format on
 static_assert(std::size(kPower) == 30);
 
+/// Pressure, factors in pascals.
 // clang-format off
 inline constexpr UnitRow kPressure[] = {
     {u"atmosphere", 101325.0},
@@ -84,6 +86,7 @@ inline constexpr UnitRow kPressure[] = {
 static_assert(std::size(kPressure) == 34);
 static_assert(kPressure[7].name == kMoreBelowText);
 
+/// Speed (Velocity), factors in metres per second.
 // clang-format off
 inline constexpr UnitRow kSpeed[] = {
     {u"foot/min", 0.00508},
@@ -121,6 +124,7 @@ inline constexpr UnitRow kSpeed[] = {
 static_assert(std::size(kSpeed) == 30);
 static_assert(kSpeed[8].name == kMoreBelowText);
 
+/// Time, factors in seconds.
 // clang-format off
 inline constexpr UnitRow kTime[] = {
     {u"century", 3153600000.0},
@@ -145,6 +149,7 @@ inline constexpr UnitRow kTime[] = {
 // clang-format on
 static_assert(std::size(kTime) == 18);
 
+/// Torque, factors in newton metres.
 // clang-format off
 inline constexpr UnitRow kTorque[] = {
     {u"dyne·cm", 1e-07},
@@ -158,6 +163,7 @@ inline constexpr UnitRow kTorque[] = {
 // clang-format on
 static_assert(std::size(kTorque) == 7);
 
+/// Viscosity-Dynamic, factors in pascal seconds.
 // clang-format off
 inline constexpr UnitRow kViscosityDynamic[] = {
     {u"centipoise", 0.001},
@@ -186,6 +192,7 @@ inline constexpr UnitRow kViscosityDynamic[] = {
 // clang-format on
 static_assert(std::size(kViscosityDynamic) == 22);
 
+/// Viscosity-Kinematic, factors in square metres per second.
 // clang-format off
 inline constexpr UnitRow kViscosityKinematic[] = {
     {u"centimeter²/sec", 0.0001},
@@ -198,6 +205,7 @@ inline constexpr UnitRow kViscosityKinematic[] = {
 // clang-format on
 static_assert(std::size(kViscosityKinematic) == 6);
 
+/// Volume, factors in cubic metres.
 // clang-format off
 inline constexpr UnitRow kVolume[] = {
     {u"cc", 1e-06},
@@ -238,6 +246,7 @@ inline constexpr UnitRow kVolume[] = {
 // clang-format on
 static_assert(std::size(kVolume) == 34);
 
+/// Volume-Dry, factors in litres.
 // clang-format off
 inline constexpr UnitRow kVolumeDry[] = {
     {u"barrel", 115.6271236},

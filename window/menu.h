@@ -29,8 +29,6 @@ struct MenuItem {
 /// A button of the menu bar and the drop-down menu it opens.
 struct MenuButton {
   std::u16string_view label;
-  int label_string;  // number of the label in the string table
-  int command;       // the button's own command, which nothing handles
   std::span<const MenuItem> items;
 };
 
@@ -61,9 +59,9 @@ inline constexpr MenuItem kHelpMenu[] = {
 };
 
 inline constexpr std::array<MenuButton, 3> kMenuBar{{
-    {u"Edit", 32803, 32801, kEditMenu},
-    {u" Key Sounds ", 32779, 32777, kKeySoundsMenu},
-    {u" Help... ", 32795, 57670, kHelpMenu},
+    {u"Edit", kEditMenu},
+    {u" Key Sounds ", kKeySoundsMenu},
+    {u" Help... ", kHelpMenu},
 }};
 
 }  // namespace vantiro
