@@ -124,8 +124,8 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.result = CreateField(this, kResultRect, true);
   // The two fields paint the picture under their rounded corners themselves. This relies on
   // the captions' bottom margin: they draw nothing in the rows the fields cover.
-  w.input->setUnderlay(w.background->pixmap());
-  w.result->setUnderlay(w.background->pixmap());
+  w.input->SetUnderlay(w.background->pixmap());
+  w.result->SetUnderlay(w.background->pixmap());
 
   // Tab order: result, input, the two lists, the category box, the captions.
   setTabOrder(w.result, w.input);
@@ -193,7 +193,7 @@ void CConverterDlg::ConnectSignals() {
   connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
 }
 
-QAction* CConverterDlg::commandAction(int command) const {
+QAction* CConverterDlg::CommandAction(int command) const {
   auto found = command_actions_.find(command);
   return found != command_actions_.end() ? found->second : nullptr;
 }

@@ -38,11 +38,11 @@ class CConverterDlg : public QDialog {
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
-  QWidget* menuStrip() const { return menu_strip_; }
+  QWidget* MenuStrip() const { return menu_strip_; }
   /// The menu item that sends `command`, or nullptr.
-  QAction* commandAction(int command) const;
+  QAction* CommandAction(int command) const;
   /// Ends the window with result 1 (Ctrl+Return).
-  QAction* okAction() const { return ok_action_; }
+  QAction* OkAction() const { return ok_action_; }
 
  public slots:
   /// Brings the window (and a box it shows) to the front; a second start asks for this.

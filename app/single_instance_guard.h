@@ -26,7 +26,7 @@ class SingleInstanceGuard : public QObject {
 
   /// The socket's path: a name derived from the user id and the program path, inside the
   /// user's runtime folder when there is one, else inside a private folder under /tmp.
-  const QString& serverName() const { return name_; }
+  const QString& ServerName() const { return name_; }
   static QString ServerName(const QString& program);
 
  signals:

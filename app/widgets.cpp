@@ -62,7 +62,7 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
   if (IsUserFocusReason(event->reason())) emit focusedByUser();
 }
 
-void FieldEdit::setUnderlay(QPixmap picture) {
+void FieldEdit::SetUnderlay(QPixmap picture) {
   underlay_ = std::move(picture);
   setAttribute(Qt::WA_OpaquePaintEvent, !underlay_.isNull());
   update();

@@ -40,7 +40,7 @@ class FieldEdit : public QLineEdit {
   /// Makes the field opaque: before the field itself, it paints the part of `picture` (the
   /// window's background, in the parent's coordinates) that lies under it, so that Qt need
   /// not repaint the picture and the controls beneath the field whenever its text changes.
-  void setUnderlay(QPixmap picture);
+  void SetUnderlay(QPixmap picture);
 
  signals:
   void focusedByUser();

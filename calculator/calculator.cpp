@@ -24,7 +24,7 @@ double Combine(int op, double left, double right) {
 }  // namespace
 
 Calculator::Calculator(ConversionEngine& engine, double& memory)
-    : engine_(engine), MemoryRegister(memory) {}
+    : engine_(engine), memory_(memory) {}
 
 void Calculator::ApplyKey(int number) {
   const Key* key = FindKey(number);
@@ -66,14 +66,14 @@ void Calculator::ApplyKey(int number) {
       SilentClear();
       break;
     case KeyAction::kMemoryClear:
-      MemoryRegister = 0.0;
+      memory_ = 0.0;
       break;
     case KeyAction::kMemoryRecall:
-      ShowValue(MemoryRegister);
+      ShowValue(memory_);
       SilentClear();
       break;
     case KeyAction::kMemoryAdd:
-      MemoryRegister = engine_.ParseEntryText() + MemoryRegister;
+      memory_ = engine_.ParseEntryText() + memory_;
       SilentClear();
       break;
     case KeyAction::kSwapUnits:

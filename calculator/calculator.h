@@ -36,7 +36,7 @@ class Calculator {
   void SwapUnits();
 
   ConversionEngine& engine_;
-  double& MemoryRegister;
+  double& memory_;
   CalculatorState state_;
 };
 

@@ -19,7 +19,7 @@ std::string_view KeySoundName(std::int32_t key_sound) {
 
 Keypad::Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator,
                const std::int32_t& key_sound)
-    : screen_(screen), engine_(engine), calculator_(calculator), KeySound(key_sound) {}
+    : screen_(screen), engine_(engine), calculator_(calculator), key_sound_(key_sound) {}
 
 void Keypad::PlaceKeyImages() {
   for (const Key& key : kKeyTable) screen_.PlaceKeyImage(key.number, key.rect);
@@ -51,7 +51,7 @@ void Keypad::KeypadStylusUp() {
 }
 
 void Keypad::PlayKeySound() {
-  const std::string_view name = KeySoundName(KeySound);
+  const std::string_view name = KeySoundName(key_sound_);
   if (!name.empty()) screen_.PlaySound(name);
 }
 

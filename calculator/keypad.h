@@ -31,7 +31,7 @@ class Keypad {
   Screen& screen_;
   ConversionEngine& engine_;
   Calculator& calculator_;
-  const std::int32_t& KeySound;
+  const std::int32_t& key_sound_;
   int pressed_key_ = 0;
 };
 

@@ -80,7 +80,7 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   SingleInstanceGuard running(first);
   QVERIFY(running.Claim());
-  QVERIFY(running.serverName().startsWith(root_->path()));
+  QVERIFY(running.ServerName().startsWith(root_->path()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
   SingleInstanceGuard later(second);
   QCOMPARE(later.Claim(), second_runs);

@@ -211,8 +211,8 @@ void WindowTest::windowIsFixedWithCaptionAndLightColours() {
   QCOMPARE(window_->size().width(), 240);
   QCOMPARE(window_->widgets().background->geometry(), QRect(0, 0, 240, 270));
   // The menu strip lies below the keypad.
-  QCOMPARE(window_->menuStrip()->geometry().top(), 270);
-  QCOMPARE(window_->menuStrip()->geometry().bottom(), window_->height() - 1);
+  QCOMPARE(window_->MenuStrip()->geometry().top(), 270);
+  QCOMPARE(window_->MenuStrip()->geometry().bottom(), window_->height() - 1);
   const QPalette palette = window_->widgets().input->palette();
   QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
   QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
@@ -476,7 +476,7 @@ void WindowTest::menuStripMatchesTheMenus() {
   QFETCH(int, button);
   QFETCH(QString, label);
   QFETCH(QStringList, items);
-  const QList<QToolButton*> buttons = window_->menuStrip()->findChildren<QToolButton*>();
+  const QList<QToolButton*> buttons = window_->MenuStrip()->findChildren<QToolButton*>();
   QCOMPARE(buttons.size(), 3);
   const QToolButton* tool = buttons.at(button);
   QCOMPARE(tool->text(), label);
@@ -501,7 +501,7 @@ void WindowTest::copyPutsResultOnClipboard() {
   QFETCH(QString, clipboard);
   QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
   QTest::keyClicks(window_->widgets().input, typed);
-  window_->commandAction(kCommandCopy)->trigger();
+  window_->CommandAction(kCommandCopy)->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
   QCOMPARE(window_->widgets().result->selectedText(), ResultText());
 }
@@ -535,7 +535,7 @@ void WindowTest::pasteReplacesEntry() {
   StepCategory(steps);
   QTest::keyClicks(window_->widgets().input, typed);
   QGuiApplication::clipboard()->setText(clipboard);
-  window_->commandAction(kCommandPaste)->trigger();
+  window_->CommandAction(kCommandPaste)->trigger();
   QCOMPARE(InputText(), input);
   QCOMPARE(ResultText(), result);
   QCOMPARE(QApplication::focusWidget(), window_->widgets().from_list);
@@ -558,7 +558,7 @@ void WindowTest::keySoundChoice() {
   QFETCH(int, command);
   QFETCH(int, key_sound);
   QFETCH(QStringList, played);
-  window_->commandAction(command)->trigger();
+  window_->CommandAction(command)->trigger();
   QCOMPARE(window_->logic().state().KeySound, key_sound);
   QVERIFY(window_->sounds().played().isEmpty());  // choosing plays nothing
   Tap(window_.get(), KeyCentre(kKey5));
@@ -596,7 +596,7 @@ void WindowTest::aboutBox() {
       box->close();
     }
   });
-  window_->commandAction(kCommandAbout)->trigger();
+  window_->CommandAction(kCommandAbout)->trigger();
   QVERIFY(seen);
   QCOMPARE(title, QStringLiteral("Vantiro"));
   QVERIFY(has_logo);
@@ -619,7 +619,7 @@ void WindowTest::restoreRatesConfirms() {
     buttons = box->buttons().size();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
-  window_->commandAction(kCommandRestoreRates)->trigger();
+  window_->CommandAction(kCommandRestoreRates)->trigger();
   QCOMPARE(text, QStringLiteral("Origina Currency Rates have been restored!"));
   QCOMPARE(title, QStringLiteral("Currency Rates"));
   QCOMPARE(buttons, 1);
@@ -677,7 +677,7 @@ void WindowTest::stateSavedOnCloseAndRestored() {
       window.requestClose();
     } else {
       WhenModalShown([&window](QWidget*) { window.requestClose(); });
-      window.commandAction(kCommandAbout)->trigger();
+      window.CommandAction(kCommandAbout)->trigger();
     }
   });
   QCOMPARE(window.Run(), result);
