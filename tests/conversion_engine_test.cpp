@@ -1,10 +1,11 @@
 // Stories of the conversion engine on the in-memory screen, each on a fresh converter.
+#include "core/conversion_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "converter_fixture.h"
-#include "core/conversion_engine.h"
 #include "core/entry_text.h"
 
 namespace vantiro {

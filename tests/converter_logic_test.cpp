@@ -1,10 +1,11 @@
 // The window's focus rules and menu commands on the in-memory screen.
+#include "window/converter_logic.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "converter_fixture.h"
-#include "window/converter_logic.h"
 #include "window/menu.h"
 
 namespace vantiro {
