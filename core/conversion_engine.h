@@ -30,8 +30,8 @@ class ConversionEngine {
   bool RefreshInputEditable();
   /// Pulls the four texts from the controls and reads the entry as a number.
   double ParseEntryText();
+  /// Shows the logic's copies of the texts in the controls.
   void PushTexts();
-  void PullTexts();
   /// Puts the built-in rates back (except the two custom currencies) and says so.
   void RestoreFactoryRates();
 
@@ -56,6 +56,7 @@ class ConversionEngine {
   bool Exchanging() const { return exchanging_; }
 
  private:
+  void PullTexts();
   CategoryIndex CurrentIndex() const;
   int SelectedRow(ListControl list) const;
   /// A list without a valid selection is given row 0 before anything reads a row.
