@@ -13,8 +13,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
@@ -105,6 +105,8 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   // Created bottom to top: the background first, the input and the result last.
   w.background = new QLabel(this);
   w.background->setGeometry(0, 0, kClientWidth, kClientHeight);
+  // From the top left corner: at some ratios the picture is a little larger than the area.
+  w.background->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   w.background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   for (const Key& key : kKeyTable) {

@@ -2,6 +2,7 @@
 
 #include <QResource>
 #include <QSize>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,8 @@ constexpr std::size_t kPaletteOffset = kFileHeaderSize + kInfoHeaderSize;
 // Far above any picture of the program; keeps the size arithmetic small.
 constexpr std::int32_t kMaxSide = 8192;
 constexpr int kLargestScale = 3;
+// Rows or columns that a picture may be extended by so that it scales to whole pixels.
+constexpr int kMaxPadding = 64;
 
 std::uint32_t Le16(const unsigned char* at) {
   return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8;
@@ -25,6 +28,37 @@ std::uint32_t Le16(const unsigned char* at) {
 std::uint32_t Le32(const unsigned char* at) { return Le16(at) | Le16(at + 2) << 16; }
 
 std::int32_t LeS32(const unsigned char* at) { return static_cast<std::int32_t>(Le32(at)); }
+
+/// The number of pixels, `side` or a little more, that `factor` turns into whole pixels.
+int WholeAfterScaling(int side, qreal factor) {
+  for (int padded = side; padded < side + kMaxPadding; ++padded) {
+    const qreal scaled = padded * factor;
+    if (std::abs(scaled - std::round(scaled)) < 1e-6) return padded;
+  }
+  return side;
+}
+
+/// `image` (RGB32) scaled smoothly by exactly `factor`, so that every device pixel lies where
+/// the ratio puts it (on the background, that is under the controls and the pressed keys). If
+/// a side would not come out in whole pixels, the image is first extended there by copies of
+/// its last row or column; the extension lies outside the picture's size in layout pixels.
+QImage ScaleDown(const QImage& image, qreal factor) {
+  const int width = WholeAfterScaling(image.width(), factor);
+  const int height = WholeAfterScaling(image.height(), factor);
+  QImage source = image;
+  if (width != image.width() || height != image.height()) {
+    source = QImage(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+      const auto* in =
+          reinterpret_cast<const QRgb*>(image.constScanLine(std::min(y, image.height() - 1)));
+      auto* out = reinterpret_cast<QRgb*>(source.scanLine(y));
+      for (int x = 0; x < width; ++x) out[x] = in[std::min(x, image.width() - 1)];
+    }
+  }
+  return source.scaled(static_cast<int>(std::lround(width * factor)),
+                       static_cast<int>(std::lround(height * factor)), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
+}
 
 }  // namespace
 
@@ -70,20 +104,22 @@ int PictureScale(qreal ratio) {
   return scale < 1 ? 1 : scale > kLargestScale ? kLargestScale : scale;
 }
 
-QPixmap LoadPicture(const QString& name, qreal ratio) {
+QImage LoadPictureVariant(const QString& name, qreal ratio) {
   const int scale = PictureScale(ratio);
   const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
   const QResource resource(QStringLiteral(":/images/%1%2.bmp").arg(name, suffix));
   if (!resource.isValid()) return {};
   QImage image = DecodePaletteBitmap(resource.uncompressedData());
-  if (image.isNull()) return {};
-  if (std::abs(ratio - scale) >= 0.01) {
-    const QSize device_size(static_cast<int>(std::lround(image.width() * ratio / scale)),
-                            static_cast<int>(std::lround(image.height() * ratio / scale)));
-    image = image.scaled(device_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+QPixmap LoadPicture(const QString& name, qreal ratio) {
+  QImage image = LoadPictureVariant(name, ratio);
+  const qreal scale = image.devicePixelRatio();
+  if (!image.isNull() && std::abs(ratio - scale) >= 0.01) {
+    image = ScaleDown(image, ratio / scale);
     image.setDevicePixelRatio(ratio);
-  } else {
-    image.setDevicePixelRatio(scale);
   }
   return QPixmap::fromImage(std::move(image));
 }

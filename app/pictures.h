@@ -18,11 +18,15 @@ QImage DecodePaletteBitmap(QByteArrayView data);
 /// when a variant is drawn for it (1, 2, 3), else the next larger one (3 above 3).
 int PictureScale(qreal ratio);
 
-/// The built-in picture `name` (e.g. "key_151") for a screen of `ratio` device pixels per pixel:
-/// the variant ":/images/NAME@Nx.bmp" drawn for the ratio (Qt's @Nx naming; plain NAME.bmp at
-/// 1x), or at ratios without one the next larger variant scaled down smoothly. The pixmap's
-/// device pixel ratio is set, so it covers the 1x picture's size in layout pixels. A null pixmap
-/// if the picture is missing.
+/// The built-in picture `name` (e.g. "key_151") drawn for PictureScale(ratio): the variant
+/// ":/images/NAME@Nx.bmp" (Qt's @Nx naming; plain NAME.bmp at 1x), with that scale as its device
+/// pixel ratio. A null image if the picture is missing.
+QImage LoadPictureVariant(const QString& name, qreal ratio);
+
+/// The built-in picture `name` for a screen of `ratio` device pixels per pixel: the variant
+/// drawn for the ratio, and at ratios without a variant of their own that one scaled down
+/// smoothly to the ratio (the size rounded to whole device pixels). It covers the 1x picture's
+/// size in layout pixels. Null if the picture is missing.
 QPixmap LoadPicture(const QString& name, qreal ratio);
 
 }  // namespace vantiro::qt

@@ -90,9 +90,23 @@ KeyImage::KeyImage(QString picture_name, QWidget* parent)
 void KeyImage::setVisible(bool visible) {
   if (visible && picture_ratio_ != devicePixelRatio()) {
     picture_ratio_ = devicePixelRatio();
-    setPixmap(LoadPicture(picture_name_, picture_ratio_));
+    setPixmap(QPixmap::fromImage(LoadPictureVariant(picture_name_, picture_ratio_)));
   }
   QLabel::setVisible(visible);
+}
+
+void KeyImage::paintEvent(QPaintEvent* event) {
+  const QPixmap picture = pixmap();
+  if (picture.isNull() || picture.devicePixelRatio() == devicePixelRatio()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // At a ratio without a picture of its own (1.25, 1.5) the larger picture is scaled down as it
+  // is painted over the key's exact rectangle, so that it falls on the key's device pixels on
+  // the background also where the key's edges lie between two of them.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(QRectF(rect()), picture, QRectF(picture.rect()));
 }
 
 }  // namespace vantiro::qt

@@ -55,8 +55,8 @@ class FieldEdit : public QLineEdit {
 };
 
 /// A pressed-key picture over the keypad. It starts hidden and decodes its picture (see
-/// LoadPicture) the first time it is shown, and again when it is shown on a screen of another
-/// device pixel ratio, so the start does not pay for pictures that may never be needed.
+/// LoadPictureVariant) the first time it is shown, and again when it is shown on a screen of
+/// another device pixel ratio, so the start does not pay for pictures that may never be needed.
 class KeyImage : public QLabel {
   Q_OBJECT
 
@@ -64,6 +64,9 @@ class KeyImage : public QLabel {
   KeyImage(QString picture_name, QWidget* parent);
 
   void setVisible(bool visible) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString picture_name_;

@@ -1,0 +1,263 @@
+// The converter window on a screen of any device pixel ratio: run under QT_SCALE_FACTOR
+// (1, 1.25, 1.5, 2, 3) it must show the keypad drawn for that ratio, with sharp edges, and each
+// pressed-key picture exactly over its key. The expected pictures are read with Qt's own
+// bitmap reader, so the program's decoding is checked against it too.
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "app/converter_app.h"
+#include "app/converter_window.h"
+#include "gui_test_support.h"
+
+namespace vantiro::qt::test {
+namespace {
+
+constexpr QRgb kKeypadGround = qRgb(17, 68, 102);
+constexpr QRgb kKeyOutline = qRgb(6, 28, 46);
+
+/// The image in RGB32 with a device pixel ratio of 1, so that its pixels are addressed and
+/// painted directly.
+QImage Rgb(const QImage& image) {
+  QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  rgb.setDevicePixelRatio(1.0);
+  return rgb;
+}
+
+/// The built-in picture `stem` drawn for `scale` (1, 2 or 3), read by Qt's bitmap reader.
+QImage Picture(const QString& stem, int scale) {
+  const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+  return Rgb(QImage(QStringLiteral(":/images/%1%2.bmp").arg(stem, suffix)));
+}
+
+/// `larger` (the background or a part of it from the top left, drawn at `scale`) scaled down
+/// smoothly by exactly `ratio` / `scale`: first extended at the bottom by keypad ground until its
+/// height scales to whole pixels.
+QImage ScaledDown(const QImage& larger, int scale, qreal ratio) {
+  const qreal factor = ratio / scale;
+  int height = larger.height();
+  while (std::abs(height * factor - std::round(height * factor)) > 1e-6) ++height;
+  QImage padded(larger.width(), height, QImage::Format_RGB32);
+  padded.fill(kKeypadGround);
+  QPainter(&padded).drawImage(0, 0, larger);
+  return padded.scaled(static_cast<int>(std::lround(larger.width() * factor)),
+                       static_cast<int>(std::lround(height * factor)), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
+}
+
+int ChannelDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
+/// The device pixels lying wholly inside the layout rectangle `rect` at `ratio`.
+QRect InnerDeviceRect(const QRect& rect, qreal ratio) {
+  const int left = static_cast<int>(std::ceil(rect.left() * ratio - 1e-9));
+  const int top = static_cast<int>(std::ceil(rect.top() * ratio - 1e-9));
+  const int right = static_cast<int>(std::floor((rect.left() + rect.width()) * ratio + 1e-9));
+  const int bottom = static_cast<int>(std::floor((rect.top() + rect.height()) * ratio + 1e-9));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+/// The device pixels that the layout rectangle `rect` covers at least in part at `ratio`.
+QRect OuterDeviceRect(const QRect& rect, qreal ratio) {
+  const int left = static_cast<int>(std::floor(rect.left() * ratio + 1e-9));
+  const int top = static_cast<int>(std::floor(rect.top() * ratio + 1e-9));
+  const int right = static_cast<int>(std::ceil((rect.left() + rect.width()) * ratio - 1e-9));
+  const int bottom = static_cast<int>(std::ceil((rect.top() + rect.height()) * ratio - 1e-9));
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+/// The largest channel difference between `shown` in `area` and `colour`.
+int LargestDistance(const QImage& shown, const QRect& area, QRgb colour) {
+  int largest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      largest = std::max(largest, ChannelDistance(shown.pixel(x, y), colour));
+    }
+  }
+  return largest;
+}
+
+/// The share of the pixels of `expected` that `shown` matches within `tolerance` when
+/// `expected` is laid at `at` + `offset`.
+double Match(const QImage& shown, QPoint at, const QImage& expected, QPoint offset, int tolerance) {
+  int matching = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const QPoint p = at + offset + QPoint(x, y);
+      if (shown.valid(p) && ChannelDistance(shown.pixel(p), expected.pixel(x, y)) <= tolerance) {
+        ++matching;
+      }
+    }
+  }
+  return static_cast<double>(matching) / (expected.width() * expected.height());
+}
+
+}  // namespace
+
+class ScaleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void windowShowsThePictureDrawnForItsRatio();
+  void gapsBetweenKeysArePureGround_data();
+  void gapsBetweenKeysArePureGround();
+  void pressedPictureCoversItsKey_data();
+  void pressedPictureCoversItsKey();
+
+ private:
+  /// Device pixels per layout pixel of the window's screen.
+  qreal Ratio() const { return window_->windowHandle()->devicePixelRatio(); }
+  bool IntegerRatio() const { return std::abs(Ratio() - std::round(Ratio())) < 0.01; }
+  QImage Grab() const { return Rgb(window_->grab().toImage()); }
+
+  std::unique_ptr<QTemporaryDir> data_home_;
+  std::unique_ptr<CConverterDlg> window_;
+};
+
+void ScaleTest::init() {
+  data_home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_home_->isValid());
+  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
+  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
+  window_->Start();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void ScaleTest::cleanup() {
+  window_.reset();
+  data_home_.reset();
+}
+
+void ScaleTest::windowShowsThePictureDrawnForItsRatio() {
+  const qreal ratio = Ratio();
+  const QImage shown = Grab();
+  QCOMPARE(shown.size(), (QSizeF(window_->size()) * ratio).toSize());
+  const QRect keypad = InnerDeviceRect(QRect(0, 156, 240, 114), ratio);
+  if (IntegerRatio()) {
+    // The picture drawn for the ratio, pixel for pixel.
+    const int scale = static_cast<int>(std::lround(ratio));
+    QCOMPARE(shown.copy(keypad), Picture(QStringLiteral("background_144"), scale).copy(keypad));
+  } else {
+    // The next larger one, scaled down smoothly.
+    const int larger = static_cast<int>(std::ceil(ratio));
+    const QImage expected =
+        ScaledDown(Picture(QStringLiteral("background_144"), larger), larger, ratio);
+    QVERIFY(Match(shown, keypad.topLeft(), expected.copy(keypad), QPoint(0, 0), 8) > 0.99);
+  }
+}
+
+void ScaleTest::gapsBetweenKeysArePureGround_data() {
+  // A gap between two keys (layout pixels) and the number of layout pixels across it.
+  QTest::addColumn<QRect>("gap");
+  QTest::addColumn<bool>("across_x");
+  QTest::newRow("backspace | 7") << QRect(33, 160, 3, 19) << true;
+  QTest::newRow("5 | 6") << QRect(101, 188, 3, 19) << true;
+  QTest::newRow("divide | Swap Units") << QRect(169, 160, 4, 19) << true;
+  QTest::newRow("7 over 4") << QRect(39, 182, 25, 3) << false;
+  QTest::newRow("1/x over square root") << QRect(175, 238, 25, 3) << false;
+}
+
+void ScaleTest::gapsBetweenKeysArePureGround() {
+  QFETCH(QRect, gap);
+  QFETCH(bool, across_x);
+  const qreal ratio = Ratio();
+  const QImage shown = Grab();
+  const QRect inside = InnerDeviceRect(gap, ratio);
+  const int layout_width = across_x ? gap.width() : gap.height();
+  if (IntegerRatio()) {
+    // Exactly the ground, as wide as the gap times the ratio, and the keys' outlines right
+    // against it: no blend on either side.
+    const int scale = static_cast<int>(std::lround(ratio));
+    QCOMPARE(across_x ? inside.width() : inside.height(), layout_width * scale);
+    QCOMPARE(LargestDistance(shown, inside, kKeypadGround), 0);
+    const QRect before = across_x ? QRect(inside.left() - 1, inside.top(), 1, inside.height())
+                                  : QRect(inside.left(), inside.top() - 1, inside.width(), 1);
+    const QRect after = across_x ? QRect(inside.right() + 1, inside.top(), 1, inside.height())
+                                 : QRect(inside.left(), inside.bottom() + 1, inside.width(), 1);
+    QCOMPARE(LargestDistance(shown, before, kKeyOutline), 0);
+    QCOMPARE(LargestDistance(shown, after, kKeyOutline), 0);
+  } else {
+    // Scaled down: every device pixel wholly in the gap is still ground.
+    QVERIFY(across_x ? inside.width() >= layout_width * ratio - 1
+                     : inside.height() >= layout_width * ratio - 1);
+    QVERIFY2(LargestDistance(shown, inside, kKeypadGround) <= 2, "ground blended into the gap");
+  }
+}
+
+void ScaleTest::pressedPictureCoversItsKey_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("bitmap");
+  QTest::newRow("5") << 1012 << 151;
+  QTest::newRow("backspace") << 1027 << 165;
+  QTest::newRow("M+") << 1032 << 169;
+  QTest::newRow("Swap Units") << 1033 << 171;
+}
+
+void ScaleTest::pressedPictureCoversItsKey() {
+  QFETCH(int, key);
+  QFETCH(int, bitmap);
+  const qreal ratio = Ratio();
+  const QRect rect = KeyRect(key);
+  const QImage before = Grab();
+  QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  const QImage pressed = Grab();
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
+  const QImage released = Grab();
+
+  // Nothing changes outside the device pixels the key touches: the picture stays on its key.
+  const QRect touched = OuterDeviceRect(rect, ratio);
+  const QRect around = OuterDeviceRect(rect.adjusted(-2, -2, 2, 2), ratio);
+  QImage pressed_around = pressed.copy(around);
+  QImage before_around = before.copy(around);
+  const QRect hole = touched.translated(-around.topLeft());
+  QPainter(&pressed_around).fillRect(hole, Qt::black);
+  QPainter(&before_around).fillRect(hole, Qt::black);
+  QCOMPARE(pressed_around, before_around);
+
+  const QString stem = QStringLiteral("key_%1").arg(bitmap);
+  if (IntegerRatio()) {
+    const int scale = static_cast<int>(std::lround(ratio));
+    const QImage expected = Picture(stem, scale);
+    QCOMPARE(expected.size(), rect.size() * scale);
+    QCOMPARE(touched.size(), expected.size());
+    QCOMPARE(pressed.copy(touched), expected);
+  } else {
+    // The larger background with the larger pressed picture on its key, scaled down as the
+    // window scales its background: the key's device pixels must show that, edges included.
+    const int larger = static_cast<int>(std::ceil(ratio));
+    QImage composite = Picture(QStringLiteral("background_144"), larger);
+    QPainter(&composite).drawImage(rect.topLeft() * larger, Picture(stem, larger));
+    const QImage expected = ScaledDown(composite, larger, ratio);
+    // The picture and the background are scaled down by different filters, so the glyph's
+    // edges differ a little; laid one device pixel off in any direction it matches worse.
+    const QImage key_area = expected.copy(touched);
+    const double match = Match(pressed, touched.topLeft(), key_area, QPoint(0, 0), 32);
+    qInfo("%.3f of the key matches", match);
+    QVERIFY(match > 0.97);
+    for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+      QVERIFY(Match(pressed, touched.topLeft(), key_area, offset, 32) < match);
+    }
+  }
+  QCOMPARE(released.copy(touched), before.copy(touched));
+  QVERIFY(pressed.copy(touched) != before.copy(touched));
+}
+
+}  // namespace vantiro::qt::test
+
+int RunScaleTests(int argc, char** argv) {
+  vantiro::qt::test::ScaleTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "scale_test.moc"
