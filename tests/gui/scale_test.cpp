@@ -1,11 +1,15 @@
 // The converter window on a screen of any device pixel ratio: run under QT_SCALE_FACTOR
 // (1, 1.25, 1.5, 2, 3) it must show the keypad drawn for that ratio, with sharp edges, and each
 // pressed-key picture exactly over its key. The expected pictures are read with Qt's own
-// bitmap reader, so the program's decoding is checked against it too.
+// bitmap reader, so the program's decoding is checked against it too. Run as the first group
+// of its process, it also checks that the first frame needs no image-format plugin.
+#include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
@@ -99,14 +103,41 @@ double Match(const QImage& shown, QPoint at, const QImage& expected, QPoint offs
   return static_cast<double>(matching) / (expected.width() * expected.height());
 }
 
+/// Whether an image-format plugin (or a codec library it brings, such as libjpeg) is mapped.
+bool MapsImagePlugin() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = maps.readAll();
+  return text.contains("/imageformats/") || text.contains("libjpeg");
+}
+
+/// Notes, at the window's first paint event, whether an image plugin is mapped.
+class FirstPaintWatch : public QObject {
+ public:
+  bool painted = false;
+  bool plugin_mapped = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted) {
+      painted = true;
+      plugin_mapped = MapsImagePlugin();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 class ScaleTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
+
+  void firstFrameLoadsNoImagePlugin();
 
   void windowShowsThePictureDrawnForItsRatio();
   void gapsBetweenKeysArePureGround_data();
@@ -122,7 +153,34 @@ class ScaleTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> data_home_;
   std::unique_ptr<CConverterDlg> window_;
+  bool first_frame_checked_ = false;
+  bool plugin_before_first_frame_ = false;
 };
+
+void ScaleTest::initTestCase() {
+  // The first window of the process, before any picture was read through Qt's image reader.
+  if (MapsImagePlugin()) return;
+  QTemporaryDir data_home;
+  qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
+  // Run as the program runs it, modally; the window closes once it has been painted.
+  CConverterDlg window{StateFiles(StateFolder())};
+  FirstPaintWatch watch;
+  window.installEventFilter(&watch);
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, &window, [&window, &watch] {
+    if (watch.painted) window.reject();
+  });
+  closer.start(10);
+  window.Run();
+  QVERIFY(watch.painted);
+  first_frame_checked_ = true;
+  plugin_before_first_frame_ = watch.plugin_mapped;
+}
+
+void ScaleTest::firstFrameLoadsNoImagePlugin() {
+  if (!first_frame_checked_) QSKIP("image plugins were loaded before the first window");
+  QVERIFY2(!plugin_before_first_frame_, "an image plugin was mapped before the first frame");
+}
 
 void ScaleTest::init() {
   data_home_ = std::make_unique<QTemporaryDir>();
