@@ -42,7 +42,7 @@ int WholeAfterScaling(int side, qreal factor) {
 /// the ratio puts it (on the background, that is under the controls and the pressed keys). If
 /// a side would not come out in whole pixels, the image is first extended there by copies of
 /// its last row or column; the extension lies outside the picture's size in layout pixels.
-QImage ScaleDown(const QImage& image, qreal factor) {
+QImage ScaleExactly(const QImage& image, qreal factor) {
   const int width = WholeAfterScaling(image.width(), factor);
   const int height = WholeAfterScaling(image.height(), factor);
   QImage source = image;
@@ -118,7 +118,7 @@ QPixmap LoadPicture(const QString& name, qreal ratio) {
   QImage image = LoadPictureVariant(name, ratio);
   const qreal scale = image.devicePixelRatio();
   if (!image.isNull() && std::abs(ratio - scale) >= 0.01) {
-    image = ScaleDown(image, ratio / scale);
+    image = ScaleExactly(image, ratio / scale);
     image.setDevicePixelRatio(ratio);
   }
   return QPixmap::fromImage(std::move(image));

@@ -17,6 +17,7 @@
 
 #include "app/converter_app.h"
 #include "app/converter_window.h"
+#include "app/pictures.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {
@@ -103,6 +104,36 @@ double Match(const QImage& shown, QPoint at, const QImage& expected, QPoint offs
   return static_cast<double>(matching) / (expected.width() * expected.height());
 }
 
+/// A 3 x 2 bitmap of 8 bits per pixel with a palette of three colours (red, green, blue), rows
+/// bottom-up and padded to 4 bytes: top row red, green, blue; bottom row blue, blue, red.
+QByteArray SmallBitmap() {
+  QByteArray d(54 + 3 * 4 + 2 * 4, '\0');
+  auto put = [&d](int at, quint32 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) d[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  put(0, 'B' | 'M' << 8, 2);
+  put(2, static_cast<quint32>(d.size()), 4);
+  put(10, 54 + 12, 4);
+  put(14, 40, 4);
+  put(18, 3, 4);
+  put(22, 2, 4);
+  put(26, 1, 2);
+  put(28, 8, 2);
+  put(46, 3, 4);
+  put(54, 0x00ff0000, 4);            // blue, green, red, 0: red
+  put(58, 0x0000ff00, 4);            // green
+  put(62, 0x000000ff, 4);            // blue
+  put(66, 2 | 2 << 8 | 0 << 16, 3);  // bottom row
+  put(70, 0 | 1 << 8 | 2 << 16, 3);  // top row
+  return d;
+}
+
+QByteArray WithField(QByteArray d, int at, qint32 value) {
+  for (int i = 0; i < 4; ++i)
+    d[at + i] = static_cast<char>((static_cast<quint32>(value) >> (8 * i)) & 0xff);
+  return d;
+}
+
 /// Whether an image-format plugin (or a codec library it brings, such as libjpeg) is mapped.
 bool MapsImagePlugin() {
   QFile maps(QStringLiteral("/proc/self/maps"));
@@ -137,6 +168,8 @@ class ScaleTest : public QObject {
   void init();
   void cleanup();
 
+  void decodesOnlyWholePaletteBitmaps_data();
+  void decodesOnlyWholePaletteBitmaps();
   void firstFrameLoadsNoImagePlugin();
 
   void windowShowsThePictureDrawnForItsRatio();
@@ -180,6 +213,40 @@ void ScaleTest::initTestCase() {
 void ScaleTest::firstFrameLoadsNoImagePlugin() {
   if (!first_frame_checked_) QSKIP("image plugins were loaded before the first window");
   QVERIFY2(!plugin_before_first_frame_, "an image plugin was mapped before the first frame");
+}
+
+void ScaleTest::decodesOnlyWholePaletteBitmaps_data() {
+  QTest::addColumn<QByteArray>("data");
+  QTest::addColumn<bool>("decodes");
+  const QByteArray good = SmallBitmap();
+  QTest::newRow("whole bitmap") << good << true;
+  QTest::newRow("empty") << QByteArray() << false;
+  QTest::newRow("no signature") << QByteArray(good).replace(0, 2, "XX") << false;
+  QTest::newRow("last row cut off") << good.left(good.size() - 1) << false;
+  QTest::newRow("header only") << good.left(54) << false;
+  QTest::newRow("top-down rows") << WithField(good, 22, -2) << false;
+  QTest::newRow("zero width") << WithField(good, 18, 0) << false;
+  QTest::newRow("huge width") << WithField(good, 18, 1 << 30) << false;
+  QTest::newRow("24 bits") << WithField(good, 28, 24) << false;
+  QTest::newRow("compressed") << WithField(good, 30, 1) << false;
+  QTest::newRow("pixels inside the palette") << WithField(good, 10, 60) << false;
+  QTest::newRow("pixels past the end") << WithField(good, 10, 1 << 30) << false;
+  QTest::newRow("palette of 300") << WithField(good, 46, 300) << false;
+  QTest::newRow("index past the palette") << WithField(good, 46, 2) << false;
+}
+
+void ScaleTest::decodesOnlyWholePaletteBitmaps() {
+  QFETCH(QByteArray, data);
+  QFETCH(bool, decodes);
+  const QImage image = DecodePaletteBitmap(data);
+  QCOMPARE(!image.isNull(), decodes);
+  if (!decodes) return;
+  QCOMPARE(image.size(), QSize(3, 2));
+  const QImage expected = QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(image, expected);
+  QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
+  QCOMPARE(image.pixel(2, 1), qRgb(255, 0, 0));
+  QCOMPARE(image.pixel(0, 1), qRgb(0, 0, 255));
 }
 
 void ScaleTest::init() {
