@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/about_box.h"
 #include "app/converter_app.h"
 #include "app/converter_window.h"
 #include "app/pictures.h"
@@ -40,19 +41,21 @@ QImage Picture(const QString& stem, int scale) {
   return Rgb(QImage(QStringLiteral(":/images/%1%2.bmp").arg(stem, suffix)));
 }
 
-/// `larger` (the background or a part of it from the top left, drawn at `scale`) scaled down
-/// smoothly by exactly `ratio` / `scale`: first extended at the bottom by keypad ground until its
-/// height scales to whole pixels.
-QImage ScaledDown(const QImage& larger, int scale, qreal ratio) {
+/// `larger` (a picture drawn at `scale`) scaled down smoothly by exactly `ratio` / `scale`:
+/// first extended at the right and the bottom by its ground colour `ground` until both sides
+/// scale to whole pixels.
+QImage ScaledDown(const QImage& larger, int scale, qreal ratio, QRgb ground = kKeypadGround) {
   const qreal factor = ratio / scale;
-  int height = larger.height();
-  while (std::abs(height * factor - std::round(height * factor)) > 1e-6) ++height;
-  QImage padded(larger.width(), height, QImage::Format_RGB32);
-  padded.fill(kKeypadGround);
+  auto whole = [factor](int side) {
+    while (std::abs(side * factor - std::round(side * factor)) > 1e-6) ++side;
+    return side;
+  };
+  QImage padded(whole(larger.width()), whole(larger.height()), QImage::Format_RGB32);
+  padded.fill(ground);
   QPainter(&padded).drawImage(0, 0, larger);
-  return padded.scaled(static_cast<int>(std::lround(larger.width() * factor)),
-                       static_cast<int>(std::lround(height * factor)), Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation);
+  return padded.scaled(static_cast<int>(std::lround(padded.width() * factor)),
+                       static_cast<int>(std::lround(padded.height() * factor)),
+                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int ChannelDistance(QRgb a, QRgb b) {
@@ -177,6 +180,7 @@ class ScaleTest : public QObject {
   void gapsBetweenKeysArePureGround();
   void pressedPictureCoversItsKey_data();
   void pressedPictureCoversItsKey();
+  void aboutBoxShowsTheLogoDrawnForTheRatio();
 
  private:
   /// Device pixels per layout pixel of the window's screen.
@@ -376,6 +380,33 @@ void ScaleTest::pressedPictureCoversItsKey() {
   }
   QCOMPARE(released.copy(touched), before.copy(touched));
   QVERIFY(pressed.copy(touched) != before.copy(touched));
+}
+
+void ScaleTest::aboutBoxShowsTheLogoDrawnForTheRatio() {
+  const qreal ratio = Ratio();
+  CAboutDlg box(window_.get());
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  const QImage shown = Rgb(box.grab().toImage());
+  const QRect logo = InnerDeviceRect(QRect(95, 6, 50, 54), ratio);
+  const int scale = static_cast<int>(std::ceil(ratio - 0.01));
+  const QImage drawn = Picture(QStringLiteral("logo_180"), scale);
+  if (IntegerRatio()) {
+    QCOMPARE(shown.copy(logo), drawn);
+  } else {
+    // The logo is not aligned with anything else: it may start on the device pixel before or
+    // after the one its layout position falls in.
+    const QImage expected = ScaledDown(drawn, scale, ratio, qRgb(255, 255, 255));
+    double best = 0.0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        best = std::max(
+            best, Match(shown, logo.topLeft(), expected.copy(0, 0, logo.width(), logo.height()),
+                        QPoint(dx, dy), 24));
+      }
+    }
+    QVERIFY2(best > 0.95, qPrintable(QStringLiteral("%1 of the logo matches").arg(best)));
+  }
 }
 
 }  // namespace vantiro::qt::test
