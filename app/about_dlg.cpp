@@ -2,8 +2,9 @@
 
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 #include <QPushButton>
+
+#include "app/pictures.h"
 
 namespace vantiro::qt {
 namespace {
@@ -39,7 +40,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setPalette(palette);
 
   auto* logo = new QLabel(this);
-  logo->setPixmap(QPixmap(QStringLiteral(":/images/logo_180.bmp")));
+  logo->setPixmap(LoadPicture(QStringLiteral("logo_180"), devicePixelRatio()));
   logo->setGeometry(95, 6, 50, 54);
 
   AddLabel(this, QStringLiteral("Vantiro for Pocket PC"), QRect(52, 62, 147, 15),

@@ -14,10 +14,12 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <cmath>
 #include <utility>
 
 #include "app/appearance.h"
+#include "app/pictures.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
 
@@ -33,7 +35,7 @@ constexpr QRect kToCaptionRect(123, 116, 112, 21);
 constexpr QRect kInputRect(4, 131, 116, 21);
 constexpr QRect kResultRect(123, 131, 116, 21);
 
-QString BitmapPath(int number) { return QStringLiteral(":/images/key_%1.bmp").arg(number); }
+QString KeyPictureName(int number) { return QStringLiteral("key_%1").arg(number); }
 
 UnitList* CreateList(QWidget* parent, const QRect& rect) {
   auto* list = new UnitList(parent);
@@ -102,12 +104,13 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
 
   // Created bottom to top: the background first, the input and the result last.
   w.background = new QLabel(this);
-  w.background->setPixmap(QPixmap(QStringLiteral(":/images/background_144.bmp")));
   w.background->setGeometry(0, 0, kClientWidth, kClientHeight);
+  // From the top left corner: at some ratios the picture is a little larger than the area.
+  w.background->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   w.background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   for (const Key& key : kKeyTable) {
-    w.key_images.emplace(key.number, new KeyImage(BitmapPath(key.pressed_image), this));
+    w.key_images.emplace(key.number, new KeyImage(KeyPictureName(key.pressed_image), this));
   }
 
   w.from_caption = CreateCaption(this, kFromCaptionRect);
@@ -122,10 +125,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
 
   w.input = CreateField(this, kInputRect, false);
   w.result = CreateField(this, kResultRect, true);
-  // The two fields paint the picture under their rounded corners themselves. This relies on
-  // the captions' bottom margin: they draw nothing in the rows the fields cover.
-  w.input->SetUnderlay(w.background->pixmap());
-  w.result->SetUnderlay(w.background->pixmap());
+  ShowBackground(w);
 
   // Tab order: result, input, the two lists, the category box, the captions.
   setTabOrder(w.result, w.input);
@@ -246,6 +246,28 @@ void CConverterDlg::paintEvent(QPaintEvent* event) {
   // this paint and its flush), so they do not delay the start.
   ScheduleDeferredLoad();
   QDialog::paintEvent(event);
+}
+
+void CConverterDlg::showEvent(QShowEvent* event) {
+  // The window now has its screen: the pictures follow its device pixel ratio from here on.
+  ShowBackground(widgets_);
+  if (!screen_watched_ && windowHandle() != nullptr) {
+    screen_watched_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { ShowBackground(widgets_); });
+  }
+  QDialog::showEvent(event);
+}
+
+void CConverterDlg::ShowBackground(ConverterWidgets& widgets) {
+  const qreal ratio = devicePixelRatio();
+  if (ratio == background_ratio_) return;
+  background_ratio_ = ratio;
+  const QPixmap picture = LoadPicture(QStringLiteral("background_144"), ratio);
+  widgets.background->setPixmap(picture);
+  // The two fields paint the picture under their rounded corners themselves. This relies on
+  // the captions' bottom margin: they draw nothing in the rows the fields cover.
+  widgets.input->SetUnderlay(picture);
+  widgets.result->SetUnderlay(picture);
 }
 
 void CConverterDlg::ScheduleDeferredLoad() {

@@ -54,6 +54,7 @@ class CConverterDlg : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -79,8 +80,14 @@ class CConverterDlg : public QDialog {
   void LoadDeferredResources();
   /// Arms, once, the zero timer that runs LoadDeferredResources.
   void ScheduleDeferredLoad();
+  /// Shows the background picture drawn for the window's device pixel ratio, unless it is
+  /// already shown (the pressed keys follow by themselves when next shown).
+  void ShowBackground(ConverterWidgets& widgets);
 
   SoundPlayer sounds_;
+  /// The device pixel ratio the background picture was made for.
+  qreal background_ratio_ = 0.0;
+  bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   QActionGroup* commands_;
   std::map<int, QAction*> command_actions_;

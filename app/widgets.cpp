@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <utility>
 
+#include "app/pictures.h"
+
 namespace vantiro::qt {
 namespace {
 
@@ -70,21 +72,41 @@ void FieldEdit::SetUnderlay(QPixmap picture) {
 
 void FieldEdit::paintEvent(QPaintEvent* event) {
   if (!underlay_.isNull()) {
+    const qreal ratio = underlay_.devicePixelRatio();
+    const QRectF under(geometry());
     QPainter painter(this);
-    painter.drawPixmap(QPoint(0, 0), underlay_, geometry());
+    painter.drawPixmap(QRectF(QPointF(0, 0), under.size()), underlay_,
+                       QRectF(under.topLeft() * ratio, under.size() * ratio));
   }
   QLineEdit::paintEvent(event);
 }
 
-KeyImage::KeyImage(QString picture_path, QWidget* parent)
-    : QLabel(parent), picture_path_(std::move(picture_path)) {
+KeyImage::KeyImage(QString picture_name, QWidget* parent)
+    : QLabel(parent), picture_name_(std::move(picture_name)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   QLabel::setVisible(false);
 }
 
 void KeyImage::setVisible(bool visible) {
-  if (visible && pixmap().isNull()) setPixmap(QPixmap(picture_path_));
+  if (visible && picture_ratio_ != devicePixelRatio()) {
+    picture_ratio_ = devicePixelRatio();
+    setPixmap(QPixmap::fromImage(LoadPictureVariant(picture_name_, picture_ratio_)));
+  }
   QLabel::setVisible(visible);
+}
+
+void KeyImage::paintEvent(QPaintEvent* event) {
+  const QPixmap picture = pixmap();
+  if (picture.isNull() || picture.devicePixelRatio() == devicePixelRatio()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  // At a ratio without a picture of its own (1.25, 1.5) the larger picture is scaled down as it
+  // is painted over the key's exact rectangle, so that it falls on the key's device pixels on
+  // the background also where the key's edges lie between two of them.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(QRectF(rect()), picture, QRectF(picture.rect()));
 }
 
 }  // namespace vantiro::qt

@@ -38,8 +38,9 @@ class FieldEdit : public QLineEdit {
   explicit FieldEdit(QWidget* parent);
 
   /// Makes the field opaque: before the field itself, it paints the part of `picture` (the
-  /// window's background, in the parent's coordinates) that lies under it, so that Qt need
-  /// not repaint the picture and the controls beneath the field whenever its text changes.
+  /// window's background, in the parent's coordinates at the picture's device pixel ratio)
+  /// that lies under it, so that Qt need not repaint the picture and the controls beneath the
+  /// field whenever its text changes.
   void SetUnderlay(QPixmap picture);
 
  signals:
@@ -53,18 +54,23 @@ class FieldEdit : public QLineEdit {
   QPixmap underlay_;
 };
 
-/// A pressed-key picture over the keypad. It starts hidden and decodes its picture the first
-/// time it is shown, so the start does not pay for pictures that may never be needed.
+/// A pressed-key picture over the keypad. It starts hidden and decodes its picture (see
+/// LoadPictureVariant) the first time it is shown, and again when it is shown on a screen of
+/// another device pixel ratio, so the start does not pay for pictures that may never be needed.
 class KeyImage : public QLabel {
   Q_OBJECT
 
  public:
-  KeyImage(QString picture_path, QWidget* parent);
+  KeyImage(QString picture_name, QWidget* parent);
 
   void setVisible(bool visible) override;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
-  QString picture_path_;
+  QString picture_name_;
+  qreal picture_ratio_ = 0.0;
 };
 
 }  // namespace vantiro::qt

@@ -1,6 +1,7 @@
 // Checks the bitmaps and sounds in the resources folder (written by
 // tools/resgen/make_resources.py): file formats, sizes, the keypad layout painted on the
-// background and the match between each pressed key image and its key on the background.
+// background and the match between each pressed key image and its key on the background, for
+// the pictures at 1x, 2x and 3x.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifndef VANTIRO_RESOURCE_DIR
@@ -168,67 +171,94 @@ const KeyCase kKeys[] = {
 
 void PrintTo(const KeyCase& key, std::ostream* os) { *os << key.name << " (" << key.bitmap << ")"; }
 
-std::string KeyImage(const KeyCase& key) {
-  return "images/key_" + std::to_string(key.bitmap) + ".bmp";
+// The pictures are drawn at 1x (the plain names) and at 2x and 3x (names ending in @2x and @3x):
+// every layout pixel of the 1x picture is a cell of scale x scale pixels there.
+constexpr int kScales[] = {1, 2, 3};
+
+std::string ScaledName(const std::string& stem, int scale) {
+  return "images/" + stem + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".bmp";
 }
 
-class PressedKeyTest : public ::testing::TestWithParam<KeyCase> {};
+std::string KeyImage(const KeyCase& key, int scale) {
+  return ScaledName("key_" + std::to_string(key.bitmap), scale);
+}
+
+// The background at a scale, read once.
+const Bmp& Background(int scale) {
+  static std::map<int, Bmp> loaded;
+  auto found = loaded.find(scale);
+  if (found == loaded.end()) {
+    found = loaded.emplace(scale, LoadBmp(ScaledName("background_144", scale))).first;
+  }
+  return found->second;
+}
+
+using ScaledKey = std::tuple<KeyCase, int>;
+
+class PressedKeyTest : public ::testing::TestWithParam<ScaledKey> {
+ protected:
+  const KeyCase& key() const { return std::get<0>(GetParam()); }
+  int scale() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(PressedKeyTest, HeaderMatchesKeyRectangle) {
-  const KeyCase& key = GetParam();
-  const Bmp bmp = LoadBmp(KeyImage(key));
-  EXPECT_EQ(bmp.width, key.right - key.left);
-  EXPECT_EQ(bmp.height, key.bottom - key.top);
+  const Bmp bmp = LoadBmp(KeyImage(key(), scale()));
+  EXPECT_EQ(bmp.width, (key().right - key().left) * scale());
+  EXPECT_EQ(bmp.height, (key().bottom - key().top) * scale());
 }
 
 TEST_P(PressedKeyTest, BackgroundShowsAFaceOnTheKey) {
-  const KeyCase& key = GetParam();
-  const Bmp bg = LoadBmp("images/background_144.bmp");
-  ASSERT_EQ(bg.width, 240);
-  ASSERT_EQ(bg.height, 270);
+  const int s = scale();
+  const Bmp& bg = Background(s);
+  ASSERT_EQ(bg.width, 240 * s);
+  ASSERT_EQ(bg.height, 270 * s);
   // Inside the rectangle, away from the glyph, the face is drawn, not the ground.
-  EXPECT_NE(bg.At(key.left + 3, key.top + 3), kKeypadGround);
-  EXPECT_NE(bg.At(key.right - 4, key.bottom - 4), kKeypadGround);
-  EXPECT_NE(bg.At(key.left + 3, (key.top + key.bottom) / 2), kKeypadGround);
+  EXPECT_NE(bg.At((key().left + 3) * s, (key().top + 3) * s), kKeypadGround);
+  EXPECT_NE(bg.At((key().right - 4) * s, (key().bottom - 4) * s), kKeypadGround);
+  EXPECT_NE(bg.At((key().left + 3) * s, (key().top + key().bottom) / 2 * s), kKeypadGround);
 }
 
-// The glyph pixels of a face: those whose brightness differs clearly from the plain face in the
-// same row (the face has a vertical gradient). The column w - 4 is plain face both raised and
-// pressed.
-std::vector<bool> GlyphMask(const Bmp& img, int x0, int y0, int w, int h) {
-  std::vector<bool> mask(static_cast<std::size_t>(w * h), false);
-  for (int y = 3; y < h - 3; ++y) {
-    const int reference = Luma(img.At(x0 + w - 4, y0 + y));
-    for (int x = 3; x < w - 4; ++x) {
-      mask[MaskIndex(x, y, w)] = std::abs(Luma(img.At(x0 + x, y0 + y)) - reference) > 40;
+// The glyph pixels of a face drawn at `scale`: those whose brightness differs clearly from the
+// plain face in the same row (the face has a vertical gradient). The cells of column w - 4 are
+// plain face both raised and pressed. x0, y0, w and h are in layout pixels.
+std::vector<bool> GlyphMask(const Bmp& img, int x0, int y0, int w, int h, int scale) {
+  const int sw = w * scale;
+  std::vector<bool> mask(static_cast<std::size_t>(sw * h * scale), false);
+  for (int y = 3 * scale; y < (h - 3) * scale; ++y) {
+    const int reference = Luma(img.At((x0 + w - 4) * scale, y0 * scale + y));
+    for (int x = 3 * scale; x < (w - 4) * scale; ++x) {
+      mask[MaskIndex(x, y, sw)] =
+          std::abs(Luma(img.At(x0 * scale + x, y0 * scale + y)) - reference) > 40;
     }
   }
   return mask;
 }
 
 TEST_P(PressedKeyTest, ShowsTheSameGlyphAsTheKeyOnTheBackground) {
-  const KeyCase& key = GetParam();
-  const Bmp bg = LoadBmp("images/background_144.bmp");
-  const Bmp pressed = LoadBmp(KeyImage(key));
-  const int w = key.right - key.left;
-  const int h = key.bottom - key.top;
-  ASSERT_EQ(pressed.width, w);
-  ASSERT_EQ(pressed.height, h);
-  const std::vector<bool> raised_mask = GlyphMask(bg, key.left, key.top, w, h);
-  const std::vector<bool> pressed_mask = GlyphMask(pressed, 0, 0, w, h);
+  const int s = scale();
+  const Bmp& bg = Background(s);
+  const Bmp pressed = LoadBmp(KeyImage(key(), s));
+  const int w = key().right - key().left;
+  const int h = key().bottom - key().top;
+  ASSERT_EQ(pressed.width, w * s);
+  ASSERT_EQ(pressed.height, h * s);
+  const std::vector<bool> raised_mask = GlyphMask(bg, key().left, key().top, w, h, s);
+  const std::vector<bool> pressed_mask = GlyphMask(pressed, 0, 0, w, h, s);
   int raised_count = 0;
   for (bool b : raised_mask) raised_count += b ? 1 : 0;
-  ASSERT_GE(raised_count, 8) << "no glyph on the background's key";
-  // A pressed glyph may be moved by up to one pixel right and down.
+  ASSERT_GE(raised_count, 8 * s * s) << "no glyph on the background's key";
+  // A pressed glyph may be moved by up to one layout pixel right and down.
+  const int sw = w * s;
+  const int sh = h * s;
   double best = 0.0;
-  for (int sy = 0; sy <= 1; ++sy) {
-    for (int sx = 0; sx <= 1; ++sx) {
+  for (int sy = 0; sy <= s; ++sy) {
+    for (int sx = 0; sx <= s; ++sx) {
       int both = 0;
       int either = 0;
-      for (int y = 0; y + sy < h; ++y) {
-        for (int x = 0; x + sx < w; ++x) {
-          const bool a = raised_mask[MaskIndex(x, y, w)];
-          const bool b = pressed_mask[MaskIndex(x + sx, y + sy, w)];
+      for (int y = 0; y + sy < sh; ++y) {
+        for (int x = 0; x + sx < sw; ++x) {
+          const bool a = raised_mask[MaskIndex(x, y, sw)];
+          const bool b = pressed_mask[MaskIndex(x + sx, y + sy, sw)];
           both += (a && b) ? 1 : 0;
           either += (a || b) ? 1 : 0;
         }
@@ -236,34 +266,39 @@ TEST_P(PressedKeyTest, ShowsTheSameGlyphAsTheKeyOnTheBackground) {
       if (either > 0) best = std::max(best, static_cast<double>(both) / either);
     }
   }
-  EXPECT_GE(best, 0.9) << "pressed image " << key.bitmap << " does not show this key's glyph";
+  EXPECT_GE(best, 0.9) << "pressed image " << key().bitmap << " does not show this key's glyph";
 }
 
 TEST_P(PressedKeyTest, PressedFaceIsDarkerWithReversedShading) {
-  const KeyCase& key = GetParam();
-  const Bmp bg = LoadBmp("images/background_144.bmp");
-  const Bmp pressed = LoadBmp(KeyImage(key));
-  const int w = key.right - key.left;
-  const int h = key.bottom - key.top;
-  ASSERT_EQ(pressed.width, w);
-  ASSERT_EQ(pressed.height, h);
+  const int s = scale();
+  const Bmp& bg = Background(s);
+  const Bmp pressed = LoadBmp(KeyImage(key(), s));
+  const int w = key().right - key().left;
+  const int h = key().bottom - key().top;
+  ASSERT_EQ(pressed.width, w * s);
+  ASSERT_EQ(pressed.height, h * s);
+  // Pixel of the layout cell (x, y) of the pressed image and of the key on the background.
+  auto pressed_at = [&](int x, int y) { return pressed.At(x * s, y * s); };
+  auto raised_at = [&](int x, int y) { return bg.At((key().left + x) * s, (key().top + y) * s); };
   const int mid = h / 2;
   for (int y : {4, mid, h - 5}) {
     SCOPED_TRACE("row " + std::to_string(y));
-    EXPECT_LT(Luma(pressed.At(w - 4, y)) + 15, Luma(bg.At(key.left + w - 4, key.top + y)));
+    EXPECT_LT(Luma(pressed_at(w - 4, y)) + 15, Luma(raised_at(w - 4, y)));
   }
   // Raised: the left edge is lighter than the right edge; pressed: the other way round.
-  EXPECT_GT(Luma(bg.At(key.left + 1, key.top + mid)), Luma(bg.At(key.left + w - 2, key.top + mid)));
-  EXPECT_LT(Luma(pressed.At(1, mid)), Luma(pressed.At(w - 2, mid)));
-  EXPECT_GT(Luma(bg.At(key.left + w / 2, key.top + 1)),
-            Luma(bg.At(key.left + w / 2, key.top + h - 2)));
-  EXPECT_LT(Luma(pressed.At(w / 2, 1)), Luma(pressed.At(w / 2, h - 2)));
+  EXPECT_GT(Luma(raised_at(1, mid)), Luma(raised_at(w - 2, mid)));
+  EXPECT_LT(Luma(pressed_at(1, mid)), Luma(pressed_at(w - 2, mid)));
+  EXPECT_GT(Luma(raised_at(w / 2, 1)), Luma(raised_at(w / 2, h - 2)));
+  EXPECT_LT(Luma(pressed_at(w / 2, 1)), Luma(pressed_at(w / 2, h - 2)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, PressedKeyTest, ::testing::ValuesIn(kKeys),
-                         [](const ::testing::TestParamInfo<KeyCase>& case_info) {
-                           return "Key" + std::to_string(case_info.param.bitmap) + "_" +
-                                  case_info.param.name;
+INSTANTIATE_TEST_SUITE_P(Keys, PressedKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeys),
+                                            ::testing::ValuesIn(kScales)),
+                         [](const ::testing::TestParamInfo<ScaledKey>& case_info) {
+                           const KeyCase& key = std::get<0>(case_info.param);
+                           return "Key" + std::to_string(key.bitmap) + "_" + key.name + "_" +
+                                  std::to_string(std::get<1>(case_info.param)) + "x";
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -271,33 +306,38 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressedKeyTest, ::testing::ValuesIn(kKeys),
 
 struct BitmapCase {
   const char* name;
-  const char* file;
+  const char* stem;
   int width;
   int height;
 };
 
-void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const BitmapCase& c, std::ostream* os) { *os << c.stem; }
 
-class BitmapHeaderTest : public ::testing::TestWithParam<BitmapCase> {};
+using ScaledBitmap = std::tuple<BitmapCase, int>;
+
+class BitmapHeaderTest : public ::testing::TestWithParam<ScaledBitmap> {};
 
 TEST_P(BitmapHeaderTest, IsAnUncompressedPaletteBitmapOfTheRightSize) {
-  const BitmapCase& c = GetParam();
-  const Bmp bmp = LoadBmp(c.file);
-  EXPECT_EQ(bmp.width, c.width);
-  EXPECT_EQ(bmp.height, c.height);
+  const auto& [c, scale] = GetParam();
+  const Bmp bmp = LoadBmp(ScaledName(c.stem, scale));
+  EXPECT_EQ(bmp.width, c.width * scale);
+  EXPECT_EQ(bmp.height, c.height * scale);
   EXPECT_FALSE(bmp.palette.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, BitmapHeaderTest,
-                         ::testing::Values(BitmapCase{"Background144", "images/background_144.bmp",
-                                                      240, 270},
-                                           BitmapCase{"Logo180", "images/logo_180.bmp", 50, 54}),
-                         [](const ::testing::TestParamInfo<BitmapCase>& case_info) {
-                           return std::string(case_info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Images, BitmapHeaderTest,
+    ::testing::Combine(::testing::Values(BitmapCase{"Background144", "background_144", 240, 270},
+                                         BitmapCase{"Logo180", "logo_180", 50, 54}),
+                       ::testing::ValuesIn(kScales)),
+    [](const ::testing::TestParamInfo<ScaledBitmap>& case_info) {
+      return std::string(std::get<0>(case_info.param).name) + "_" +
+             std::to_string(std::get<1>(case_info.param)) + "x";
+    });
 
 // ---------------------------------------------------------------------------------------------
-// Keypad ground around and between the keys.
+// Keypad ground around and between the keys: at every scale the whole cell of a ground pixel is
+// ground, so the gaps between the keys are as sharp and, in device pixels, scale times as wide.
 
 struct GroundPoint {
   const char* name;
@@ -307,26 +347,37 @@ struct GroundPoint {
 
 void PrintTo(const GroundPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
-class KeypadGroundTest : public ::testing::TestWithParam<GroundPoint> {};
+using ScaledPoint = std::tuple<GroundPoint, int>;
+
+class KeypadGroundTest : public ::testing::TestWithParam<ScaledPoint> {};
 
 TEST_P(KeypadGroundTest, IsDarkBlue) {
-  const GroundPoint& p = GetParam();
-  const Bmp bg = LoadBmp("images/background_144.bmp");
-  ASSERT_EQ(bg.width, 240);
-  ASSERT_EQ(bg.height, 270);
-  EXPECT_EQ(bg.At(p.x, p.y), kKeypadGround);
+  const auto& [p, scale] = GetParam();
+  const Bmp& bg = Background(scale);
+  ASSERT_EQ(bg.width, 240 * scale);
+  ASSERT_EQ(bg.height, 270 * scale);
+  for (int y = p.y * scale; y < (p.y + 1) * scale; ++y) {
+    for (int x = p.x * scale; x < (p.x + 1) * scale; ++x) {
+      EXPECT_EQ(bg.At(x, y), kKeypadGround) << "at (" << x << ", " << y << ")";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Background, KeypadGroundTest,
-    ::testing::Values(GroundPoint{"FirstKeypadRow", 2, 156}, GroundPoint{"LeftMargin", 1, 200},
-                      GroundPoint{"GapBackspaceTo7", 34, 170}, GroundPoint{"GapRow1To2", 100, 183},
-                      GroundPoint{"GapRow3To4", 120, 240}, GroundPoint{"GapDivideToSwap", 170, 160},
-                      GroundPoint{"GapSwapToRightEdge", 238, 170},
-                      GroundPoint{"RightMargin", 237, 200}, GroundPoint{"BottomLeft", 0, 269},
-                      GroundPoint{"BelowLastRow", 50, 266}, GroundPoint{"BottomRight", 239, 269}),
-    [](const ::testing::TestParamInfo<GroundPoint>& case_info) {
-      return std::string(case_info.param.name);
+    ::testing::Combine(
+        ::testing::Values(GroundPoint{"FirstKeypadRow", 2, 156}, GroundPoint{"LeftMargin", 1, 200},
+                          GroundPoint{"GapBackspaceTo7", 34, 170},
+                          GroundPoint{"GapRow1To2", 100, 183}, GroundPoint{"GapRow3To4", 120, 240},
+                          GroundPoint{"GapDivideToSwap", 170, 160},
+                          GroundPoint{"GapSwapToRightEdge", 238, 170},
+                          GroundPoint{"RightMargin", 237, 200}, GroundPoint{"BottomLeft", 0, 269},
+                          GroundPoint{"BelowLastRow", 50, 266},
+                          GroundPoint{"BottomRight", 239, 269}),
+        ::testing::ValuesIn(kScales)),
+    [](const ::testing::TestParamInfo<ScaledPoint>& case_info) {
+      return std::string(std::get<0>(case_info.param).name) + "_" +
+             std::to_string(std::get<1>(case_info.param)) + "x";
     });
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@ outdir defaults to the repository's resources/ folder. The script writes:
   images/background_144.bmp   240 x 270 dialog background with the keypad
   images/key_145.bmp .. key_171.bmp   pressed key faces (31 x 25, key 171: 65 x 25)
   images/logo_180.bmp         50 x 54 About box logo
+  images/*@2x.bmp, *@3x.bmp   the same pictures drawn at twice and three times the size, for
+                              screens with 2 and 3 device pixels per pixel (8 bits per pixel)
   icon_128.png, icon_128_48.png   window / desktop icons (64 x 64 and 48 x 48, RGBA)
   sounds/computer1.wav, computer2.wav, typewriter.wav   key clicks
 
@@ -536,16 +538,28 @@ def text_size(font, glyphs, gap):
 
 
 class Canvas:
-    def __init__(self, w, h, colour):
-        self.w, self.h = w, h
-        self.px = [tuple(float(c) for c in colour)] * (w * h)
+    """A picture drawn at `scale` device pixels per layout pixel (1, 2 or 3).
 
-    def get(self, x, y):
-        return self.px[y * self.w + x]
+    The drawing code works in layout pixels (the dialog's client pixels at 1x): set, fill_rect,
+    frame_rect, fill_gradient and draw_text address whole cells of scale x scale device pixels,
+    and take their colours and glyph shapes at the device's own resolution. `w`, `h`, the
+    *_device methods and blend address single device pixels.
+    """
 
-    def set(self, x, y, colour):
+    def __init__(self, w, h, colour, scale=1):
+        self.scale = scale
+        self.w, self.h = w * scale, h * scale
+        self.px = [tuple(float(c) for c in colour)] * (self.w * self.h)
+
+    def set_device(self, x, y, colour):
         if 0 <= x < self.w and 0 <= y < self.h:
             self.px[y * self.w + x] = tuple(float(c) for c in colour)
+
+    def set(self, x, y, colour):
+        s = self.scale
+        for yy in range(y * s, y * s + s):
+            for xx in range(x * s, x * s + s):
+                self.set_device(xx, yy, colour)
 
     def blend(self, x, y, colour, alpha):
         if alpha <= 0.0 or not (0 <= x < self.w and 0 <= y < self.h):
@@ -559,6 +573,16 @@ class Canvas:
             for xx in range(x, x + w):
                 self.set(xx, yy, colour)
 
+    def fill_gradient(self, x, y, w, h, colour_at):
+        """Fills the rectangle row by device row with colour_at(v), where v is the layout row
+        (fractional between rows at scales above 1, kept within y .. y + h - 1)."""
+        s = self.scale
+        for yy in range(y * s, (y + h) * s):
+            v = clamp((yy + 0.5) / s - 0.5, y, y + h - 1)
+            col = colour_at(v)
+            for xx in range(x * s, (x + w) * s):
+                self.set_device(xx, yy, col)
+
     def frame_rect(self, x, y, w, h, colour):
         for xx in range(x, x + w):
             self.set(xx, y, colour)
@@ -568,10 +592,11 @@ class Canvas:
             self.set(x + w - 1, yy, colour)
 
     def draw_glyph(self, rows, x, y, colour):
-        for j, row in enumerate(rows):
+        s = self.scale
+        for j, row in enumerate(scale_glyph(rows, s)):
             for i, ch in enumerate(row):
                 if ch == "#":
-                    self.set(x + i, y + j, colour)
+                    self.set_device(x * s + i, y * s + j, colour)
 
     def draw_text(self, font, glyphs, x, y, gap, colour):
         for g in glyphs:
@@ -580,6 +605,48 @@ class Canvas:
 
     def rgb_bytes(self):
         return [tuple(int(round(clamp(c, 0.0, 255.0))) for c in p) for p in self.px]
+
+
+def scale_glyph(rows, s):
+    """The glyph's rows at scale s: itself at 1; at 2 and 3 enlarged by the Scale2x and Scale3x
+    rules, which keep its square strokes and straight edges but run its staircases as diagonals
+    of single device pixels instead of steps of s x s blocks."""
+    if s == 1:
+        return rows
+    w, h = max(len(r) for r in rows), len(rows)
+
+    def at(i, j):
+        return rows[j][i] if 0 <= j < h and 0 <= i < len(rows[j]) else "."
+
+    out = [[""] * (w * s) for _ in range(h * s)]
+    for j in range(h):
+        for i in range(w):
+            a, b, c = at(i - 1, j - 1), at(i, j - 1), at(i + 1, j - 1)
+            d, e, f = at(i - 1, j), at(i, j), at(i + 1, j)
+            g, hh, k = at(i - 1, j + 1), at(i, j + 1), at(i + 1, j + 1)
+            top_left = d == b and b != f and d != hh
+            top_right = b == f and b != d and f != hh
+            bottom_left = d == hh and d != b and hh != f
+            bottom_right = hh == f and d != hh and b != f
+            if s == 2:
+                cells = [[d if top_left else e, f if top_right else e],
+                         [d if bottom_left else e, f if bottom_right else e]]
+            else:
+                cells = [
+                    [d if top_left else e,
+                     b if (top_left and e != c) or (top_right and e != a) else e,
+                     f if top_right else e],
+                    [d if (top_left and e != g) or (bottom_left and e != a) else e,
+                     e,
+                     f if (top_right and e != k) or (bottom_right and e != c) else e],
+                    [d if bottom_left else e,
+                     hh if (bottom_left and e != k) or (bottom_right and e != g) else e,
+                     f if bottom_right else e],
+                ]
+            for dj in range(s):
+                for di in range(s):
+                    out[j * s + dj][i * s + di] = cells[dj][di]
+    return ["".join(r) for r in out]
 
 
 # --------------------------------------------------------------------------------------------
@@ -635,7 +702,9 @@ def arrows_sdf(px, py, r, t):
 
 
 def draw_arrows(canvas, cx, cy, r, t, edge=True, ss=4):
-    """Anti-aliased blue arrows centred at (cx, cy) in canvas pixels."""
+    """Anti-aliased blue arrows centred at (cx, cy) in layout pixels, at the canvas's scale."""
+    s = canvas.scale
+    cx, cy, r, t = cx * s, cy * s, r * s, t * s
     x0, x1 = int(math.floor(cx - r - 2 * t)), int(math.ceil(cx + r + 2 * t))
     y0, y1 = int(math.floor(cy - r - 2 * t)), int(math.ceil(cy + r + 2 * t))
     for y in range(y0, y1 + 1):
@@ -649,7 +718,7 @@ def draw_arrows(canvas, cx, cy, r, t, edge=True, ss=4):
                     d = arrows_sdf(sx, sy, r, t)
                     if d <= 0.0:
                         cov_body += 1.0
-                    if edge and d <= 0.9:
+                    if edge and d <= 0.9 * s:
                         cov_edge += 1.0
             cov_edge /= ss * ss
             cov_body /= ss * ss
@@ -725,10 +794,11 @@ def render_button(w, h, cx, cy, radius, ss=4):
     return out
 
 
-def button_on_white(w, h, cx, cy, radius):
-    canvas = Canvas(w, h, WHITE)
-    for i, (r, g, b, a) in enumerate(render_button(w, h, cx, cy, radius)):
-        canvas.blend(i % w, i // w, (r, g, b), a)
+def button_on_white(w, h, cx, cy, radius, scale=1):
+    canvas = Canvas(w, h, WHITE, scale)
+    pixels = render_button(canvas.w, canvas.h, cx * scale, cy * scale, radius * scale)
+    for i, (r, g, b, a) in enumerate(pixels):
+        canvas.blend(i % canvas.w, i // canvas.w, (r, g, b), a)
     return canvas
 
 
@@ -741,10 +811,9 @@ def draw_key(canvas, x0, y0, w, h, label, blue, pressed):
     """Draws one key face with its top-left corner at (x0, y0), raised or pressed."""
     style = FACE_STYLES[("blue" if blue else "silver", pressed)]
     # Face with a vertical gradient.
-    for y in range(1, h - 1):
-        col = lerp_colour(style["top"], style["bottom"], (y - 1) / (h - 3))
-        for x in range(1, w - 1):
-            canvas.set(x0 + x, y0 + y, col)
+    canvas.fill_gradient(
+        x0 + 1, y0 + 1, w - 2, h - 2,
+        lambda v: lerp_colour(style["top"], style["bottom"], (v - y0 - 1) / (h - 3)))
     # Dark outline with cut corners.
     for x in range(1, w - 1):
         canvas.set(x0 + x, y0, KEY_OUTLINE)
@@ -752,6 +821,16 @@ def draw_key(canvas, x0, y0, w, h, label, blue, pressed):
     for y in range(1, h - 1):
         canvas.set(x0, y0 + y, KEY_OUTLINE)
         canvas.set(x0 + w - 1, y0 + y, KEY_OUTLINE)
+    # At 1x a corner is one pixel of ground; at larger scales the outline cuts across it.
+    s = canvas.scale
+    for corner_x, corner_y, right, bottom in ((x0, y0, False, False), (x0 + w - 1, y0, True, False),
+                                              (x0, y0 + h - 1, False, True),
+                                              (x0 + w - 1, y0 + h - 1, True, True)):
+        for j in range(s):
+            for i in range(s):
+                if i + j >= s:
+                    canvas.set_device(corner_x * s + (s - 1 - i if right else i),
+                                      corner_y * s + (s - 1 - j if bottom else j), KEY_OUTLINE)
     if pressed:
         # Sunken: shadow along the top and left, light along the bottom and right.
         for x in range(1, w - 1):
@@ -813,10 +892,8 @@ def draw_swap_face(canvas, x0, y0, w, h, style):
 
 def draw_logo_panel(canvas):
     x0, y0, w, h = LOGO_PANEL
-    for y in range(h):
-        col = lerp_colour((236, 240, 246), (176, 186, 200), y / (h - 1))
-        for x in range(w):
-            canvas.set(x0 + x, y0 + y, col)
+    canvas.fill_gradient(
+        x0, y0, w, h, lambda v: lerp_colour((236, 240, 246), (176, 186, 200), (v - y0) / (h - 1)))
     canvas.frame_rect(x0, y0, w, h, BOX_FRAME)
     for x in range(1, w - 1):
         canvas.set(x0 + x, y0 + 1, WHITE)
@@ -834,16 +911,17 @@ def draw_logo_panel(canvas):
     draw_arrows(canvas, cx, cy + 0.5, 5.4, 2.2, edge=True)
 
 
-def make_background():
-    canvas = Canvas(WIDTH, HEIGHT, KEYPAD_GROUND)
-    # Ground of the upper panel: blue at the top fading to light grey.
-    for y in range(KEYPAD_TOP):
-        t = y / (KEYPAD_TOP - 1)
-        t = t * t * (3 - 2 * t)
-        col = lerp_colour(GROUND_TOP, GROUND_BOTTOM, t)
-        col = tuple(round(c / 2) * 2 for c in col)  # coarse steps keep the palette small
-        for x in range(WIDTH):
-            canvas.set(x, y, col)
+def upper_ground(v):
+    """Ground of the upper panel in row v: blue at the top fading to light grey."""
+    t = v / (KEYPAD_TOP - 1)
+    t = t * t * (3 - 2 * t)
+    col = lerp_colour(GROUND_TOP, GROUND_BOTTOM, t)
+    return tuple(round(c / 2) * 2 for c in col)  # coarse steps keep the palette small
+
+
+def make_background(scale=1):
+    canvas = Canvas(WIDTH, HEIGHT, KEYPAD_GROUND, scale)
+    canvas.fill_gradient(0, 0, WIDTH, KEYPAD_TOP, upper_ground)
     for x, y, w, h in UPPER_BOXES:
         canvas.fill_rect(x, y, w, h, WHITE)
         canvas.frame_rect(x, y, w, h, BOX_FRAME)
@@ -853,8 +931,8 @@ def make_background():
     return canvas
 
 
-def make_pressed_key(label, w, h, blue):
-    canvas = Canvas(w, h, KEYPAD_GROUND)
+def make_pressed_key(label, w, h, blue, scale=1):
+    canvas = Canvas(w, h, KEYPAD_GROUND, scale)
     draw_key(canvas, 0, 0, w, h, label, blue, True)
     return canvas
 
@@ -916,6 +994,9 @@ def quantize(pixels, pinned, max_colours=256):
 
 
 PINNED = {KEYPAD_GROUND, WHITE, BOX_FRAME, KEY_OUTLINE}
+
+# The pictures are drawn for screens of 1, 2 and 3 device pixels per layout pixel.
+SCALES = (1, 2, 3)
 
 
 def write_bmp8(path, canvas):
@@ -1100,15 +1181,18 @@ def main(argv):
     os.makedirs(images, exist_ok=True)
     os.makedirs(sounds, exist_ok=True)
 
-    n = write_bmp8(os.path.join(images, "background_144.bmp"), make_background())
-    print("background_144.bmp: %d colours" % n)
-    for _, label, bitmap, left, top, right, bottom, blue in KEYS:
-        key = make_pressed_key(label, right - left, bottom - top, blue)
-        write_bmp8(os.path.join(images, "key_%d.bmp" % bitmap), key)
-    print("key_145.bmp .. key_171.bmp")
-
-    n = write_bmp8(os.path.join(images, "logo_180.bmp"), button_on_white(50, 54, 25.0, 27.0, 23.0))
-    print("logo_180.bmp: %d colours" % n)
+    for scale in SCALES:
+        suffix = "" if scale == 1 else "@%dx" % scale
+        name = "background_144%s.bmp" % suffix
+        n = write_bmp8(os.path.join(images, name), make_background(scale))
+        print("%s: %d colours" % (name, n))
+        for _, label, bitmap, left, top, right, bottom, blue in KEYS:
+            key = make_pressed_key(label, right - left, bottom - top, blue, scale)
+            write_bmp8(os.path.join(images, "key_%d%s.bmp" % (bitmap, suffix)), key)
+        print("key_145%s.bmp .. key_171%s.bmp" % (suffix, suffix))
+        name = "logo_180%s.bmp" % suffix
+        n = write_bmp8(os.path.join(images, name), button_on_white(50, 54, 25.0, 27.0, 23.0, scale))
+        print("%s: %d colours" % (name, n))
     for size, name in ((64, "icon_128.png"), (48, "icon_128_48.png")):
         centre_x, centre_y = size * 0.485, size * 0.48
         rgba = render_button(size, size, centre_x, centre_y, size * 0.46)
