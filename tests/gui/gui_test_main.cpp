@@ -1,12 +1,13 @@
-// Runs the window tests and the program tests in one QApplication with the program's look.
-// A first argument "window" or "program" runs only that group; the remaining arguments go
-// to QtTest as usual (test function names, -v2, ...).
+// Runs the window tests, the fit tests and the program tests in one QApplication with the
+// program's look. A first argument "window", "fit" or "program" runs only that group; the remaining
+// arguments go to QtTest as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
 
 #include "app/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
+int RunFitTests(int argc, char** argv);
 int RunProgramTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
@@ -17,11 +18,16 @@ int main(int argc, char** argv) {
     argv[1] = argv[0];
     return RunWindowTests(argc - 1, argv + 1);
   }
+  if (argc > 1 && std::strcmp(argv[1], "fit") == 0) {
+    argv[1] = argv[0];
+    return RunFitTests(argc - 1, argv + 1);
+  }
   if (argc > 1 && std::strcmp(argv[1], "program") == 0) {
     argv[1] = argv[0];
     return RunProgramTests(argc - 1, argv + 1);
   }
   int status = RunWindowTests(argc, argv);
+  status |= RunFitTests(argc, argv);
   status |= RunProgramTests(argc, argv);
   return status;
 }
