@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/appearance.h"
+#include "app/fixed_size_keeper.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
 
@@ -86,6 +87,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   setWindowTitle(QStringLiteral("Vantiro"));
   setFixedSize(kClientWidth, kClientHeight + kMenuStripHeight);
   setSizeGripEnabled(false);
+  new FixedSizeKeeper(this);
 
   commands_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
   ok_action_->setShortcuts(
