@@ -220,14 +220,19 @@ void CConverterDlg::LoadDeferredResources() {
   sounds_.Preload();
 }
 
-void CConverterDlg::bringToFront() {
+void CConverterDlg::bringToFront(const QString& activation_token) {
   if (isMinimized()) showNormal();
   raise();
-  activateWindow();
-  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
-    modal->raise();
-    modal->activateWindow();
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* target = modal != nullptr && modal != this ? modal : this;
+  if (target != this) activateWindow();
+  target->raise();
+  // Qt's Wayland activation takes the token from XDG_ACTIVATION_TOKEN, once.
+  if (!activation_token.isEmpty() &&
+      QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    qputenv("XDG_ACTIVATION_TOKEN", activation_token.toLatin1());
   }
+  target->activateWindow();
 }
 
 void CConverterDlg::requestClose() {
