@@ -81,7 +81,23 @@ QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex
   return flags;
 }
 
-CategoryBox::CategoryBox(QWidget* parent) : QComboBox(parent) {}
+CategoryBox::CategoryBox(QWidget* parent) : QComboBox(parent) {
+  // Filters run newest first: this one sees the list's events before the list's own popup.
+  view()->installEventFilter(this);
+}
+
+bool CategoryBox::eventFilter(QObject* watched, QEvent* event) {
+  // On Wayland a key goes to the main window even while the list is open, and Qt hands it to
+  // the list twice: first to ask whether it is a shortcut, then as the key itself. The popup
+  // closes on the first, and the key then reaches the window, where Escape would end it.
+  // Taken as an ordinary key instead, it closes the open list and goes no further.
+  if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
 
 bool CategoryBox::IsTitleCut() const {
   QStyleOptionComboBox option;

@@ -49,6 +49,8 @@ class CategoryBox : public QComboBox {
 
  protected:
   bool event(QEvent* event) override;
+  /// Keeps Escape for the open list, which it closes, wherever the window system sends it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 /// A text field that raises `focusedByUser` when it takes the focus by a mouse click, Tab,

@@ -37,6 +37,7 @@ class FitTest : public QObject {
   void categoryListDropsDownAndFitsEveryTitle();
   void cutTextShowsAsTooltip_data();
   void cutTextShowsAsTooltip();
+  void escapeClosesOnlyTheOpenList();
 
  private:
   void ChooseCategory(int index);
@@ -153,6 +154,21 @@ void FitTest::cutTextShowsAsTooltip() {
   QApplication::sendEvent(target, &help);
   QCOMPARE(QToolTip::isVisible(), !tooltip.isEmpty());
   if (!tooltip.isEmpty()) QCOMPARE(QToolTip::text(), tooltip);
+}
+
+void FitTest::escapeClosesOnlyTheOpenList() {
+  QComboBox* category = window_->widgets().category;
+  category->showPopup();
+  QWidget* popup = category->view()->window();
+  QTRY_VERIFY(popup->isVisible());
+  // As on Wayland, the key comes to the main window, not to the open list.
+  QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+  QTRY_VERIFY(!popup->isVisible());
+  QVERIFY(window_->isVisible());
+  QCOMPARE(window_->result(), 0);
+  // With the list closed, Escape ends the window as before.
+  QTest::keyClick(window_->windowHandle(), Qt::Key_Escape);
+  QVERIFY(!window_->isVisible());
 }
 
 }  // namespace vantiro::qt::test
