@@ -5,7 +5,8 @@ Weston runs with its X11 back end on a private Xvfb (which gives it a seat: a po
 keyboard) and its desktop shell, without a panel, on a plain background. The test starts the
 program there and finds its window on the screen by the keypad picture, shown pixel for pixel,
 and checks its size; it taps the key "5", starts the program a second time (which must hand
-over to the running copy and end), clicks the title bar's maximise button (the window must stay
+over to the running copy and end), opens the category list and presses Escape (the window
+must stay), clicks the title bar's maximise button (the window must stay
 as it is and go on working: it takes a tap on "1"), and its close button. The replay tool then
 reads the saved state back: both taps must have been saved.
 
@@ -31,6 +32,7 @@ CLIENT_SIZE = (240, 296)
 KEYPAD_TOP = 153  # the first row of the picture that no control covers
 KEY_5_CENTRE = (85, 197)
 KEY_1_CENTRE = (51, 225)
+CATEGORY_BOX = (90, 14)
 # Qt's own title bar on a compositor that leaves decorations to the client: a 3-pixel frame,
 # a 30-pixel bar, the buttons 18 pixels wide, 5 apart and 8 from the right edge.
 FRAME, BAR, BUTTON, SPACING, RIGHT_MARGIN = 3, 30, 18, 5, 8
@@ -237,6 +239,15 @@ def main():
                 fail("the second start did not hand over to the running copy")
             if first.poll() is not None:
                 fail("the running copy ended on the second start")
+
+            # Escape in the open category list closes the list, not the window.
+            session.click(client[0] + CATEGORY_BOX[0], client[1] + CATEGORY_BOX[1])
+            time.sleep(0.5)
+            session.pointer("key", "Escape")
+            time.sleep(0.5)
+            if first.poll() is not None:
+                fail("Escape in the category list ended the program")
+            session.park_pointer()
 
             right = client[0] + CLIENT_SIZE[0] + FRAME - RIGHT_MARGIN
             bar_middle = client[1] - BAR + BAR // 2
