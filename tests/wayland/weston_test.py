@@ -234,7 +234,8 @@ def main():
             second = session.start_program()
             try:
                 if second.wait(WAIT) != 0:
-                    fail("the second start ended with %d" % second.returncode)
+                    fail("the second start ended with %d: %s" % (
+                        second.returncode, second.stderr.read().decode(errors="replace")))
             except subprocess.TimeoutExpired:
                 fail("the second start did not hand over to the running copy")
             if first.poll() is not None:
