@@ -223,16 +223,20 @@ void CConverterDlg::LoadDeferredResources() {
 void CConverterDlg::bringToFront(const QString& activation_token) {
   if (isMinimized()) showNormal();
   raise();
+  // A box the window shows comes forward over it and takes the activation.
   QWidget* modal = QApplication::activeModalWidget();
   QWidget* target = modal != nullptr && modal != this ? modal : this;
-  if (target != this) activateWindow();
-  target->raise();
-  // Qt's Wayland activation takes the token from XDG_ACTIVATION_TOKEN, once.
-  if (!activation_token.isEmpty() &&
-      QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    qputenv("XDG_ACTIVATION_TOKEN", activation_token.toLatin1());
+  if (target != this) {
+    activateWindow();
+    target->raise();
   }
+  // Qt's Wayland activation takes the token from XDG_ACTIVATION_TOKEN and removes it; a
+  // compositor without activation leaves it unused, and it is not kept for later.
+  const bool hand_over = !activation_token.isEmpty() &&
+                         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (hand_over) qputenv("XDG_ACTIVATION_TOKEN", activation_token.toLatin1());
   target->activateWindow();
+  if (hand_over) qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void CConverterDlg::requestClose() {
