@@ -15,10 +15,17 @@ namespace {
 
 /// Fusion, except that the line-edit panel (antialiased rounded rectangles, costly to draw on
 /// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
-/// only copied.
+/// only copied; and that a combo box drops its list down below or above itself, a limited
+/// number of rows high, instead of laying a menu of all its rows over itself.
 class CachedPanelStyle : public QProxyStyle {
  public:
   explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "app/appearance.h"
+#include "app/fixed_size_keeper.h"
 #include "app/pictures.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
@@ -88,6 +89,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   setWindowTitle(QStringLiteral("Vantiro"));
   setFixedSize(kClientWidth, kClientHeight + kMenuStripHeight);
   setSizeGripEnabled(false);
+  new FixedSizeKeeper(this);
 
   commands_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
   ok_action_->setShortcuts(
@@ -118,7 +120,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.from_list = CreateList(this, kFromListRect);
   w.to_list = CreateList(this, kToListRect);
 
-  w.category = new QComboBox(this);
+  w.category = new CategoryBox(this);
   w.category->setGeometry(kCategoryRect);
   w.category->setMaxVisibleItems(14);
   w.category->setInsertPolicy(QComboBox::NoInsert);
@@ -218,14 +220,23 @@ void CConverterDlg::LoadDeferredResources() {
   sounds_.Preload();
 }
 
-void CConverterDlg::bringToFront() {
+void CConverterDlg::bringToFront(const QString& activation_token) {
   if (isMinimized()) showNormal();
   raise();
-  activateWindow();
-  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
-    modal->raise();
-    modal->activateWindow();
+  // A box the window shows comes forward over it and takes the activation.
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* target = modal != nullptr && modal != this ? modal : this;
+  if (target != this) {
+    activateWindow();
+    target->raise();
   }
+  // Qt's Wayland activation takes the token from XDG_ACTIVATION_TOKEN and removes it; a
+  // compositor without activation leaves it unused, and it is not kept for later.
+  const bool hand_over = !activation_token.isEmpty() &&
+                         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (hand_over) qputenv("XDG_ACTIVATION_TOKEN", activation_token.toLatin1());
+  target->activateWindow();
+  if (hand_over) qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void CConverterDlg::requestClose() {

@@ -45,8 +45,10 @@ class CConverterDlg : public QDialog {
   QAction* OkAction() const { return ok_action_; }
 
  public slots:
-  /// Brings the window (and a box it shows) to the front; a second start asks for this.
-  void bringToFront();
+  /// Brings the window (and a box it shows) to the front; a second start asks for this. On
+  /// Wayland the compositor lets a window come forward with an activation token handed over
+  /// from the start that asked.
+  void bringToFront(const QString& activation_token = QString());
   /// A close request from the system: closes open menus and boxes, then the window.
   void requestClose();
   void accept() override;

@@ -1,5 +1,6 @@
 #include "app/single_instance_guard.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,16 +10,49 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vantiro::qt {
 namespace {
 
 // sun_path holds 108 bytes with the terminating zero; a longer runtime path is not used.
 constexpr qsizetype kMaxSocketPath = 100;
-constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kRaiseRequest[] = "raise";
 constexpr int kListenBacklog = 8;
+// A request is one short line; a copy that connects but says nothing is not waited for long.
+constexpr qsizetype kMaxRequest = 512;
+constexpr int kRequestWaitMs = 200;
+
+/// An activation token as desktops make them: printable ASCII without blanks.
+bool IsToken(const QByteArray& token) {
+  return !token.isEmpty() && token.size() < kMaxRequest - 8 &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+/// "raise", with the activation token that the desktop gave this start (Wayland's
+/// XDG_ACTIVATION_TOKEN), so the running copy may use it to come to the front.
+QByteArray RaiseRequest() {
+  QByteArray request(kRaiseRequest);
+  const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+  if (IsToken(token)) request += ' ' + token;
+  return request + '\n';
+}
+
+/// The token of a request line read from `connection`, or nothing.
+QString ReadToken(int connection) {
+  pollfd ready{connection, POLLIN, 0};
+  if (::poll(&ready, 1, kRequestWaitMs) <= 0) return {};
+  char buffer[kMaxRequest];
+  const ssize_t got = ::recv(connection, buffer, sizeof(buffer), MSG_DONTWAIT);
+  if (got <= 0) return {};
+  const QByteArray line = QByteArray(buffer, got).split('\n').first();
+  const QByteArray prefix = QByteArray(kRaiseRequest) + ' ';
+  if (!line.startsWith(prefix) || !IsToken(line.mid(prefix.size()))) return {};
+  return QString::fromLatin1(line.mid(prefix.size()));
+}
 
 /// The fallback folder when there is no runtime folder: one per user, under /tmp.
 QString PrivateTempFolder() {
@@ -86,9 +120,10 @@ bool SingleInstanceGuard::AskRunningCopy() const {
   const bool connected =
       ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
   if (connected) {
-    // The running copy comes to the front on the connection itself; the text is a courtesy.
+    // The running copy comes to the front on the connection itself; the line may add a token.
+    const QByteArray request = RaiseRequest();
     [[maybe_unused]] const ssize_t sent =
-        ::send(fd, kRaiseRequest, sizeof(kRaiseRequest) - 1, MSG_NOSIGNAL);
+        ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
   }
   ::close(fd);
   return connected;
@@ -129,13 +164,15 @@ bool SingleInstanceGuard::Claim() {
   return !AskRunningCopy();
 }
 
-void SingleInstanceGuard::AcceptPending() const {
+QString SingleInstanceGuard::AcceptPending() const {
+  QString token;
   for (;;) {
     const int connection = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) {
       if (errno == EINTR) continue;
-      return;  // no more pending connections (EAGAIN), or an error to ignore
+      return token;  // no more pending connections (EAGAIN), or an error to ignore
     }
+    if (QString got = ReadToken(connection); !got.isEmpty()) token = std::move(got);
     ::close(connection);
   }
 }
@@ -149,9 +186,6 @@ void SingleInstanceGuard::StopListening() {
   ::unlink(name_.toLocal8Bit().constData());
 }
 
-void SingleInstanceGuard::onConnectionPending() {
-  AcceptPending();
-  emit activationRequested();
-}
+void SingleInstanceGuard::onConnectionPending() { emit activationRequested(AcceptPending()); }
 
 }  // namespace vantiro::qt

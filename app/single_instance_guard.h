@@ -30,8 +30,9 @@ class SingleInstanceGuard : public QObject {
   static QString ServerName(const QString& program);
 
  signals:
-  /// A later copy asked this one to come to the front.
-  void activationRequested();
+  /// A later copy asked this one to come to the front, handing over the activation token
+  /// its desktop gave it (empty when there was none).
+  void activationRequested(const QString& activation_token);
 
  private slots:
   void onConnectionPending();
@@ -39,7 +40,8 @@ class SingleInstanceGuard : public QObject {
  private:
   bool AskRunningCopy() const;
   bool Listen();
-  void AcceptPending() const;
+  /// Accepts every waiting copy and returns the last activation token handed over.
+  QString AcceptPending() const;
   void StopListening();
 
   QString name_;

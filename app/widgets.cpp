@@ -1,10 +1,15 @@
 #include "app/widgets.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <algorithm>
 #include <utility>
 
 #include "app/pictures.h"
@@ -27,6 +32,27 @@ bool IsUserFocusReason(Qt::FocusReason reason) {
 }  // namespace
 
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
+
+bool UnitList::IsRowCut(int row) const {
+  const QListWidgetItem* line = item(row);
+  if (line == nullptr) return false;
+  // A row's text starts one focus-frame margin (and a pixel) in from the left edge and is
+  // not elided, so it is cut when it runs past the right edge.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return margin + fontMetrics().horizontalAdvance(line->text()) > viewport()->width();
+}
+
+bool UnitList::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  if (index.isValid() && IsRowCut(index.row())) {
+    QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
+}
 
 void UnitList::mousePressEvent(QMouseEvent* event) {
   // Only the left button (the stylus) picks rows.
@@ -55,6 +81,56 @@ QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex
   const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
   if (flags.testFlag(QItemSelectionModel::Deselect)) return QItemSelectionModel::NoUpdate;
   return flags;
+}
+
+CategoryBox::CategoryBox(QWidget* parent) : QComboBox(parent) {
+  // Filters run newest first: this one sees the list's events before the list's own popup.
+  view()->installEventFilter(this);
+}
+
+bool CategoryBox::eventFilter(QObject* watched, QEvent* event) {
+  // On Wayland a key goes to the main window even while the list is open, and Qt hands it to
+  // the list twice: first to ask whether it is a shortcut, then as the key itself. The popup
+  // closes on the first, and the key then reaches the window, where Escape would end it.
+  // Taken as an ordinary key instead, it closes the open list and goes no further.
+  if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return true;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+bool CategoryBox::IsTitleCut() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  // The style draws the title one pixel inside the field on either side.
+  return fontMetrics().horizontalAdvance(currentText()) > field.width() - 2;
+}
+
+void CategoryBox::showPopup() {
+  // The list is as wide as its longest title (and never narrower than the box).
+  QAbstractItemView* list = view();
+  int widest = 0;
+  for (int row = 0; row < count(); ++row) {
+    widest = std::max(widest, list->sizeHintForIndex(model()->index(row, modelColumn())).width());
+  }
+  const int scroll_bar =
+      count() > maxVisibleItems() ? list->verticalScrollBar()->sizeHint().width() : 0;
+  list->setMinimumWidth(widest + scroll_bar + 2 * list->frameWidth());
+  QComboBox::showPopup();
+}
+
+bool CategoryBox::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QComboBox::event(event);
+  if (IsTitleCut()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), currentText(), this, rect());
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
 }
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}

@@ -2,6 +2,7 @@
 // and only that: changes made by the program raise nothing.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,23 +11,46 @@
 namespace vantiro::qt {
 
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already
-/// selected) or moves the selection with the mouse or the keyboard.
+/// selected) or moves the selection with the mouse or the keyboard. A row too long for the
+/// list shows its whole text as its tooltip.
 class UnitList : public QListWidget {
   Q_OBJECT
 
  public:
   explicit UnitList(QWidget* parent);
 
+  /// Whether the list cuts the text of `row`.
+  bool IsRowCut(int row) const;
+
  signals:
   void rowChosen();
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   /// A row once chosen stays chosen: Ctrl+click and Ctrl+Space do not clear it.
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
+};
+
+/// The category box. Its list drops down below (or above) the box and is as wide as its
+/// longest title; a title too long for the closed box shows in full as the box's tooltip.
+class CategoryBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit CategoryBox(QWidget* parent);
+
+  /// Whether the closed box cuts the title it shows.
+  bool IsTitleCut() const;
+  void showPopup() override;
+
+ protected:
+  bool event(QEvent* event) override;
+  /// Keeps Escape for the open list, which it closes, wherever the window system sends it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 /// A text field that raises `focusedByUser` when it takes the focus by a mouse click, Tab,

@@ -5,10 +5,12 @@
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libgl-dev nlohmann-json3-dev
-              fonts-liberation)
+run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-wayland libgl-dev
+              nlohmann-json3-dev fonts-liberation)
+# The Wayland test runs Weston on Xvfb, taps with xdotool and grabs the screen with ImageMagick.
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-               locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14)
+               locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
+               python3 weston xvfb xdotool imagemagick)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -1,5 +1,5 @@
-// Runs the window, program and scale tests in one QApplication with the program's look.
-// A first argument "window", "program" or "scale" runs only that group; the remaining
+// Runs the window, fit, program and scale tests in one QApplication with the program's look.
+// A first argument "window", "fit", "program" or "scale" runs only that group; the remaining
 // arguments go to QtTest as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "app/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
+int RunFitTests(int argc, char** argv);
 int RunProgramTests(int argc, char** argv);
 int RunScaleTests(int argc, char** argv);
 
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     argv[1] = argv[0];
     return RunWindowTests(argc - 1, argv + 1);
   }
+  if (argc > 1 && std::strcmp(argv[1], "fit") == 0) {
+    argv[1] = argv[0];
+    return RunFitTests(argc - 1, argv + 1);
+  }
   if (argc > 1 && std::strcmp(argv[1], "program") == 0) {
     argv[1] = argv[0];
     return RunProgramTests(argc - 1, argv + 1);
@@ -27,6 +32,7 @@ int main(int argc, char** argv) {
     return RunScaleTests(argc - 1, argv + 1);
   }
   int status = RunWindowTests(argc, argv);
+  status |= RunFitTests(argc, argv);
   status |= RunProgramTests(argc, argv);
   status |= RunScaleTests(argc, argv);
   return status;

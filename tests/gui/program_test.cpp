@@ -26,6 +26,8 @@ class ProgramTest : public QObject {
   void init();
   void guardAllowsOneCopyPerProgramFile_data();
   void guardAllowsOneCopyPerProgramFile();
+  void secondStartHandsOverItsActivationToken_data();
+  void secondStartHandsOverItsActivationToken();
   void twoStartsLeaveOneWindow();
   void withoutDisplaySaysSoAndEnds();
 
@@ -86,6 +88,35 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   QCOMPARE(later.Claim(), second_runs);
   if (!second_runs) QVERIFY(raised.wait());
   QCOMPARE(raised.size(), second_runs ? 0 : 1);
+}
+
+void ProgramTest::secondStartHandsOverItsActivationToken_data() {
+  QTest::addColumn<QByteArray>("environment");
+  QTest::addColumn<QString>("handed_over");
+  QTest::newRow("no token") << QByteArray() << "";
+  QTest::newRow("desktop's token") << QByteArray("weston-7f3a_9:1") << "weston-7f3a_9:1";
+  QTest::newRow("token with a blank") << QByteArray("two words") << "";
+  QTest::newRow("token with a line break") << QByteArray("one\nraise two") << "";
+}
+
+void ProgramTest::secondStartHandsOverItsActivationToken() {
+  QFETCH(QByteArray, environment);
+  QFETCH(QString, handed_over);
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"));
+  QVERIFY(running.Claim());
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  if (environment.isEmpty()) {
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+  } else {
+    qputenv("XDG_ACTIVATION_TOKEN", environment);
+  }
+  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"));
+  QVERIFY(!later.Claim());
+  qunsetenv("XDG_ACTIVATION_TOKEN");
+  QVERIFY(raised.wait());
+  QCOMPARE(raised.size(), 1);
+  QCOMPARE(raised.at(0).at(0).toString(), handed_over);
 }
 
 void ProgramTest::twoStartsLeaveOneWindow() {
