@@ -66,11 +66,13 @@ int CConverterApp::Run(int argc, char** argv) {
   QApplication app(argc, argv);
   PrepareApplication(app);
 
+  // Watched from here on, so that a close request during the start is not lost: it is
+  // taken up as soon as the window runs.
+  TerminationWatcher watcher;
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
   if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
   CConverterDlg window{StateFiles(StateFolder())};
-  TerminationWatcher watcher;
   ConnectRequests(app, guard, watcher, window);
   window.Run();
   return 0;

@@ -1,5 +1,5 @@
-// The `vantiro` program as a whole: one running copy, the state saved on SIGTERM, and the
-// message without a display.
+// The `vantiro` program as a whole: one running copy, the state saved on every close request
+// that comes as a signal, and the message without a display.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "app/single_instance.h"
@@ -27,6 +28,8 @@ class ProgramTest : public QObject {
   void guardAllowsOneCopyPerProgramFile_data();
   void guardAllowsOneCopyPerProgramFile();
   void twoStartsLeaveOneWindow();
+  void closeSignalsSaveAndRemoveTheSocket_data();
+  void closeSignalsSaveAndRemoveTheSocket();
   void withoutDisplaySaysSoAndEnds();
 
  private:
@@ -116,6 +119,51 @@ void ProgramTest::twoStartsLeaveOneWindow() {
   QCOMPARE(first.exitCode(), 0);
   QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+}
+
+void ProgramTest::closeSignalsSaveAndRemoveTheSocket_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("ignored_at_start");
+  QTest::newRow("SIGTERM") << SIGTERM << false;
+  QTest::newRow("SIGINT (Ctrl+C in the terminal)") << SIGINT << false;
+  QTest::newRow("SIGHUP (the terminal closed)") << SIGHUP << false;
+  QTest::newRow("SIGHUP under nohup, then SIGTERM") << SIGHUP << true;
+}
+
+void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
+  QFETCH(int, signal);
+  QFETCH(bool, ignored_at_start);
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  // The dispositions this test runs with (a background job ignores SIGINT) are not the
+  // program's to inherit.
+  program.setChildProcessModifier([signal, ignored_at_start] {
+    for (const int number : {SIGINT, SIGHUP}) std::signal(number, SIG_DFL);
+    if (ignored_at_start) std::signal(signal, SIG_IGN);
+  });
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTdat")) && QFile::exists(StateFile("VTcur")),
+                           kStartWaitMs);
+  const QDir run(QDir(root_->path()).filePath(QStringLiteral("run")));
+  QCOMPARE(run.entryList(QDir::System).size(), 1);  // the single-copy socket
+  // Only the save at the close can bring them back.
+  QVERIFY(QFile::remove(StateFile("VTdat")));
+  QVERIFY(QFile::remove(StateFile("VTcur")));
+
+  const auto pid = static_cast<pid_t>(program.processId());
+  QCOMPARE(::kill(pid, signal), 0);
+  if (ignored_at_start) {
+    QVERIFY(!program.waitForFinished(500));
+    QVERIFY(!QFile::exists(StateFile("VTdat")));
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+  }
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+  QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
+  QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+  QCOMPARE(run.entryList(QDir::System), QStringList{});
 }
 
 void ProgramTest::withoutDisplaySaysSoAndEnds() {
