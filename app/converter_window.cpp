@@ -121,6 +121,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.category->setInsertPolicy(QComboBox::NoInsert);
 
   w.input = CreateField(this, kInputRect, false);
+  w.input->setMaxLength(static_cast<int>(kInputMaxLength));
   w.result = CreateField(this, kResultRect, true);
   // The two fields paint the picture under their rounded corners themselves. This relies on
   // the captions' bottom margin: they draw nothing in the rows the fields cover.

@@ -21,6 +21,7 @@
 #include "app/converter_window.h"
 #include "app/dialog/menu.h"
 #include "app/widgets.h"
+#include "core/memory_screen.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {
@@ -126,6 +127,7 @@ class WindowTest : public QObject {
   void backgroundAndKeysLineUp();
   void pressedPictureCoversItsKey_data();
   void pressedPictureCoversItsKey();
+  void longestEntryIsTheMemoryScreens();
 
  private:
   void OpenWindow();
@@ -747,6 +749,31 @@ void WindowTest::pressedPictureCoversItsKey() {
   QCOMPARE(shown.copy(KeyRect(key)), pressed);
   const QImage released = Rgb(window_->grab().toImage());
   QCOMPARE(released.copy(KeyRect(key)), Background().copy(KeyRect(key)));
+}
+
+// The window's input holds as much as the in-memory screen of the tests and the replay
+// tool, so both show the same text and result for the same paste.
+void WindowTest::longestEntryIsTheMemoryScreens() {
+  const std::u16string pasted = u"-4." + std::u16string(40000, u'6');
+  MemoryScreen memory;
+  ConverterDialog logic(memory, StateFiles(std::nullopt));
+  logic.Initialise();
+  memory.SetClipboardText(pasted);
+  logic.OnCommand(kCommandPaste);
+  QGuiApplication::clipboard()->setText(ToQString(pasted));
+  window_->commandAction(kCommandPaste)->trigger();
+
+  QCOMPARE(InputText().size(), static_cast<qsizetype>(kInputMaxLength));
+  QCOMPARE(InputText(), ToQString(memory.Texts().input));
+  QCOMPARE(ResultText(), ToQString(memory.Texts().result));
+  QVERIFY(!ResultText().isEmpty());
+  // A keystroke into the full field changes nothing, in either.
+  window_->widgets().input->setFocus();
+  window_->widgets().input->end(false);
+  QTest::keyClick(window_->widgets().input, Qt::Key_7);
+  QVERIFY(!memory.TypeAtEnd(u'7'));
+  QCOMPARE(InputText(), ToQString(memory.Texts().input));
+  QCOMPARE(ResultText(), ToQString(memory.Texts().result));
 }
 
 }  // namespace vantiro::qt::test

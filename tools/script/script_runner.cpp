@@ -202,8 +202,7 @@ void ScriptRunner::TypeInto(const std::u16string& text, bool replace) {
     return;
   }
   for (const char16_t unit : text) {
-    screen_.SetInputText(screen_.Texts().input + unit);
-    dialog_.OnInputChanged();
+    if (screen_.TypeAtEnd(unit)) dialog_.OnInputChanged();
   }
 }
 
