@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -63,11 +64,54 @@ void RatesFields(State& state, Image&& visit) {
 
 enum class ReadOutcome { kRead, kMissing, kUnreadable };
 
+// What an entry that is not a regular file is, for the line that says it is not read.
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 // Reads up to `limit` bytes of the file; a longer file is read only as far as the layout.
+// Only a regular file of this user that its owner may read is read, and it is read as it is:
+// nothing is opened that could block (a named pipe, a device), no link is followed (reading
+// through it would make the state depend on a file elsewhere and change that file's access
+// time) and nothing about the file is changed. Anything else is unreadable; `why` says why.
 ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
-                           std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+                           std::vector<std::uint8_t>& bytes, std::string& why) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return ReadOutcome::kMissing;
+    why = std::strerror(errno);
+    return ReadOutcome::kUnreadable;
+  }
+  if (!S_ISREG(entry.st_mode)) {
+    why = KindOf(entry.st_mode);
+    return ReadOutcome::kUnreadable;
+  }
+  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
+  // whatever took its place still cannot wait or follow a link.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
+    return ReadOutcome::kUnreadable;
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
+      file.st_dev != entry.st_dev) {
+    why = "changed while it was opened";
+  } else if (file.st_uid != ::geteuid()) {
+    why = "owned by another user";
+  } else if ((file.st_mode & S_IRUSR) == 0) {
+    // Root could read it all the same; the file says that not even its owner may.
+    why = "not readable by its owner";
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return ReadOutcome::kUnreadable;
+  }
   bytes.assign(limit, 0);
   std::size_t got = 0;
   while (got < limit) {
@@ -77,9 +121,15 @@ ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
-  ::fchmod(fd, kPrivateMode);
   ::close(fd);
   return ReadOutcome::kRead;
+}
+
+// The one line that tells the user a state file is not used.
+void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
+                      const char* instead) {
+  std::fprintf(stderr, "%s: %s not read (%s): %s\n", program_invocation_short_name, path.c_str(),
+               why.c_str(), instead);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -144,6 +194,12 @@ RatesStamp LocalTimeStamp() {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  // The new file replaces a regular file or a link (the link itself, never what it points
+  // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+    return false;
+  }
   std::string name = ".";
   name += path.filename().string();
   name += ".XXXXXX";
@@ -164,8 +220,9 @@ StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(st
 
 void StateFiles::LoadStateFiles(ConverterState& state) const {
   std::vector<std::uint8_t> bytes;
+  std::string why;
   const ReadOutcome state_file =
-      folder_ ? ReadFilePrefix(*folder_ / kStateFileName, kStateFileSize, bytes)
+      folder_ ? ReadFilePrefix(*folder_ / kStateFileName, kStateFileSize, bytes, why)
               : ReadOutcome::kUnreadable;
   if (state_file == ReadOutcome::kRead) {
     DecodeStateFile(bytes, state);
@@ -176,23 +233,31 @@ void StateFiles::LoadStateFiles(ConverterState& state) const {
       session.ToRow[5] = 1;
     }
   } else {
-    // A file that exists but cannot be read is not replaced: it may still be the user's.
     if (state_file == ReadOutcome::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
+    } else if (folder_) {
+      // An entry that is there but not read is left as it is until the save at the close,
+      // which replaces it when it is a regular file or a link and otherwise skips it. The
+      // program starts from the defaults in memory.
+      ReportUnreadable(*folder_ / kStateFileName, why, "starting from the defaults");
     }
     state.session.CurrentCategory = 5;
     state.session.FromRow[5] = 0;
     state.session.ToRow[5] = 1;
   }
 
+  why.clear();
   const ReadOutcome rates_file =
-      folder_ ? ReadFilePrefix(*folder_ / kRatesFileName, kRatesFileSize, bytes)
+      folder_ ? ReadFilePrefix(*folder_ / kRatesFileName, kRatesFileSize, bytes, why)
               : ReadOutcome::kUnreadable;
   if (rates_file == ReadOutcome::kRead) {
     DecodeRatesFile(bytes, state);
   } else if (rates_file == ReadOutcome::kMissing) {
     state.stamp = LocalTimeStamp();
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
+  } else if (folder_) {
+    // As for the state file: left as it is, the factory rates in memory.
+    ReportUnreadable(*folder_ / kRatesFileName, why, "using the built-in rates");
   }
 }
 
