@@ -1,16 +1,21 @@
 #include "persistence/state_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantiro {
@@ -150,6 +155,67 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// A save writes ".NAME.XXXXXX" (six letters or digits) beside NAME and renames it over NAME.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsTemporaryName(std::string_view name) {
+  for (const std::string_view file :
+       {std::string_view(kStateFileName), std::string_view(kRatesFileName)}) {
+    if (name.size() != 1 + file.size() + kTemporarySuffix.size() || name[0] != '.' ||
+        name.substr(1, file.size()) != file || name[1 + file.size()] != '.') {
+      continue;
+    }
+    const std::string_view random = name.substr(2 + file.size());
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  }
+  return false;
+}
+
+// A running save holds an exclusive lock on its temporary file from its creation to its
+// rename, and the clean-up removes only a temporary file that it has locked itself. So a
+// temporary file that can be locked belongs to no running save: it was left by a save that
+// was killed, and is older than any save still running, however many copies run.
+bool LockNewTemporary(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  // Removed by a clean-up between its creation and the lock: the save starts again.
+  struct stat file {};
+  return ::fstat(fd, &file) == 0 && file.st_nlink > 0;
+}
+
+void RemoveLeftTemporaries(const std::filesystem::path& folder) {
+  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return;
+  DIR* listing = ::fdopendir(folder_fd);
+  if (listing == nullptr) {
+    ::close(folder_fd);
+    return;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    struct stat named {};
+    // A save makes only regular files; nothing else of such a name is opened or removed.
+    if (!IsTemporaryName(entry->d_name) ||
+        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode)) {
+      continue;
+    }
+    const int fd = ::openat(folder_fd, entry->d_name,
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat file {};
+    // No save holds it, and it is still the file of that name (not one renamed there since).
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &file) == 0 &&
+        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == file.st_ino && named.st_dev == file.st_dev) {
+      ::unlinkat(folder_fd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(listing);  // closes folder_fd too
+}
+
 }  // namespace
 
 std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state) {
@@ -202,16 +268,28 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   }
   std::string name = ".";
   name += path.filename().string();
-  name += ".XXXXXX";
-  std::string temp = (path.parent_path() / name).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
+  name += kTemporarySuffix;
+  const std::string pattern = (path.parent_path() / name).string();
+  std::string temp;
+  int fd = -1;
+  // A clean-up at another copy's start may take the temporary file before it is locked.
+  for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+    temp = pattern;
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
+    if (fd < 0) return false;
+    if (!LockNewTemporary(fd)) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
   if (fd < 0) return false;
   const bool written = ::fchmod(fd, kPrivateMode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  // Renamed before the descriptor closes, so the lock lasts until the file has its name;
+  // fsync has already reported any error that closing could.
+  const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!renamed) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!renamed) return false;
   SyncFolder(path.parent_path());
   return true;
 }
@@ -219,6 +297,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
 void StateFiles::LoadStateFiles(ConverterState& state) const {
+  if (folder_) RemoveLeftTemporaries(*folder_);
   std::vector<std::uint8_t> bytes;
   std::string why;
   const ReadOutcome state_file =

@@ -40,10 +40,11 @@ class StateFiles {
  public:
   explicit StateFiles(std::optional<std::filesystem::path> folder);
 
-  /// Reads both files into `state`, creating a missing one from the values in memory. Only a
-  /// regular file of this user is read, and nothing is changed in it; any other entry of that name
-  /// keeps the defaults in memory, with one line on stderr. A state file that is missing or not
-  /// read leaves the program on "Temperature", Celsius to Fahrenheit.
+  /// Removes the temporary files of saves that were killed, then reads both files into
+  /// `state`, creating a missing one from the values in memory. Only a regular file of this
+  /// user is read, and nothing is changed in it; any other entry of that name keeps the
+  /// defaults in memory, with one line on stderr. A state file that is missing or not read
+  /// leaves the program on "Temperature", Celsius to Fahrenheit.
   void LoadStateFiles(ConverterState& state) const;
   void SaveStateFiles(const ConverterState& state) const;
 
