@@ -1,5 +1,7 @@
 // The `vantiro` program as a whole: one running copy, the state saved on every close request
 // that comes as a signal, and the message without a display.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "app/single_instance.h"
@@ -27,6 +30,8 @@ class ProgramTest : public QObject {
   void init();
   void guardAllowsOneCopyPerProgramFile_data();
   void guardAllowsOneCopyPerProgramFile();
+  void guardSocketLivesInAFolderOfTheUsersAlone_data();
+  void guardSocketLivesInAFolderOfTheUsersAlone();
   void twoStartsLeaveOneWindow();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
@@ -81,14 +86,60 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   QFETCH(QString, second);
   QFETCH(bool, second_runs);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
-  SingleInstanceGuard running(first);
+  SingleInstanceGuard running(first, std::nullopt);
   QVERIFY(running.Claim());
   QVERIFY(running.serverName().startsWith(root_->path()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(second);
+  SingleInstanceGuard later(second, std::nullopt);
   QCOMPARE(later.Claim(), second_runs);
   if (!second_runs) QVERIFY(raised.wait());
   QCOMPARE(raised.size(), second_runs ? 0 : 1);
+}
+
+void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone_data() {
+  QTest::addColumn<QString>("runtime");
+  QTest::addColumn<QString>("socket_folder");
+  QTest::newRow("private runtime folder") << "private"
+                                          << "run";
+  QTest::newRow("no runtime folder: the state folder") << ""
+                                                       << "state";
+  QTest::newRow("runtime folder others may write to") << "shared"
+                                                      << "state";
+  if (::geteuid() == 0) {
+    QTest::newRow("runtime folder of another user") << "foreign"
+                                                    << "state";
+  }
+}
+
+void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone() {
+  QFETCH(QString, runtime);
+  QFETCH(QString, socket_folder);
+  const QString run = QDir(root_->path()).filePath(QStringLiteral("run"));
+  const QString state = QDir(root_->path()).filePath(QStringLiteral("state"));
+  QVERIFY(QDir().mkdir(state,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  if (runtime == QStringLiteral("shared"))
+    QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                           QFileDevice::ExeOther));
+  if (runtime == QStringLiteral("foreign"))
+    QCOMPARE(::chown(run.toLocal8Bit().constData(), 4242, 4242), 0);
+  if (runtime.isEmpty()) {
+    qunsetenv("XDG_RUNTIME_DIR");
+  } else {
+    qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+  }
+
+  const std::filesystem::path state_path(state.toStdString());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), state_path);
+  QVERIFY(running.Claim());
+  QCOMPARE(QFileInfo(running.serverName()).absolutePath(),
+           socket_folder == QStringLiteral("run") ? run : state);
+  QVERIFY(QFileInfo::exists(running.serverName()));
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), state_path);
+  QVERIFY(!later.Claim());
+  QVERIFY(raised.wait());
 }
 
 void ProgramTest::twoStartsLeaveOneWindow() {
