@@ -53,6 +53,12 @@ class Window {
     dialog_.OnStylusDown((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     dialog_.OnStylusUp();
   }
+  /// Types at the end of the input one code unit at a time, each key recomputing the entry.
+  void Type(std::u16string_view text) {
+    for (const char16_t unit : text) {
+      if (screen_.TypeAtEnd(unit)) dialog_.OnInputChanged();
+    }
+  }
   std::u16string Result() const { return screen_.Texts().result; }
   /// Empties the screen's log of played clicks, which otherwise grows with every key.
   void ForgetSounds() { screen_.TakeSounds(); }
@@ -129,6 +135,25 @@ void BM_RecalcFromInput(benchmark::State& state) {
 BENCHMARK(BM_RecalcFromInput)->ArgName("category")->Arg(kWeight)->Arg(kTemperature)->Arg(kCurrency);
 
 // A unit is picked in the from list, alternately pound and kilogram of Weight (Mass).
+// Typing the longest entry the input holds, one key at a time, as the replay tool's `type`
+// does: each key reads the whole entry again. Arg 0 types integer digits, 1 fraction
+// digits, 2 fraction zeros before a last digit.
+void BM_TypeLongestEntry(benchmark::State& state) {
+  const std::u16string entries[] = {
+      std::u16string(kInputMaxLength, u'7'),
+      u"0." + std::u16string(kInputMaxLength - 2, u'3'),
+      u"0." + std::u16string(kInputMaxLength - 3, u'0') + u"5",
+  };
+  const std::u16string& entry = entries[state.range(0)];
+  for (auto _ : state) {
+    Window window;
+    window.Category(kWeight);
+    window.Type(entry);
+    if (window.Result().empty()) state.SkipWithError("no result shown");
+  }
+}
+BENCHMARK(BM_TypeLongestEntry)->ArgName("digits")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 void BM_RecalcFromLists(benchmark::State& state) {
   Window window;
   window.Category(kWeight);
