@@ -172,48 +172,58 @@ bool IsTemporaryName(std::string_view name) {
   return false;
 }
 
-// A running save holds an exclusive lock on its temporary file from its creation to its
-// rename, and the clean-up removes only a temporary file that it has locked itself. So a
-// temporary file that can be locked belongs to no running save: it was left by a save that
-// was killed, and is older than any save still running, however many copies run.
-bool LockNewTemporary(int fd) {
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return false;
+// A save holds a shared lock on its folder from the creation of its temporary file to the
+// rename; the clean-up at start holds it exclusively. While the clean-up holds it no save
+// runs, in this copy or any other, so every temporary file then in the folder is one that a
+// killed save left: older than any save still running. Saves take milliseconds, so the
+// clean-up waits a little for a moment without one, and otherwise leaves the files to the
+// next start rather than hold up this one. Where the file system has no such locks (some
+// network file systems), nothing is cleaned up and saves go on as before.
+class FolderLock {
+ public:
+  FolderLock(const std::filesystem::path& folder, int operation)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    constexpr int kTries = 200;
+    for (int tries = 0;; ++tries) {
+      if (::flock(fd_, operation) == 0) {
+        locked_ = true;
+        return;
+      }
+      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kTries) return;
+      if (errno == EWOULDBLOCK) ::usleep(1000);
+    }
   }
-  // Removed by a clean-up between its creation and the lock: the save starts again.
-  struct stat file {};
-  return ::fstat(fd, &file) == 0 && file.st_nlink > 0;
-}
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // which also ends the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  int fd() const { return fd_; }
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
 
 void RemoveLeftTemporaries(const std::filesystem::path& folder) {
-  const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd < 0) return;
-  DIR* listing = ::fdopendir(folder_fd);
-  if (listing == nullptr) {
-    ::close(folder_fd);
-    return;
-  }
+  const FolderLock lock(folder, LOCK_EX | LOCK_NB);
+  if (!lock.locked()) return;
+  // A listing of its own, so that closing it leaves the lock's descriptor alone.
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
   while (const dirent* entry = ::readdir(listing)) {
     struct stat named {};
-    // A save makes only regular files; nothing else of such a name is opened or removed.
-    if (!IsTemporaryName(entry->d_name) ||
-        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(named.st_mode)) {
-      continue;
+    // A save makes only regular files; nothing else of such a name is removed.
+    if (IsTemporaryName(entry->d_name) &&
+        ::fstatat(lock.fd(), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(named.st_mode)) {
+      ::unlinkat(lock.fd(), entry->d_name, 0);
     }
-    const int fd = ::openat(folder_fd, entry->d_name,
-                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat file {};
-    // No save holds it, and it is still the file of that name (not one renamed there since).
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &file) == 0 &&
-        ::fstatat(folder_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_ino == file.st_ino && named.st_dev == file.st_dev) {
-      ::unlinkat(folder_fd, entry->d_name, 0);
-    }
-    ::close(fd);
   }
-  ::closedir(listing);  // closes folder_fd too
+  ::closedir(listing);
 }
 
 }  // namespace
@@ -266,30 +276,19 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
     return false;
   }
+  const FolderLock saving(path.parent_path(), LOCK_SH);
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
-  const std::string pattern = (path.parent_path() / name).string();
-  std::string temp;
-  int fd = -1;
-  // A clean-up at another copy's start may take the temporary file before it is locked.
-  for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-    temp = pattern;
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
-    if (fd < 0) return false;
-    if (!LockNewTemporary(fd)) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
+  std::string temp = (path.parent_path() / name).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
   if (fd < 0) return false;
   const bool written = ::fchmod(fd, kPrivateMode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  // Renamed before the descriptor closes, so the lock lasts until the file has its name;
-  // fsync has already reported any error that closing could.
-  const bool renamed = written && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!renamed) ::unlink(temp.c_str());
-  ::close(fd);
-  if (!renamed) return false;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
   SyncFolder(path.parent_path());
   return true;
 }
