@@ -238,7 +238,7 @@ class OddStateFilesTest : public ::testing::Test {
   // The user's own file elsewhere, holding `image`, with times long past: a read of it
   // would show in its access time.
   fs::path Victim(const Bytes& image) const {
-    const fs::path victim = Elsewhere() / "victim";
+    fs::path victim = Elsewhere() / "victim";
     WriteAll(victim, image);
     ::chmod(victim.c_str(), 0644);
     const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
