@@ -66,11 +66,14 @@ int CConverterApp::Run(int argc, char** argv) {
   QApplication app(argc, argv);
   PrepareApplication(app);
 
-  SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
+  // Watched from here on, so that a close request during the start is not lost: it is
+  // taken up as soon as the window runs.
+  TerminationWatcher watcher;
+  const std::optional<std::filesystem::path> folder = StateFolder();
+  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
   if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
-  CConverterDlg window{StateFiles(StateFolder())};
-  TerminationWatcher watcher;
+  CConverterDlg window{StateFiles(folder)};
   ConnectRequests(app, guard, watcher, window);
   window.Run();
   return 0;

@@ -29,7 +29,7 @@ class TerminationWatcher;
 /// Names the application and applies its fixed look; run once the QApplication exists.
 void PrepareApplication(QApplication& app);
 
-/// Makes a second start, SIGTERM and the desktop's log-out reach the window.
+/// Makes a second start, SIGTERM, SIGINT, SIGHUP and the desktop's log-out reach the window.
 void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                      const TerminationWatcher& watcher, CConverterDlg& window);
 

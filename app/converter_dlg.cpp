@@ -126,6 +126,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.category->setInsertPolicy(QComboBox::NoInsert);
 
   w.input = CreateField(this, kInputRect, false);
+  w.input->setMaxLength(static_cast<int>(kInputMaxLength));
   w.result = CreateField(this, kResultRect, true);
   ShowBackground(w);
 

@@ -18,7 +18,7 @@
 namespace vantiro::qt {
 namespace {
 
-// sun_path holds 108 bytes with the terminating zero; a longer runtime path is not used.
+// sun_path holds 108 bytes with the terminating zero; a longer path is not used.
 constexpr qsizetype kMaxSocketPath = 100;
 constexpr char kRaiseRequest[] = "raise";
 constexpr int kListenBacklog = 8;
@@ -54,27 +54,13 @@ QString ReadToken(int connection) {
   return QString::fromLatin1(line.mid(prefix.size()));
 }
 
-/// The fallback folder when there is no runtime folder: one per user, under /tmp.
-QString PrivateTempFolder() {
-  return QStringLiteral("/tmp/vantiro-%1").arg(static_cast<qulonglong>(::getuid()));
-}
-
-/// True when `folder` is a real folder (not a link) that belongs to this user, and only to it.
-bool IsPrivateFolder(const QByteArray& folder) {
+/// True when `folder` is a real folder (not a link) that belongs to this user, and only to it:
+/// no other user can put a socket there, nor take one away.
+bool IsPrivateFolder(const QString& folder) {
+  const QByteArray path = folder.toLocal8Bit();
   struct stat info {};
-  if (::lstat(folder.constData(), &info) != 0) return false;
+  if (::lstat(path.constData(), &info) != 0) return false;
   return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-/// Creates the socket's folder when it is the private folder under /tmp, and checks that
-/// whichever folder holds the socket is private to the user.
-bool PrepareFolder(const QString& socket_path) {
-  const QByteArray folder = QFileInfo(socket_path).absolutePath().toLocal8Bit();
-  if (QString::fromLocal8Bit(folder) == PrivateTempFolder() &&
-      ::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-    return false;
-  }
-  return IsPrivateFolder(folder);
 }
 
 bool FillAddress(const QString& path, sockaddr_un& address) {
@@ -92,24 +78,29 @@ int NewSocket(int flags) { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC |
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& program, QObject* parent)
-    : QObject(parent), name_(ServerName(program)) {}
+SingleInstanceGuard::SingleInstanceGuard(const QString& program,
+                                         const std::optional<std::filesystem::path>& private_folder,
+                                         QObject* parent)
+    : QObject(parent), name_(ServerName(program, private_folder)) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() { StopListening(); }
 
-QString SingleInstanceGuard::ServerName(const QString& program) {
+QString SingleInstanceGuard::ServerName(
+    const QString& program, const std::optional<std::filesystem::path>& private_folder) {
   const QByteArray key = QByteArray::number(static_cast<qulonglong>(::getuid())) + '\n' +
                          QDir::cleanPath(QFileInfo(program).absoluteFilePath()).toUtf8();
   const QString name =
       QStringLiteral("vantiro-") +
       QString::fromLatin1(
           QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) {
-    QString path = QDir(runtime).filePath(name);
+  const QString state_folder =
+      private_folder ? QString::fromStdString(private_folder->string()) : QString();
+  for (const QString& folder : {qEnvironmentVariable("XDG_RUNTIME_DIR"), state_folder}) {
+    if (folder.isEmpty() || !IsPrivateFolder(folder)) continue;
+    QString path = QDir(folder).filePath(name);
     if (path.toLocal8Bit().size() <= kMaxSocketPath) return path;
   }
-  return QDir(PrivateTempFolder()).filePath(name);
+  return {};
 }
 
 bool SingleInstanceGuard::AskRunningCopy() const {
@@ -153,7 +144,7 @@ bool SingleInstanceGuard::Listen() {
 
 bool SingleInstanceGuard::Claim() {
   // Without a private folder for the socket there is no safe guard: this copy just runs.
-  if (!PrepareFolder(name_)) return true;
+  if (name_.isEmpty() || !IsPrivateFolder(QFileInfo(name_).absolutePath())) return true;
   if (AskRunningCopy()) return false;
   if (Listen()) return true;
   // A socket left behind by a copy that did not end normally: nobody answers on it.

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -13,8 +15,11 @@ class SingleInstanceGuard : public QObject {
   Q_OBJECT
 
  public:
-  /// `program` is the absolute path of the program file.
-  explicit SingleInstanceGuard(const QString& program, QObject* parent = nullptr);
+  /// `program` is the absolute path of the program file; `private_folder` (the state
+  /// folder) holds the socket when there is no runtime folder.
+  SingleInstanceGuard(const QString& program,
+                      const std::optional<std::filesystem::path>& private_folder,
+                      QObject* parent = nullptr);
   ~SingleInstanceGuard() override;
 
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
@@ -25,9 +30,12 @@ class SingleInstanceGuard : public QObject {
   bool Claim();
 
   /// The socket's path: a name derived from the user id and the program path, inside the
-  /// user's runtime folder when there is one, else inside a private folder under /tmp.
+  /// user's runtime folder when there is one, else inside `private_folder`; empty when
+  /// neither can hold it. Claim uses it only in a folder that belongs to the user alone,
+  /// which no other user can prepare beforehand.
   const QString& ServerName() const { return name_; }
-  static QString ServerName(const QString& program);
+  static QString ServerName(const QString& program,
+                            const std::optional<std::filesystem::path>& private_folder);
 
  signals:
   /// A later copy asked this one to come to the front, handing over the activation token

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <csignal>
 
 namespace vantiro::qt {
 namespace {
@@ -21,18 +20,30 @@ extern "C" void OnTerminateSignal(int) {
 }  // namespace
 
 TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signal_fds) != 0) return;
+  // Non-blocking, so the handler never waits: a byte that does not fit joins the requests
+  // already waiting, which all mean the same.
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signal_fds) != 0) {
+    return;
+  }
   notifier_ = new QSocketNotifier(g_signal_fds[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationWatcher::onSignalByte);
   struct sigaction action {};
   action.sa_handler = OnTerminateSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  installed_ = ::sigaction(SIGTERM, &action, nullptr) == 0;
+  for (Handled& signal : handled_) {
+    if (::sigaction(signal.number, nullptr, &signal.previous) != 0) continue;
+    // A program started with SIGINT or SIGHUP ignored (in the background, or by nohup) is
+    // meant to outlive the terminal's Ctrl+C and hang-up; SIGTERM always asks it to close.
+    if (signal.number != SIGTERM && signal.previous.sa_handler == SIG_IGN) continue;
+    signal.installed = ::sigaction(signal.number, &action, nullptr) == 0;
+  }
 }
 
 TerminationWatcher::~TerminationWatcher() {
-  if (installed_) std::signal(SIGTERM, SIG_DFL);
+  for (Handled& signal : handled_) {
+    if (signal.installed) ::sigaction(signal.number, &signal.previous, nullptr);
+  }
   delete notifier_;
   for (int& fd : g_signal_fds) {
     if (fd >= 0) ::close(fd);
@@ -41,8 +52,8 @@ TerminationWatcher::~TerminationWatcher() {
 }
 
 void TerminationWatcher::onSignalByte() {
-  char byte = 0;
-  const ssize_t got = ::read(g_signal_fds[1], &byte, 1);
+  char bytes[64];
+  const ssize_t got = ::read(g_signal_fds[1], bytes, sizeof bytes);
   static_cast<void>(got);
   emit terminationRequested();
 }

@@ -94,6 +94,25 @@ void BM_RecalcFromInput(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalcFromInput)->ArgName("category")->Arg(kWeight)->Arg(kTemperature)->Arg(kCurrency);
 
+// Typing the longest entry the input holds, one key at a time, as the replay tool's `type`
+// does: each key reads the whole entry again. Arg 0 types integer digits, 1 fraction
+// digits, 2 fraction zeros before a last digit.
+void BM_TypeLongestEntry(benchmark::State& state) {
+  const std::u16string entries[] = {
+      std::u16string(kInputMaxLength, u'7'),
+      u"0." + std::u16string(kInputMaxLength - 2, u'3'),
+      u"0." + std::u16string(kInputMaxLength - 3, u'0') + u"5",
+  };
+  const std::u16string& entry = entries[state.range(0)];
+  for (auto _ : state) {
+    ConverterDriver window;  // without state files
+    window.ChooseCategory(kWeight);
+    window.Type(entry);
+    if (window.screen().Texts().result.empty()) state.SkipWithError("no result shown");
+  }
+}
+BENCHMARK(BM_TypeLongestEntry)->ArgName("digits")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // A unit is picked in the from list, alternately pound and kilogram of Weight (Mass).
 void BM_RecalcFromLists(benchmark::State& state) {
   ConverterDriver window;  // without state files

@@ -46,13 +46,14 @@ int main(int argc, char** argv) {
   const double qapp_ms = clock.NowMs();
   const long qapp_rss_kb = StatusKb("VmRSS");
 
-  SingleInstanceGuard guard(QCoreApplication::applicationFilePath());
+  const std::optional<std::filesystem::path> folder = StateFolder();
+  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
   if (!guard.Claim()) {
     std::fprintf(stderr, "vantiro_startup_probe: another copy is running\n");
     return 1;
   }
 
-  CConverterDlg window{vantiro::StateFiles(StateFolder())};
+  CConverterDlg window{vantiro::StateFiles(folder)};
   TerminationWatcher watcher;
   ConnectRequests(app, guard, watcher, window);
   const long window_rss_kb = StatusKb("VmRSS");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace vantiro {
 namespace {
@@ -16,6 +17,37 @@ bool MayBelongToNumber(char16_t c) {
 
 // Y <- (Y * 10 + code) - 48, one double step at a time.
 double DigitStep(double y, char16_t c) { return (y * 10.0 + static_cast<double>(c)) - 48.0; }
+
+// The position of the first character at or after `i` outside `first` to `last`. Whole
+// blocks are tested without an early exit, which the compiler turns into wide operations.
+std::size_t EndOfRun(std::u16string_view text, std::size_t i, char16_t first, char16_t last) {
+  constexpr std::size_t kBlock = 16;
+  const auto outside = [&](char16_t c) {
+    return static_cast<std::uint16_t>(c - first) > static_cast<std::uint16_t>(last - first);
+  };
+  while (i + kBlock <= text.size()) {
+    unsigned others = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) others |= static_cast<unsigned>(outside(text[i + k]));
+    if (others != 0) break;
+    i += kBlock;
+  }
+  while (i < text.size() && !outside(text[i])) ++i;
+  return i;
+}
+
+// The position of the last digit of the run that follows `i`.
+std::size_t LastOfDigits(std::u16string_view text, std::size_t i) {
+  return EndOfRun(text, i + 1, u'0', u'9') - 1;
+}
+
+// After a digit step at `i` that left `y`, the position of the last of the following digits
+// that cannot change `y` any more: an infinite `y` stays infinite for every digit, a zero
+// stays zero for every "0". Skipping them keeps a long entry from costing a step per digit.
+std::size_t LastDigitWithoutEffect(std::u16string_view text, std::size_t i, double y) {
+  if (std::isinf(y)) return LastOfDigits(text, i);
+  if (y == 0.0) return EndOfRun(text, i + 1, u'0', u'0') - 1;
+  return i;
+}
 
 }  // namespace
 
@@ -37,6 +69,7 @@ double ParseEntry(std::u16string_view text) {
       case ParseState::kStart:
         if (digit) {
           mantissa = DigitStep(mantissa, c);
+          i = LastDigitWithoutEffect(text, i, mantissa);
           state = ParseState::kIntegerPart;
         } else if (c == u'+' || c == u'-') {
           mantissa_sign = c == u'-' ? -1 : 1;
@@ -51,6 +84,7 @@ double ParseEntry(std::u16string_view text) {
       case ParseState::kIntegerPart:
         if (digit) {
           mantissa = DigitStep(mantissa, c);
+          i = LastDigitWithoutEffect(text, i, mantissa);
         } else if (c == u'.') {
           point = static_cast<int>(i);
           state = ParseState::kFractionPart;
@@ -62,11 +96,20 @@ double ParseEntry(std::u16string_view text) {
         break;
       case ParseState::kFractionPart:
         if (digit) {
+          // A "0" adds +0, which leaves the (never negative) mantissa as it is.
+          if (c == u'0') {
+            i = EndOfRun(text, i + 1, u'0', u'0') - 1;
+            break;
+          }
           const double d = static_cast<double>(static_cast<int>(c) - 48);
           const double q = std::pow(10.0, static_cast<double>(static_cast<int>(i) - point));
           const double r = 1.0 / q;
           const double t = r * d;
-          mantissa = t + mantissa;
+          const double sum = t + mantissa;
+          // Every later digit adds less than this one (at most 9 tenths of it), so once a
+          // digit leaves the mantissa as it was, so do all the others of the run.
+          if (sum == mantissa) i = LastOfDigits(text, i);
+          mantissa = sum;
         } else if (exponent_letter) {
           state = ParseState::kExponentStart;
         } else {
@@ -76,6 +119,7 @@ double ParseEntry(std::u16string_view text) {
       case ParseState::kExponentStart:
         if (digit) {
           exponent = DigitStep(exponent, c);
+          i = LastDigitWithoutEffect(text, i, exponent);
           state = ParseState::kExponentDigits;
         } else if (c == u'+' || c == u'-') {
           exponent_sign = c == u'-' ? -1 : 1;
@@ -87,6 +131,7 @@ double ParseEntry(std::u16string_view text) {
       case ParseState::kExponentDigits:
         if (digit) {
           exponent = DigitStep(exponent, c);
+          i = LastDigitWithoutEffect(text, i, exponent);
         } else {
           stop = true;
         }

@@ -30,6 +30,21 @@ void MemoryScreen::Select(ListControl list, int row) {
   rows.selection = row >= 0 && row < RowCount(list) ? row : -1;
 }
 
+void MemoryScreen::SetTexts(const ScreenTexts& texts) {
+  texts_ = texts;
+  if (texts_.input.size() > kInputMaxLength) texts_.input.resize(kInputMaxLength);
+}
+
+void MemoryScreen::SetInputText(std::u16string_view text) {
+  texts_.input = text.substr(0, kInputMaxLength);
+}
+
+bool MemoryScreen::TypeAtEnd(char16_t unit) {
+  if (texts_.input.size() >= kInputMaxLength) return false;
+  texts_.input += unit;
+  return true;
+}
+
 void MemoryScreen::PlaceKeyImage(int key, PixelRect rect) {
   KeyImage& image = Image(key);
   image.rect = rect;

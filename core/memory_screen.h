@@ -26,8 +26,11 @@ class MemoryScreen : public Screen {
   void Select(ListControl list, int row) override;
 
   void GetTexts(ScreenTexts& texts) const override { texts = texts_; }
-  void SetTexts(const ScreenTexts& texts) override { texts_ = texts; }
-  void SetInputText(std::u16string_view text) override { texts_.input = text; }
+  void SetTexts(const ScreenTexts& texts) override;
+  void SetInputText(std::u16string_view text) override;
+  /// A keystroke at the end of the input field: appends `unit` unless the field is full.
+  /// Returns whether the text changed (only then does the field send a notification).
+  bool TypeAtEnd(char16_t unit);
   void SetInputReadOnly(bool read_only) override { input_read_only_ = read_only; }
   bool InputReadOnly() const override { return input_read_only_; }
   void SelectAllText(Control control) override { last_selected_all_ = control; }

@@ -3,6 +3,7 @@
 // the replay tool, so both run the very same engine, calculator and window logic.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ enum class Control : int {
   kToList = 1008,
   kToCaption = 1009,
 };
+
+/// The most UTF-16 code units the input field holds, in every window: a longer text put into
+/// it is cut to this length, and a keystroke into a full field changes nothing.
+inline constexpr std::size_t kInputMaxLength = 32767;
 
 /// The three controls that hold rows: the category box and the two unit lists.
 enum class ListControl { kCategory, kFrom, kTo };

@@ -1,15 +1,21 @@
 #include "persistence/state_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantiro {
@@ -63,11 +69,54 @@ void RatesFields(State& state, Image&& visit) {
 
 enum class ReadOutcome { kRead, kMissing, kUnreadable };
 
+// What an entry that is not a regular file is, for the line that says it is not read.
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 // Reads up to `limit` bytes of the file; a longer file is read only as far as the layout.
+// Only a regular file of this user that its owner may read is read, and it is read as it is:
+// nothing is opened that could block (a named pipe, a device), no link is followed (reading
+// through it would make the state depend on a file elsewhere and change that file's access
+// time) and nothing about the file is changed. Anything else is unreadable; `why` says why.
 ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
-                           std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kUnreadable;
+                           std::vector<std::uint8_t>& bytes, std::string& why) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return ReadOutcome::kMissing;
+    why = std::strerror(errno);
+    return ReadOutcome::kUnreadable;
+  }
+  if (!S_ISREG(entry.st_mode)) {
+    why = KindOf(entry.st_mode);
+    return ReadOutcome::kUnreadable;
+  }
+  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
+  // whatever took its place still cannot wait or follow a link.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
+    return ReadOutcome::kUnreadable;
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
+      file.st_dev != entry.st_dev) {
+    why = "changed while it was opened";
+  } else if (file.st_uid != ::geteuid()) {
+    why = "owned by another user";
+  } else if ((file.st_mode & S_IRUSR) == 0) {
+    // Root could read it all the same; the file says that not even its owner may.
+    why = "not readable by its owner";
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return ReadOutcome::kUnreadable;
+  }
   bytes.assign(limit, 0);
   std::size_t got = 0;
   while (got < limit) {
@@ -77,9 +126,15 @@ ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
-  ::fchmod(fd, kPrivateMode);
   ::close(fd);
   return ReadOutcome::kRead;
+}
+
+// The one line that tells the user a state file is not used.
+void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
+                      const char* instead) {
+  std::fprintf(stderr, "%s: %s not read (%s): %s\n", program_invocation_short_name, path.c_str(),
+               why.c_str(), instead);
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -104,6 +159,77 @@ void StartAtFirstStartEntry(ConversionSession& session) {
   session.CurrentCategory = kFirstStartCategory;
   session.FromRow[kFirstStartCategory] = kFirstStartFromRow;
   session.ToRow[kFirstStartCategory] = kFirstStartToRow;
+}
+
+// A save writes ".NAME.XXXXXX" (six letters or digits) beside NAME and renames it over NAME.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+bool IsTemporaryName(std::string_view name) {
+  for (const std::string_view file :
+       {std::string_view(kStateFileName), std::string_view(kRatesFileName)}) {
+    if (name.size() != 1 + file.size() + kTemporarySuffix.size() || name[0] != '.' ||
+        name.substr(1, file.size()) != file || name[1 + file.size()] != '.') {
+      continue;
+    }
+    const std::string_view random = name.substr(2 + file.size());
+    return std::all_of(random.begin(), random.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  }
+  return false;
+}
+
+// A save holds a shared lock on its folder from the creation of its temporary file to the
+// rename; the clean-up at start holds it exclusively. While the clean-up holds it no save
+// runs, in this copy or any other, so every temporary file then in the folder is one that a
+// killed save left: older than any save still running. Saves take milliseconds, so the
+// clean-up waits a little for a moment without one, and otherwise leaves the files to the
+// next start rather than hold up this one. Where the file system has no such locks (some
+// network file systems), nothing is cleaned up and saves go on as before.
+class FolderLock {
+ public:
+  FolderLock(const std::filesystem::path& folder, int operation)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    constexpr int kTries = 200;
+    for (int tries = 0;; ++tries) {
+      if (::flock(fd_, operation) == 0) {
+        locked_ = true;
+        return;
+      }
+      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kTries) return;
+      if (errno == EWOULDBLOCK) ::usleep(1000);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // which also ends the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  int fd() const { return fd_; }
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+void RemoveLeftTemporaries(const std::filesystem::path& folder) {
+  const FolderLock lock(folder, LOCK_EX | LOCK_NB);
+  if (!lock.locked()) return;
+  // A listing of its own, so that closing it leaves the lock's descriptor alone.
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    struct stat named {};
+    // A save makes only regular files; nothing else of such a name is removed.
+    if (IsTemporaryName(entry->d_name) &&
+        ::fstatat(lock.fd(), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(named.st_mode)) {
+      ::unlinkat(lock.fd(), entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
 }
 
 }  // namespace
@@ -150,9 +276,16 @@ RatesStamp LocalTimeStamp() {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  // The new file replaces a regular file or a link (the link itself, never what it points
+  // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+    return false;
+  }
+  const FolderLock saving(path.parent_path(), LOCK_SH);
   std::string name = ".";
   name += path.filename().string();
-  name += ".XXXXXX";
+  name += kTemporarySuffix;
   std::string temp = (path.parent_path() / name).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
   if (fd < 0) return false;
@@ -169,30 +302,40 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
 void StateFiles::LoadStateFiles(ConverterState& state) const {
+  if (folder_) RemoveLeftTemporaries(*folder_);
   std::vector<std::uint8_t> bytes;
+  std::string why;
   const ReadOutcome state_file =
-      folder_ ? ReadFilePrefix(*folder_ / kStateFileName, kStateFileSize, bytes)
+      folder_ ? ReadFilePrefix(*folder_ / kStateFileName, kStateFileSize, bytes, why)
               : ReadOutcome::kUnreadable;
   if (state_file == ReadOutcome::kRead) {
     DecodeStateFile(bytes, state);
     const std::int32_t category = state.session.CurrentCategory;
     if (category < 0 || category >= kCategoryCount) StartAtFirstStartEntry(state.session);
   } else {
-    // A file that exists but cannot be read is not replaced: it may still be the user's.
     if (state_file == ReadOutcome::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
+    } else if (folder_) {
+      // An entry that is there but not read is left as it is until the save at the close,
+      // which replaces it when it is a regular file or a link and otherwise skips it. The
+      // program starts from the defaults in memory.
+      ReportUnreadable(*folder_ / kStateFileName, why, "starting from the defaults");
     }
     StartAtFirstStartEntry(state.session);
   }
 
+  why.clear();
   const ReadOutcome rates_file =
-      folder_ ? ReadFilePrefix(*folder_ / kRatesFileName, kRatesFileSize, bytes)
+      folder_ ? ReadFilePrefix(*folder_ / kRatesFileName, kRatesFileSize, bytes, why)
               : ReadOutcome::kUnreadable;
   if (rates_file == ReadOutcome::kRead) {
     DecodeRatesFile(bytes, state);
   } else if (rates_file == ReadOutcome::kMissing) {
     state.stamp = LocalTimeStamp();
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
+  } else if (folder_) {
+    // As for the state file: left as it is, the factory rates in memory.
+    ReportUnreadable(*folder_ / kRatesFileName, why, "using the built-in rates");
   }
 }
 

@@ -29,8 +29,9 @@ RatesStamp LocalTimeStamp();
 
 /// Replaces `path` by a file holding `bytes` (mode 0600) so that the old file or the new
 /// one is always whole: written to a temporary file in the same folder, flushed to disk,
-/// then renamed over the old one. Returns false, leaving the old file as it was, when the
-/// folder cannot be written.
+/// then renamed over the old one. Only a regular file or a link (the link itself) is
+/// replaced. Returns false, leaving the old entry as it was, when the folder cannot be
+/// written or the entry is a folder, named pipe, device or socket.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 /// Loads and saves the two files in one folder. Without a folder nothing is read or
@@ -39,8 +40,11 @@ class StateFiles {
  public:
   explicit StateFiles(std::optional<std::filesystem::path> folder);
 
-  /// Reads both files into `state`, creating a missing one from the values in memory. A
-  /// missing state file leaves the program on "Temperature", Celsius to Fahrenheit.
+  /// Removes the temporary files of saves that were killed, then reads both files into
+  /// `state`, creating a missing one from the values in memory. Only a regular file of this
+  /// user is read, and nothing is changed in it; any other entry of that name keeps the
+  /// defaults in memory, with one line on stderr. A state file that is missing or not read
+  /// leaves the program on "Temperature", Celsius to Fahrenheit.
   void LoadStateFiles(ConverterState& state) const;
   void SaveStateFiles(const ConverterState& state) const;
 

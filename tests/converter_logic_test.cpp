@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converter_fixture.h"
+#include "core/entry_text.h"
 #include "window/menu.h"
 
 namespace vantiro {
@@ -98,6 +99,23 @@ TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
   EXPECT_EQ(converter.Result(), u"12");
   EXPECT_EQ(converter.state().session.EnteredValue[6], 12.0);
   EXPECT_EQ(converter.screen().Focus(), Control::kFromList);
+}
+
+// The input field holds kInputMaxLength code units, as the window's field does: a longer
+// paste is cut, and a keystroke into the full field changes nothing and sends nothing.
+TEST(DialogTest, LongestEntryIsCutAndAFullFieldTakesNoKeystroke) {
+  Converter converter;
+  converter.Category(6);
+  const std::u16string pasted = u"12." + std::u16string(40000, u'5');
+  converter.screen().SetClipboardText(pasted);
+  converter.logic().OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.Input(), pasted.substr(0, kInputMaxLength));
+  EXPECT_EQ(converter.state().session.EnteredValue[6], ParseEntry(converter.Input()));
+  EXPECT_FALSE(converter.screen().TypeAtEnd(u'9'));
+  EXPECT_EQ(converter.Input().size(), kInputMaxLength);
+  converter.Edit(u"1");
+  EXPECT_TRUE(converter.screen().TypeAtEnd(u'2'));
+  EXPECT_EQ(converter.Input(), u"12");
 }
 
 TEST(DialogTest, PasteIntoAChartChangesNothingButMovesTheFocus) {

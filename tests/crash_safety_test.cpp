@@ -1,6 +1,7 @@
 // The state files survive a program killed in the middle of a save, a folder that cannot be
-// written and a full disk: each file on disk is always one whole image, and a save that
-// cannot be written keeps the values in memory.
+// written and a full disk: each file on disk is always one whole image, a save that cannot
+// be written keeps the values in memory, and the next start removes the temporary files a
+// killed save left, but never those of a save still running.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -197,6 +198,7 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
 
   bool on_disk_is_b = false;
   bool saw_a_save_complete = false;
+  std::size_t left_by_kills = 0;
   for (int kill_number = 0; kill_number < 500; ++kill_number) {
     SCOPED_TRACE("kill " + std::to_string(kill_number));
     const pid_t child = ::fork();
@@ -217,17 +219,21 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
     ASSERT_TRUE(rates == rates_a || rates == rates_b) << "the rates file is torn or mixed";
     ASSERT_EQ(StrayNames(folder.path()), std::vector<std::string>{});
 
-    // Whatever temporary files the kill left behind, the files load as one of the saves.
+    // Whatever temporary files the kill left behind, the files load as one of the saves,
+    // and the start removes those files.
+    left_by_kills += TemporaryNames(folder.path()).size();
     ConverterState loaded;
     files.LoadStateFiles(loaded);
     ASSERT_TRUE(SameStateFileFields(loaded, a) || SameStateFileFields(loaded, b));
     ASSERT_TRUE(SameRatesFileFields(loaded, a) || SameRatesFileFields(loaded, b));
+    ASSERT_EQ(TemporaryNames(folder.path()), std::vector<std::string>{});
 
     const bool now_b = state == state_b;
     if (now_b != on_disk_is_b) saw_a_save_complete = true;
     on_disk_is_b = now_b;
   }
   EXPECT_TRUE(saw_a_save_complete) << "no save ever completed, so nothing was exercised";
+  EXPECT_GT(left_by_kills, 0u) << "no kill left a temporary file, so none was removed";
 
   // Leftover temporary files get in the way of neither a later save nor a later load.
   files.SaveStateFiles(b);
@@ -237,6 +243,43 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
   files.LoadStateFiles(loaded);
   EXPECT_TRUE(SameStateFileFields(loaded, b));
   EXPECT_TRUE(SameRatesFileFields(loaded, b));
+}
+
+// Another copy saves over and over while this one starts again and again: every start
+// removes left temporary files, and none of the running saves loses its own.
+TEST(CrashSafetyTest, StartsDuringAnotherCopysSavesLeaveThemWhole) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.path().empty()) << "cannot create a temporary folder";
+  const StateFiles files(folder.path());
+  files.SaveStateFiles(StateA());
+  const Bytes state_a = ToBytes(EncodeStateFile(StateA()));
+  const Bytes state_b = ToBytes(EncodeStateFile(StateB()));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0) << std::strerror(errno);
+  if (child == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int failed = 0;
+    for (int i = 0; i < 500; ++i) {
+      if (!WriteFileAtomically(folder.path() / kStateFileName, i % 2 == 0 ? state_b : state_a)) {
+        ++failed;
+      }
+    }
+    ::_exit(failed == 0 ? 0 : 1);
+  }
+  int starts = 0;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0) {
+    ConverterState loaded;
+    files.LoadStateFiles(loaded);
+    ++starts;
+  }
+  ASSERT_EQ(ended, child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "a save failed while another copy started, status " << status;
+  EXPECT_GT(starts, 1);
+  EXPECT_EQ(ReadAll(folder.path() / kStateFileName), state_a);
+  EXPECT_EQ(TemporaryNames(folder.path()), std::vector<std::string>{});
 }
 
 // Runs the window on the folder, types into the Weight entry that A remembers and closes

@@ -79,6 +79,73 @@ TEST(ParseEntryTest, ThirtyDigitFractionMatchesDigitByDigitSum) {
   EXPECT_EQ(Bits(ParseEntry(text)), Bits(expected));
 }
 
+// The entry grammar read one character at a time with the same double steps, without any
+// shortcut: [sign] digits [. digits] [e|E [sign] digits], stopping at anything else.
+double DigitByDigit(std::u16string_view text) {
+  const auto digit = [&](std::size_t i) {
+    return i < text.size() && u'0' <= text[i] && text[i] <= u'9';
+  };
+  const auto step = [&](double y, std::size_t i) {
+    return (y * 10.0 + static_cast<double>(text[i])) - 48.0;
+  };
+  std::size_t i = 0;
+  double sign = 1.0;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+    sign = text[i++] == u'-' ? -1.0 : 1.0;
+  double mantissa = 0.0;
+  for (; digit(i); ++i) mantissa = step(mantissa, i);
+  if (i < text.size() && text[i] == u'.') {
+    const std::size_t point = i++;
+    for (; digit(i); ++i) {
+      const double d = static_cast<double>(text[i] - u'0');
+      mantissa = (1.0 / std::pow(10.0, static_cast<double>(i - point))) * d + mantissa;
+    }
+  }
+  double exponent = 0.0;
+  double exponent_sign = 1.0;
+  if (i > 0 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+      exponent_sign = text[i++] == u'-' ? -1.0 : 1.0;
+    for (; digit(i); ++i) exponent = step(exponent, i);
+  }
+  return std::pow(10.0, exponent_sign * exponent) * mantissa * sign;
+}
+
+std::u16string Repeat(std::size_t count, char16_t unit) { return std::u16string(count, unit); }
+
+// Entries as long as the input field holds: far more digits than a double can tell apart.
+TEST(ParseEntryTest, LongDigitRunsReadAsOneDigitAtATime) {
+  const std::size_t n = 32000;
+  const std::u16string cases[] = {
+      Repeat(n, u'9'),
+      u"-" + Repeat(n, u'1'),
+      u"1" + Repeat(n, u'0'),
+      Repeat(n, u'0') + u"12.5",
+      u"0." + Repeat(n, u'7'),
+      u"0." + Repeat(300, u'0') + u"5" + Repeat(n, u'3'),
+      u"0." + Repeat(n, u'0') + u"5",
+      u"123." + Repeat(40, u'0') + u"1e-" + Repeat(n, u'0') + u"3",
+      u"1e" + Repeat(n, u'0') + u"2",
+      u"7E-" + Repeat(n, u'1'),
+      u"0e" + Repeat(n, u'9'),
+      Repeat(400, u'8') + u"e-" + Repeat(n, u'9'),
+      u"." + Repeat(20, u'3') + u"e+" + Repeat(n, u'0'),
+      Repeat(n, u'5') + u"x" + Repeat(n, u'5'),
+  };
+  for (const std::u16string& text : cases) {
+    SCOPED_TRACE(std::string(text.begin(), text.begin() + 12) + "... (" +
+                 std::to_string(text.size()) + " units)");
+    const double expected = DigitByDigit(text);
+    const double value = ParseEntry(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(value));
+    } else {
+      EXPECT_EQ(Bits(value), Bits(expected)) << value << " instead of " << expected;
+    }
+  }
+}
+
 struct FormatCase {
   const char* name;
   double value;

@@ -52,8 +52,8 @@ bool ConverterDriver::FocusInput() {
 void ConverterDriver::Type(std::u16string_view text) {
   if (!FocusInput()) return;
   for (const char16_t unit : text) {
-    screen_.SetInputText(screen_.Texts().input + unit);
-    logic_.OnInputChanged();
+    // A keystroke into a full field changes nothing and sends nothing.
+    if (screen_.TypeAtEnd(unit)) logic_.OnInputChanged();
   }
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/converter_app.h"
-#include "app/converter_window.h"
+#include "app/converter_dlg.h"
 #include "app/widgets.h"
 
 namespace vantiro::qt::test {

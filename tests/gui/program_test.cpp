@@ -1,5 +1,7 @@
-// The `vantiro` program as a whole: one running copy, the state saved on SIGTERM, and the
-// message without a display.
+// The `vantiro` program as a whole: one running copy, the state saved on every close request
+// that comes as a signal, and the message without a display.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
 #include "app/single_instance_guard.h"
@@ -28,7 +32,11 @@ class ProgramTest : public QObject {
   void guardAllowsOneCopyPerProgramFile();
   void secondStartHandsOverItsActivationToken_data();
   void secondStartHandsOverItsActivationToken();
+  void guardSocketLivesInAFolderOfTheUsersAlone_data();
+  void guardSocketLivesInAFolderOfTheUsersAlone();
   void twoStartsLeaveOneWindow();
+  void closeSignalsSaveAndRemoveTheSocket_data();
+  void closeSignalsSaveAndRemoveTheSocket();
   void withoutDisplaySaysSoAndEnds();
 
  private:
@@ -80,11 +88,11 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   QFETCH(QString, second);
   QFETCH(bool, second_runs);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
-  SingleInstanceGuard running(first);
+  SingleInstanceGuard running(first, std::nullopt);
   QVERIFY(running.Claim());
   QVERIFY(running.ServerName().startsWith(root_->path()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(second);
+  SingleInstanceGuard later(second, std::nullopt);
   QCOMPARE(later.Claim(), second_runs);
   if (!second_runs) QVERIFY(raised.wait());
   QCOMPARE(raised.size(), second_runs ? 0 : 1);
@@ -103,7 +111,7 @@ void ProgramTest::secondStartHandsOverItsActivationToken() {
   QFETCH(QByteArray, environment);
   QFETCH(QString, handed_over);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
-  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"));
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
   QVERIFY(running.Claim());
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
   if (environment.isEmpty()) {
@@ -111,12 +119,58 @@ void ProgramTest::secondStartHandsOverItsActivationToken() {
   } else {
     qputenv("XDG_ACTIVATION_TOKEN", environment);
   }
-  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"));
+  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), std::nullopt);
   QVERIFY(!later.Claim());
   qunsetenv("XDG_ACTIVATION_TOKEN");
   QVERIFY(raised.wait());
   QCOMPARE(raised.size(), 1);
   QCOMPARE(raised.at(0).at(0).toString(), handed_over);
+}
+
+void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone_data() {
+  QTest::addColumn<QString>("runtime");
+  QTest::addColumn<QString>("socket_folder");
+  QTest::newRow("private runtime folder") << "private"
+                                          << "run";
+  QTest::newRow("no runtime folder: the state folder") << ""
+                                                       << "state";
+  QTest::newRow("runtime folder others may write to") << "shared"
+                                                      << "state";
+  if (::geteuid() == 0) {
+    QTest::newRow("runtime folder of another user") << "foreign"
+                                                    << "state";
+  }
+}
+
+void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone() {
+  QFETCH(QString, runtime);
+  QFETCH(QString, socket_folder);
+  const QString run = QDir(root_->path()).filePath(QStringLiteral("run"));
+  const QString state = QDir(root_->path()).filePath(QStringLiteral("state"));
+  QVERIFY(QDir().mkdir(state,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  if (runtime == QStringLiteral("shared"))
+    QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                           QFileDevice::ExeOther));
+  if (runtime == QStringLiteral("foreign"))
+    QCOMPARE(::chown(run.toLocal8Bit().constData(), 4242, 4242), 0);
+  if (runtime.isEmpty()) {
+    qunsetenv("XDG_RUNTIME_DIR");
+  } else {
+    qputenv("XDG_RUNTIME_DIR", run.toLocal8Bit());
+  }
+
+  const std::filesystem::path state_path(state.toStdString());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), state_path);
+  QVERIFY(running.Claim());
+  QCOMPARE(QFileInfo(running.ServerName()).absolutePath(),
+           socket_folder == QStringLiteral("run") ? run : state);
+  QVERIFY(QFileInfo::exists(running.ServerName()));
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), state_path);
+  QVERIFY(!later.Claim());
+  QVERIFY(raised.wait());
 }
 
 void ProgramTest::twoStartsLeaveOneWindow() {
@@ -147,6 +201,51 @@ void ProgramTest::twoStartsLeaveOneWindow() {
   QCOMPARE(first.exitCode(), 0);
   QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+}
+
+void ProgramTest::closeSignalsSaveAndRemoveTheSocket_data() {
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("ignored_at_start");
+  QTest::newRow("SIGTERM") << SIGTERM << false;
+  QTest::newRow("SIGINT (Ctrl+C in the terminal)") << SIGINT << false;
+  QTest::newRow("SIGHUP (the terminal closed)") << SIGHUP << false;
+  QTest::newRow("SIGHUP under nohup, then SIGTERM") << SIGHUP << true;
+}
+
+void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
+  QFETCH(int, signal);
+  QFETCH(bool, ignored_at_start);
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  // The dispositions this test runs with (a background job ignores SIGINT) are not the
+  // program's to inherit.
+  program.setChildProcessModifier([signal, ignored_at_start] {
+    for (const int number : {SIGINT, SIGHUP}) std::signal(number, SIG_DFL);
+    if (ignored_at_start) std::signal(signal, SIG_IGN);
+  });
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTdat")) && QFile::exists(StateFile("VTcur")),
+                           kStartWaitMs);
+  const QDir run(QDir(root_->path()).filePath(QStringLiteral("run")));
+  QCOMPARE(run.entryList(QDir::System).size(), 1);  // the single-copy socket
+  // Only the save at the close can bring them back.
+  QVERIFY(QFile::remove(StateFile("VTdat")));
+  QVERIFY(QFile::remove(StateFile("VTcur")));
+
+  const auto pid = static_cast<pid_t>(program.processId());
+  QCOMPARE(::kill(pid, signal), 0);
+  if (ignored_at_start) {
+    QVERIFY(!program.waitForFinished(500));
+    QVERIFY(!QFile::exists(StateFile("VTdat")));
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+  }
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+  QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
+  QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+  QCOMPARE(run.entryList(QDir::System), QStringList{});
 }
 
 void ProgramTest::withoutDisplaySaysSoAndEnds() {

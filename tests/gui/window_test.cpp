@@ -22,6 +22,7 @@
 #include "app/widgets.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
+#include "window/converter_driver.h"
 #include "window/menu.h"
 
 namespace vantiro::qt::test {
@@ -111,6 +112,7 @@ class WindowTest : public QObject {
   void backgroundAndKeysLineUp();
   void pressedPictureCoversItsKey_data();
   void pressedPictureCoversItsKey();
+  void longestEntryIsTheMemoryScreens();
 
  private:
   void OpenWindow();
@@ -732,6 +734,30 @@ void WindowTest::pressedPictureCoversItsKey() {
   QCOMPARE(shown.copy(KeyRect(key)), pressed);
   const QImage released = Rgb(window_->grab().toImage());
   QCOMPARE(released.copy(KeyRect(key)), Background().copy(KeyRect(key)));
+}
+
+// The window's input holds as much as the in-memory screen of the tests and the replay
+// tool, so both show the same text and result for the same paste.
+void WindowTest::longestEntryIsTheMemoryScreens() {
+  const std::u16string pasted = u"-4." + std::u16string(40000, u'6');
+  ConverterDriver replay;  // without state files
+  MemoryScreen& memory = replay.screen();
+  memory.SetClipboardText(pasted);
+  replay.logic().OnCommand(kCommandPaste);
+  QGuiApplication::clipboard()->setText(ToQString(pasted));
+  window_->CommandAction(kCommandPaste)->trigger();
+
+  QCOMPARE(InputText().size(), static_cast<qsizetype>(kInputMaxLength));
+  QCOMPARE(InputText(), ToQString(memory.Texts().input));
+  QCOMPARE(ResultText(), ToQString(memory.Texts().result));
+  QVERIFY(!ResultText().isEmpty());
+  // A keystroke into the full field changes nothing, in either.
+  window_->widgets().input->setFocus();
+  window_->widgets().input->end(false);
+  QTest::keyClick(window_->widgets().input, Qt::Key_7);
+  QVERIFY(!memory.TypeAtEnd(u'7'));
+  QCOMPARE(InputText(), ToQString(memory.Texts().input));
+  QCOMPARE(ResultText(), ToQString(memory.Texts().result));
 }
 
 }  // namespace vantiro::qt::test

@@ -1,6 +1,7 @@
 #include "tools/script/script_runner.h"
 
 #include <charconv>
+#include <cstdio>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -51,6 +52,37 @@ std::optional<std::u16string> ParseText(std::string_view arguments) {
   const Json parsed = Json::parse(arguments, nullptr, false);
   if (!parsed.is_string()) return std::nullopt;
   return Utf8ToUtf16(parsed.get<std::string>());
+}
+
+// At most this many characters of the user's input are shown in an error line.
+constexpr std::size_t kShownInputLength = 80;
+
+// `input` (well-formed UTF-8) as an error line shows it: the bytes of control characters
+// (C0, DEL and C1, which include the terminal's escape sequences) and of the backslash
+// written as \xNN, cut after kShownInputLength characters with "..." after it.
+std::string Shown(std::string_view input) {
+  std::string shown;
+  const auto escape = [&shown](char c) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+    shown += escaped;
+  };
+  std::size_t i = 0;
+  for (std::size_t characters = 0; i < input.size() && characters < kShownInputLength;
+       ++characters) {
+    const auto byte = static_cast<unsigned char>(input[i]);
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    const std::string_view character = input.substr(i, length);
+    const bool c1 = byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+    if (byte < 0x20 || byte == 0x7F || byte == '\\' || c1) {
+      for (const char c : character) escape(c);
+    } else {
+      shown += character;
+    }
+    i += length;
+  }
+  if (i < input.size()) shown += "...";
+  return shown;
 }
 
 ScriptRunner::Outcome Error(std::string what) {
@@ -160,7 +192,7 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     }
     return {};
   }
-  return Error("unknown command \"" + name + "\"");
+  return Error("unknown command \"" + Shown(command) + "\"");
 }
 
 void ScriptRunner::Show() {
