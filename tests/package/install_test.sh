@@ -30,6 +30,9 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -s "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
 done
+# The metainfo as a software centre reads it from the installed tree, with its desktop entry.
+appstreamcli validate-tree --no-net "$prefix" >"$work/validate-tree.log" 2>&1 ||
+  { cat "$work/validate-tree.log" >&2; fail "appstreamcli validate-tree failed on $prefix"; }
 mapfile -t modules < <(find "$prefix" -name '*vantiro_sound*')
 [ "${#modules[@]}" -eq 1 ] || fail "expected one sound module under the prefix: ${modules[*]}"
 
