@@ -54,12 +54,16 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
-step "apt-get install ./$(basename "$deb")"
-in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" \
+# With the AppStream library that software centres read the installed programs through.
+step "apt-get install ./$(basename "$deb") appstream"
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" appstream \
   >"$work/install.log" 2>&1 || { tail -n 20 "$work/install.log" >&2; fail "apt-get install failed"; }
 rm "$root/tmp/$(basename "$deb")"
 mapfile -t package_files < <(in_root dpkg-query -L vantiro)
 [ -x "$root/usr/bin/vantiro" ] || fail "no /usr/bin/vantiro after the install"
+in_root appstreamcli get org.example.Vantiro >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "the software centre's catalogue has no Vantiro"; }
+grep -q '^Icon: vantiro' "$work/appstream.log" || fail "no icon in the catalogue entry"
 
 step "start the installed program"
 in_root useradd --create-home --uid 4242 user
@@ -109,6 +113,8 @@ step "apt-get purge vantiro"
 in_root apt-get purge -y -q vantiro >"$work/purge.log" 2>&1 ||
   { tail -n 20 "$work/purge.log" >&2; fail "apt-get purge failed"; }
 in_root dpkg-query -W vantiro >/dev/null 2>&1 && fail "dpkg still knows vantiro after the purge"
+in_root appstreamcli get org.example.Vantiro >/dev/null 2>&1 &&
+  fail "the software centre's catalogue still has Vantiro after the purge"
 for file in "${package_files[@]}"; do
   case $file in
     /.|/usr|/usr/bin|/usr/lib|/usr/lib/*-linux-gnu|/usr/share|/usr/share/applications| \
