@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh package
 root_dir=$PWD
-build=build-deb
+build="build-deb"
 packaging=packaging/debian
 
 # One version everywhere: the build, the Debian changelog and the newest AppStream release.
