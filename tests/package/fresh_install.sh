@@ -33,9 +33,13 @@ root=$work/root
 xvfb_pid=
 program_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
+  set +e  # every step of the clean-up runs, whatever failed
+  if [ -n "$program_pid" ]; then
+    kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  if mountpoint -q "$root/proc"; then umount "$root/proc" || umount -l "$root/proc"; fi
   # Nothing of the host may be mounted below the root when it goes.
   if ! grep -qF " $root/" /proc/mounts; then rm -rf "$work"; fi
 }
