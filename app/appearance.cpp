@@ -113,6 +113,9 @@ void ApplyAppearance(QApplication& /*app*/) {
 void ApplyProgramIcon() {
   QIcon icon(QStringLiteral(":/icon_128.png"));
   icon.addFile(QStringLiteral(":/icon_128_48.png"));
+  for (int size : {16, 22, 24, 32, 128}) {
+    icon.addFile(QStringLiteral(":/icons/vantiro_%1.png").arg(size));
+  }
   QApplication::setWindowIcon(icon);
 }
 

@@ -43,7 +43,7 @@ std::optional<std::filesystem::path> StateFolder() {
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("vantiro"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vantiro"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vantiro"));
   ApplyAppearance(app);
 }
 

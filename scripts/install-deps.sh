@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running or testing Vantiro needs.
-#   scripts/install-deps.sh run|test
+#   scripts/install-deps.sh run|package|test
 # As root it installs what is missing with apt-get; otherwise it prints the exact
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-wayland libgl-dev
               nlohmann-json3-dev fonts-liberation)
+package_packages=("${run_packages[@]}" dpkg-dev lintian)
 # The Wayland test runs Weston on Xvfb, taps with xdotool and grabs the screen with ImageMagick.
-test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
-               python3 weston xvfb xdotool imagemagick)
+               desktop-file-utils appstream debootstrap python3 weston xvfb x11-utils xdotool
+               imagemagick)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

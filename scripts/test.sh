@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite in the optimised build and again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the golden replay scripts, the window
-# tests, a bounded run of every fuzz target, clang-format and clang-tidy.
+# tests, a bounded run of every fuzz target, clang-format and clang-tidy; then builds the Debian
+# package, checks it with lintian and, as root, installs it on a fresh Debian 12 root.
 #   FUZZ_SECONDS  how long each fuzz target runs (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,4 +36,7 @@ tidy() { xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p "$1" --quiet 2> >(grep -v 'wa
 git ls-files -z '*.cpp' ':!:tests/fuzz/*' | tidy build
 # The fuzz targets are compiled only in the fuzz build.
 if [ "$fuzz_seconds" -gt 0 ]; then git ls-files -z 'tests/fuzz/*.cpp' | tidy build-fuzz; fi
+echo "== Debian package, installed on a fresh Debian 12 root"
+scripts/package.sh
+tests/package/fresh_install.sh build-deb/vantiro_*.deb
 echo "all checks passed"

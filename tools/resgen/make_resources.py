@@ -11,6 +11,8 @@ outdir defaults to the repository's resources/ folder. The script writes:
   images/*@2x.bmp, *@3x.bmp   the same pictures drawn at twice and three times the size, for
                               screens with 2 and 3 device pixels per pixel (8 bits per pixel)
   icon_128.png, icon_128_48.png   window / desktop icons (64 x 64 and 48 x 48, RGBA)
+  icons/vantiro_16.png .. vantiro_256.png, icons/vantiro.svg   the rest of the icon set
+      (16, 22, 24, 32, 128 and 256 pixels, RGBA) and the icon as SVG
   sounds/computer1.wav, computer2.wav, typewriter.wav   key clicks
 
 Only the standard library is used and every random number comes from a generator with a fixed
@@ -1039,6 +1041,146 @@ def write_png_rgba(path, w, h, rgba):
 
 
 # --------------------------------------------------------------------------------------------
+# Desktop icon set: the button at the sizes menus, docks and software centres ask for, and the
+# same drawing as SVG
+# --------------------------------------------------------------------------------------------
+
+# Sizes of icons/vantiro_<size>.png; the 48 and 64 pixel ones are icon_128_48.png and
+# icon_128.png, which the window has always used.
+ICON_SET_SIZES = (16, 22, 24, 32, 128, 256)
+
+
+def render_icon(size):
+    """RGBA pixels of the program's icon, size x size."""
+    return render_button(size, size, size * 0.485, size * 0.48, size * 0.46)
+
+
+def _svg_colour(c):
+    return "#%02x%02x%02x" % tuple(int(round(clamp(v, 0, 255))) for v in c)
+
+
+def _svg_point(cx, cy, x, y):
+    """An SVG coordinate pair for (x, y) in the arrows' math axes (y up) around (cx, cy)."""
+    return "%.3f,%.3f" % (cx + x, cy - y)
+
+
+def _svg_arrow_paths(cx, cy, r, t):
+    """Path data of the two arrows of arrows_sdf: each shaft as a ring sector and its head."""
+    paths = []
+    head_w = t * HEAD_W
+    for base in (0.0, math.pi):
+        a0 = base + math.radians(HEAD_DEG)
+        a1 = base + math.radians(TAIL_DEG)
+        ua = (math.cos(a0), math.sin(a0))
+        ub = (math.cos(a1), math.sin(a1))
+        r_out, r_in = r + t / 2.0, r - t / 2.0
+        # The shaft turns counter-clockwise from the head end to the tail end, which is the
+        # clockwise direction on screen (sweep flag 0).
+        paths.append(
+            "M%s A%.3f,%.3f 0 0 0 %s L%s A%.3f,%.3f 0 0 1 %s Z"
+            % (_svg_point(cx, cy, ua[0] * r_out, ua[1] * r_out), r_out, r_out,
+               _svg_point(cx, cy, ub[0] * r_out, ub[1] * r_out),
+               _svg_point(cx, cy, ub[0] * r_in, ub[1] * r_in), r_in, r_in,
+               _svg_point(cx, cy, ua[0] * r_in, ua[1] * r_in)))
+        tip_len = head_w * TIP_LEN
+        paths.append(
+            "M%s L%s L%s Z"
+            % (_svg_point(cx, cy, ua[0] * (r - head_w), ua[1] * (r - head_w)),
+               _svg_point(cx, cy, ua[0] * r + ua[1] * tip_len, ua[1] * r - ua[0] * tip_len),
+               _svg_point(cx, cy, ua[0] * (r + head_w), ua[1] * (r + head_w))))
+    return paths
+
+
+def icon_svg():
+    """The icon as SVG on a 256 unit canvas, drawn as render_icon draws it."""
+    size = 256.0
+    cx, cy, radius = size * 0.485, size * 0.48, size * 0.46
+    arrow_r, arrow_t = radius * 0.5, radius * 0.2
+    face_dark, face_light = (118, 124, 136), (244, 246, 250)
+    diag = radius / math.sqrt(2.0)
+    # The face shades along the diagonal: 0.5 - 0.32 s of the way to the light colour, where s
+    # runs from -1 at the upper left edge to 1 at the lower right.
+    face_from = _svg_colour(lerp_colour(face_dark, face_light, 0.82))
+    face_to = _svg_colour(lerp_colour(face_dark, face_light, 0.18))
+    rim_start = 1.0 - 0.08  # the dark rim fills the outer 8 % of the radius
+    bevel_start = 1.0 - 0.08 * 2.2
+    shadow_r = radius * 1.04
+    shadow_solid = (shadow_r - radius * 0.12) / shadow_r
+    spot_cx, spot_cy, spot_r = cx - 0.42 * radius, cy - 0.46 * radius, 0.45 * radius
+    spot_stops = "".join(
+        '<stop offset="%.2f" stop-color="#ffffff" stop-opacity="%.4f"/>'
+        % (f, 0.45 * (1.0 - f) ** 2) for f in (0.0, 0.25, 0.5, 0.75, 1.0))
+    arrows = _svg_arrow_paths(cx, cy, arrow_r, arrow_t)
+    arrow_top, arrow_bottom = cy - arrow_r - arrow_t, cy + arrow_r + arrow_t
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+        'viewBox="0 0 256 256">',
+        "<defs>",
+        '<radialGradient id="shadow" gradientUnits="userSpaceOnUse" cx="%.3f" cy="%.3f" '
+        'r="%.3f"><stop offset="%.4f" stop-color="#000000" stop-opacity="0.3"/>'
+        '<stop offset="1" stop-color="#000000" stop-opacity="0"/></radialGradient>'
+        % (cx + radius * 0.05, cy + radius * 0.09, shadow_r, shadow_solid),
+        '<linearGradient id="face" gradientUnits="userSpaceOnUse" x1="%.3f" y1="%.3f" '
+        'x2="%.3f" y2="%.3f"><stop offset="0" stop-color="%s"/>'
+        '<stop offset="1" stop-color="%s"/></linearGradient>'
+        % (cx - diag, cy - diag, cx + diag, cy + diag, face_from, face_to),
+        '<linearGradient id="bevel" gradientUnits="userSpaceOnUse" x1="%.3f" y1="%.3f" '
+        'x2="%.3f" y2="%.3f"><stop offset="0" stop-color="#ffffff" stop-opacity="0.3"/>'
+        '<stop offset="0.5" stop-color="#ffffff" stop-opacity="0"/>'
+        '<stop offset="0.5" stop-color="#969ca8" stop-opacity="0"/>'
+        '<stop offset="1" stop-color="#969ca8" stop-opacity="0.3"/></linearGradient>'
+        % (cx - diag, cy - diag, cx + diag, cy + diag),
+        '<radialGradient id="rim" gradientUnits="userSpaceOnUse" cx="%.3f" cy="%.3f" r="%.3f">'
+        '<stop offset="%.4f" stop-color="#606674" stop-opacity="0"/>'
+        '<stop offset="%.4f" stop-color="#606674" stop-opacity="0.4"/>'
+        '<stop offset="1" stop-color="#606674" stop-opacity="1"/></radialGradient>'
+        % (cx, cy, radius, rim_start, rim_start),
+        '<radialGradient id="spot" gradientUnits="userSpaceOnUse" cx="%.3f" cy="%.3f" r="%.3f">'
+        "%s</radialGradient>" % (spot_cx, spot_cy, spot_r, spot_stops),
+        '<linearGradient id="arrow" gradientUnits="userSpaceOnUse" x1="0" y1="%.3f" x2="0" '
+        'y2="%.3f"><stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
+        "</linearGradient>"
+        % (arrow_top, arrow_bottom, _svg_colour(ARROW_BLUE_TOP), _svg_colour(ARROW_BLUE_BOTTOM)),
+        '<clipPath id="disc"><circle cx="%.3f" cy="%.3f" r="%.3f"/></clipPath>'
+        % (cx, cy, radius),
+        "</defs>",
+        '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="url(#shadow)"/>'
+        % (cx + radius * 0.05, cy + radius * 0.09, shadow_r),
+        '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="url(#face)"/>' % (cx, cy, radius),
+        '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="none" stroke="url(#bevel)" '
+        'stroke-width="%.3f"/>'
+        % (cx, cy, radius * (rim_start + bevel_start) / 2.0,
+           radius * (rim_start - bevel_start)),
+        '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="url(#rim)"/>' % (cx, cy, radius),
+        '<circle cx="%.3f" cy="%.3f" r="%.3f" fill="url(#spot)" clip-path="url(#disc)"/>'
+        % (spot_cx, spot_cy, spot_r),
+        # The dark edge reaches 5 % of the radius beyond the arrows; the fill covers its inner
+        # half.
+        '<g fill="none" stroke="%s" stroke-width="%.3f" stroke-linejoin="miter" '
+        'stroke-miterlimit="10">' % (_svg_colour(ARROW_EDGE), radius * 0.1),
+    ]
+    lines += ['<path d="%s"/>' % d for d in arrows]
+    lines.append('</g><g fill="url(#arrow)">')
+    lines += ['<path d="%s"/>' % d for d in arrows]
+    lines += ["</g>", "</svg>", ""]
+    return "\n".join(lines)
+
+
+def write_icon_set(outdir):
+    """Writes icons/vantiro_<size>.png for ICON_SET_SIZES and icons/vantiro.svg."""
+    icons = os.path.join(outdir, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in ICON_SET_SIZES:
+        name = "vantiro_%d.png" % size
+        write_png_rgba(os.path.join(icons, name), size, size, render_icon(size))
+        print("icons/" + name)
+    with open(os.path.join(icons, "vantiro.svg"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(icon_svg())
+    print("icons/vantiro.svg")
+
+
+# --------------------------------------------------------------------------------------------
 # Sounds
 # --------------------------------------------------------------------------------------------
 
@@ -1198,6 +1340,7 @@ def main(argv):
         rgba = render_button(size, size, centre_x, centre_y, size * 0.46)
         write_png_rgba(os.path.join(outdir, name), size, size, rgba)
         print(name)
+    write_icon_set(outdir)
 
     for name, synth, seed in (("computer1.wav", click_computer1, 101),
                               ("computer2.wav", click_computer2, 202),

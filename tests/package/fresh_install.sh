@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The Debian package on a fresh machine: installs it with apt-get into a new minimal Debian 12
+# root, starts the installed program there as an ordinary user on a private X display, sees its
+# window, closes it as a session manager would (SIGTERM), finds the two state files, and purges
+# the package: nothing of it may remain in the root but the user's data folder.
+#   tests/package/fresh_install.sh DEB
+# Needs root (debootstrap, chroot, mount) and Debian's package archive; skipped otherwise.
+set -euo pipefail
+deb=$(realpath "$1")
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIPPED: installing the package into a fresh Debian root needs root (debootstrap," \
+       "chroot and mount); run as root to check it"
+  exit 0
+fi
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The Debian archive this machine installs from (one-line or deb822 sources).
+mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+         awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' || true)
+if [ -z "$mirror" ]; then
+  mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+           awk '/^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ { print uri; exit }' || true)
+fi
+mirror=${mirror:-http://deb.debian.org/debian}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantiro-fresh.XXXXXX")
+root=$work/root
+xvfb_pid=
+program_pid=
+cleanup() {
+  set +e  # every step of the clean-up runs, whatever failed
+  if [ -n "$program_pid" ]; then
+    kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  if mountpoint -q "$root/proc"; then umount "$root/proc" || umount -l "$root/proc"; fi
+  # Nothing of the host may be mounted below the root when it goes.
+  if ! grep -qF " $root/" /proc/mounts; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+step_start=$SECONDS
+step() {
+  echo "-- $1 ($((SECONDS - step_start)) s)"
+}
+
+step "debootstrap bookworm (minbase) from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+  { tail -n 20 "$work/debootstrap.log" >&2; fail "debootstrap failed"; }
+mount -t proc proc "$root/proc"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/tmp/"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+
+# With the AppStream library that software centres read the installed programs through.
+step "apt-get install ./$(basename "$deb") appstream"
+in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" appstream \
+  >"$work/install.log" 2>&1 || { tail -n 20 "$work/install.log" >&2; fail "apt-get install failed"; }
+rm "$root/tmp/$(basename "$deb")"
+mapfile -t package_files < <(in_root dpkg-query -L vantiro)
+[ -x "$root/usr/bin/vantiro" ] || fail "no /usr/bin/vantiro after the install"
+in_root appstreamcli get org.example.Vantiro >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "the software centre's catalogue has no Vantiro"; }
+grep -q '^Icon: vantiro' "$work/appstream.log" || fail "no icon in the catalogue entry"
+
+step "start the installed program"
+in_root useradd --create-home --uid 4242 user
+install -d -m 0700 -o 4242 -g 4242 "$root/run/user/4242"
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -n 1 "$work/display")
+[ "$display" != ":" ] || fail "Xvfb did not start"
+# The program reaches the display through its abstract socket, which the chroot shares.
+chroot --userspec=4242:4242 "$root" env -i HOME=/home/user PATH=/usr/bin:/bin \
+  DISPLAY="$display" XDG_RUNTIME_DIR=/run/user/4242 /usr/bin/vantiro >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# The window is mapped with its title, and the sound module is loaded after the first frame.
+window=
+for _ in $(seq 150); do
+  window=$(xwininfo -display "$display" -name Vantiro 2>/dev/null || true)
+  if grep -q 'Map State: IsViewable' <<<"$window" &&
+     grep -q 'vantiro/libvantiro_sound' "/proc/$program_pid/maps" 2>/dev/null; then
+    break
+  fi
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q 'Map State: IsViewable' <<<"$window" ||
+  { cat "$work/program.log" >&2; fail "no Vantiro window on $display"; }
+grep -q 'vantiro/libvantiro_sound' "/proc/$program_pid/maps" ||
+  fail "the installed program did not load its sound module"
+size=$(awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }' <<<"$window")
+echo "   window \"Vantiro\" mapped on $display, $size"
+
+step "close it with SIGTERM"
+kill -TERM "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || { cat "$work/program.log" >&2; fail "the program exited with $status"; }
+data=$root/home/user/.local/share/vantiro
+[ "$(stat -c %s "$data/VTdat" 2>/dev/null)" = 884 ] || fail "no 884-byte VTdat in $data"
+[ "$(stat -c %s "$data/VTcur" 2>/dev/null)" = 400 ] || fail "no 400-byte VTcur in $data"
+[ "$(stat -c %u "$data/VTdat")" = 4242 ] || fail "VTdat does not belong to the user"
+
+step "apt-get purge vantiro"
+in_root apt-get purge -y -q vantiro >"$work/purge.log" 2>&1 ||
+  { tail -n 20 "$work/purge.log" >&2; fail "apt-get purge failed"; }
+in_root dpkg-query -W vantiro >/dev/null 2>&1 && fail "dpkg still knows vantiro after the purge"
+in_root appstreamcli get org.example.Vantiro >/dev/null 2>&1 &&
+  fail "the software centre's catalogue still has Vantiro after the purge"
+for file in "${package_files[@]}"; do
+  case $file in
+    /.|/usr|/usr/bin|/usr/lib|/usr/lib/*-linux-gnu|/usr/share|/usr/share/applications| \
+    /usr/share/doc|/usr/share/icons|/usr/share/man|/usr/share/man/man1|/usr/share/metainfo) ;;
+    *) [ ! -e "$root$file" ] || fail "$file is still there after the purge" ;;
+  esac
+done
+leftover=$(find "$root" -path "$root/proc" -prune -o -iname '*vantiro*' -print |
+           grep -vxF "$data" || true)
+[ -z "$leftover" ] || fail "left after the purge: $leftover"
+step "done: installed, started, closed with its state kept, purged"
