@@ -5,7 +5,7 @@
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libgl-dev nlohmann-json3-dev
+run_packages=(cmake g++ make qt6-base-dev libasound2-dev libgl-dev nlohmann-json3-dev
               fonts-liberation)
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14)
