@@ -62,7 +62,7 @@ std::optional<Clip> DecodeWave(std::span<const unsigned char> file) {
         return std::nullopt;  // no usable format before the data
       }
       const unsigned char* data = file.data() + body;
-      const std::size_t frame_bytes = bits / 8 * clip.channels;
+      const std::size_t frame_bytes = std::size_t{bits} / 8 * clip.channels;
       const std::size_t count = size / frame_bytes * clip.channels;
       clip.samples.resize(count);
       for (std::size_t i = 0; i < count; ++i) {
@@ -260,6 +260,7 @@ __attribute__((visibility("default"))) void vantiro_sound_close(void* player);
 /// Decodes the `count` WAVE files and starts opening the device; returns the player.
 void* vantiro_sound_open(const unsigned char* const* files, const std::size_t* sizes, int count) {
   std::vector<std::optional<Clip>> clips;
+  clips.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) clips.push_back(DecodeWave({files[i], sizes[i]}));
   return new Player(std::move(clips));
 }
