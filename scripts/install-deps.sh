@@ -8,6 +8,7 @@ set -euo pipefail
 run_packages=(cmake g++ make qt6-base-dev libasound2-dev libgl-dev nlohmann-json3-dev
               fonts-liberation)
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+               pkg-config libxcb-damage0-dev libxcb-xtest0-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14)
 
 case "${1:-run}" in
