@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,7 +86,7 @@ xcb_keycode_t Keycode(xcb_connection_t* connection, xcb_keysym_t keysym) {
   const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
   xcb_keycode_t found = 0;
   for (int i = 0; i < count && found == 0; ++i) {
-    if (keysyms[i * mapping->keysyms_per_keycode] == keysym) {
+    if (keysyms[static_cast<std::ptrdiff_t>(i) * mapping->keysyms_per_keycode] == keysym) {
       found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
     }
   }
@@ -141,7 +143,8 @@ class DamageWatch {
 
 double Percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
-  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  const auto at =
+      static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values[at];
 }
 
