@@ -5,6 +5,7 @@
 // only hands over the number of the click to play. A new click cuts the one still playing.
 // Without a device, or when the device fails, the clicks are silent and nothing is printed.
 #include <alsa/asoundlib.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -127,12 +128,15 @@ class Player {
 
   void Run() {
     snd_lib_error_set_handler(DropAlsaMessage);
-    if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    const int opened = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // The parsed configuration is needed only to open the device; the memory it took goes
+    // back to the system.
+    snd_config_update_free_global();
+    malloc_trim(0);
+    if (opened < 0) {
       pcm_ = nullptr;
       return;
     }
-    // The parsed configuration is needed only to open the device.
-    snd_config_update_free_global();
     fds_.assign(1, {wake_, POLLIN, 0});
     bool announce = false;  // the next samples written are the first of a new click
     while (true) {
