@@ -1,22 +1,281 @@
-// The part of the key clicks that needs Qt Multimedia, built as a module of its own. The
-// program loads it after its first frame, so that the start does not load the multimedia
-// libraries (and the sound server and codec libraries they pull in).
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QObject>
-#include <QSoundEffect>
-#include <QString>
-#include <QUrl>
+// The part of the key clicks that talks to the sound system, built as a module of its own over
+// ALSA's libasound. The program loads it after its first frame, so that the start maps no
+// audio library. The module decodes the clicks' WAVE data once and plays them on the "default"
+// device from a writer thread of its own, so the window's thread never waits on the device: it
+// only hands over the number of the click to play. A new click cuts the one still playing.
+// Without a device, or when the device fails, the clicks are silent and nothing is printed.
+#include <alsa/asoundlib.h>
+#include <malloc.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// One click as the device takes it: interleaved signed 16-bit samples.
+struct Clip {
+  unsigned rate = 0;
+  unsigned channels = 0;
+  std::vector<std::int16_t> samples;
+};
+
+std::uint32_t Read32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8U |
+         static_cast<std::uint32_t>(bytes[2]) << 16U | static_cast<std::uint32_t>(bytes[3]) << 24U;
+}
+
+std::uint16_t Read16(const unsigned char* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8U);
+}
+
+/// Decodes an uncompressed PCM WAVE file of 8 or 16 bits per sample, one or two channels.
+std::optional<Clip> DecodeWave(std::span<const unsigned char> file) {
+  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
+      std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+    return std::nullopt;
+  }
+  Clip clip;
+  unsigned bits = 0;
+  std::size_t at = 12;
+  while (file.size() - at >= 8) {
+    const unsigned char* chunk = file.data() + at;
+    const std::size_t size = Read32(chunk + 4);
+    const std::size_t body = at + 8;
+    if (size > file.size() - body) return std::nullopt;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+      if (Read16(chunk + 8) != 1) return std::nullopt;  // PCM only
+      clip.channels = Read16(chunk + 10);
+      clip.rate = Read32(chunk + 12);
+      bits = Read16(chunk + 22);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if ((bits != 8 && bits != 16) || clip.channels < 1 || clip.channels > 2 || clip.rate == 0) {
+        return std::nullopt;  // no usable format before the data
+      }
+      const unsigned char* data = file.data() + body;
+      const std::size_t frame_bytes = std::size_t{bits} / 8 * clip.channels;
+      const std::size_t count = size / frame_bytes * clip.channels;
+      clip.samples.resize(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        clip.samples[i] = bits == 16 ? static_cast<std::int16_t>(Read16(data + 2 * i))
+                                     : static_cast<std::int16_t>((data[i] - 128) * 256);
+      }
+      return clip;
+    }
+    at = body + size + (size & 1U);  // chunks are padded to an even length
+  }
+  return std::nullopt;
+}
+
+/// ALSA reports its errors on the console unless told otherwise; a missing or failing
+/// device only means that the clicks are silent.
+void DropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...) {}
+
+std::int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+class Player {
+ public:
+  explicit Player(std::vector<std::optional<Clip>> clips)
+      : clips_(std::move(clips)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (wake_ >= 0) writer_ = std::thread([this] { Run(); });
+  }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+  ~Player() {
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    Wake();
+    if (writer_.joinable()) writer_.join();
+    if (wake_ >= 0) close(wake_);
+  }
+
+  /// Asks the writer to start `clip`; returns at once.
+  void Play(int clip) {
+    if (clip < 0 || static_cast<std::size_t>(clip) >= clips_.size() || !clips_[clip]) return;
+    {
+      const std::lock_guard lock(mutex_);
+      requested_ = clip;
+    }
+    Wake();
+  }
+
+  std::int64_t LastStartNs() const { return last_start_ns_.load(std::memory_order_acquire); }
+
+ private:
+  void Wake() const {
+    const std::uint64_t one = 1;
+    if (wake_ >= 0) {
+      [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+    }
+  }
+
+  void Run() {
+    snd_lib_error_set_handler(DropAlsaMessage);
+    const int opened = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // The parsed configuration is needed only to open the device; the memory it took goes
+    // back to the system.
+    snd_config_update_free_global();
+    malloc_trim(0);
+    if (opened < 0) {
+      pcm_ = nullptr;
+      return;
+    }
+    fds_.assign(1, {wake_, POLLIN, 0});
+    bool announce = false;  // the next samples written are the first of a new click
+    while (true) {
+      int clip = -1;
+      {
+        const std::lock_guard lock(mutex_);
+        if (stop_) break;
+        std::swap(clip, requested_);
+      }
+      if (clip >= 0) {
+        if (!Start(*clips_[clip])) return Close();
+        announce = true;
+      }
+      if (playing_ != nullptr) {
+        if (!WriteSome()) return Close();
+        if (announce && written_ > 0) {
+          last_start_ns_.store(SteadyNowNs(), std::memory_order_release);
+          announce = false;
+        }
+        if (written_ == playing_->samples.size() / playing_->channels) {
+          playing_ = nullptr;
+          snd_pcm_drain(pcm_);  // plays out what the device holds, without waiting for it
+        }
+      }
+      // While a click is being written, wait for room in the device as well as for a new click.
+      const nfds_t watched = playing_ != nullptr ? fds_.size() : 1;
+      if (poll(fds_.data(), watched, -1) < 0 && errno != EINTR) return Close();
+      if ((fds_[0].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read_bytes = read(wake_, &count, sizeof count);
+      }
+      if (watched > 1) {
+        // Some plugins (the sound servers') reset their descriptors only when asked about them.
+        unsigned short events = 0;
+        snd_pcm_poll_descriptors_revents(pcm_, fds_.data() + 1, static_cast<unsigned>(watched - 1),
+                                         &events);
+      }
+    }
+    Close();
+  }
+
+  /// Cuts whatever plays and gets the device ready for `clip`.
+  bool Start(const Clip& clip) {
+    snd_pcm_drop(pcm_);
+    if (rate_ != clip.rate || channels_ != clip.channels) {
+      if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, clip.channels,
+                             clip.rate, 1, kLatencyUs) < 0) {
+        return false;
+      }
+      // Start on the first samples, not once the whole buffer is full: a click is shorter.
+      snd_pcm_sw_params_t* sw = nullptr;
+      snd_pcm_sw_params_alloca(&sw);
+      if (snd_pcm_sw_params_current(pcm_, sw) < 0 ||
+          snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) < 0 ||
+          snd_pcm_sw_params(pcm_, sw) < 0) {
+        return false;
+      }
+      rate_ = clip.rate;
+      channels_ = clip.channels;
+    }
+    if (snd_pcm_prepare(pcm_) < 0) return false;
+    // A plugin may change its descriptors when it is set up; the wake-up stays first.
+    const int count = snd_pcm_poll_descriptors_count(pcm_);
+    if (count < 0) return false;
+    fds_.resize(static_cast<std::size_t>(count) + 1);
+    if (snd_pcm_poll_descriptors(pcm_, fds_.data() + 1, static_cast<unsigned>(count)) < 0) {
+      return false;
+    }
+    playing_ = &clip;
+    written_ = 0;
+    return true;
+  }
+
+  /// Writes as much of the playing click as the device takes now; false when the device failed.
+  bool WriteSome() {
+    const std::size_t frames = playing_->samples.size() / playing_->channels;
+    while (written_ < frames) {
+      const snd_pcm_sframes_t done = snd_pcm_writei(
+          pcm_, playing_->samples.data() + written_ * playing_->channels, frames - written_);
+      if (done == -EAGAIN) return true;
+      if (done < 0) {
+        // An underrun or a suspend: the device recovers, and the click goes on.
+        if (snd_pcm_recover(pcm_, static_cast<int>(done), 1) < 0) return false;
+        continue;
+      }
+      written_ += static_cast<std::size_t>(done);
+    }
+    return true;
+  }
+
+  void Close() {
+    if (pcm_ != nullptr) snd_pcm_close(pcm_);
+    pcm_ = nullptr;
+  }
+
+  static constexpr unsigned kLatencyUs = 50000;
+
+  const std::vector<std::optional<Clip>> clips_;
+  const int wake_;
+  std::mutex mutex_;
+  bool stop_ = false;
+  int requested_ = -1;
+  std::atomic<std::int64_t> last_start_ns_{0};
+  // Used by the writer thread only.
+  snd_pcm_t* pcm_ = nullptr;
+  unsigned rate_ = 0;
+  unsigned channels_ = 0;
+  std::vector<pollfd> fds_;
+  const Clip* playing_ = nullptr;
+  std::size_t written_ = 0;
+  std::thread writer_;
+};
+
+}  // namespace
 
 extern "C" {
-Q_DECL_EXPORT bool vantiro_sound_has_output();
-Q_DECL_EXPORT QObject* vantiro_sound_new_effect(const QString* url, QObject* parent);
+__attribute__((visibility("default"))) void* vantiro_sound_open(const unsigned char* const* files,
+                                                                const std::size_t* sizes,
+                                                                int count);
+__attribute__((visibility("default"))) void vantiro_sound_play(void* player, int clip);
+__attribute__((visibility("default"))) std::int64_t vantiro_sound_last_start_ns(const void* player);
+__attribute__((visibility("default"))) void vantiro_sound_close(void* player);
 }
 
-bool vantiro_sound_has_output() { return !QMediaDevices::audioOutputs().isEmpty(); }
-
-QObject* vantiro_sound_new_effect(const QString* url, QObject* parent) {
-  auto* effect = new QSoundEffect(parent);
-  effect->setSource(QUrl(*url));
-  return effect;
+/// Decodes the `count` WAVE files and starts opening the device; returns the player.
+void* vantiro_sound_open(const unsigned char* const* files, const std::size_t* sizes, int count) {
+  std::vector<std::optional<Clip>> clips;
+  clips.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) clips.push_back(DecodeWave({files[i], sizes[i]}));
+  return new Player(std::move(clips));
 }
+
+/// Starts click number `clip` (in the order given to vantiro_sound_open) and returns.
+void vantiro_sound_play(void* player, int clip) { static_cast<Player*>(player)->Play(clip); }
+
+/// When the latest click's first samples were handed to the device (steady clock, ns), 0 before.
+std::int64_t vantiro_sound_last_start_ns(const void* player) {
+  return static_cast<const Player*>(player)->LastStartNs();
+}
+
+/// Stops the writer and closes the device.
+void vantiro_sound_close(void* player) { delete static_cast<Player*>(player); }

@@ -1,28 +1,36 @@
 #include "app/sound_player.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
+#include <array>
+#include <cstddef>
 
 namespace vantiro::qt {
 namespace {
 
 constexpr std::string_view kClickNames[] = {"computer1", "computer2", "typewriter"};
+constexpr int kClickCount = static_cast<int>(std::size(kClickNames));
 
-// The audio back end reports a missing sound server on the console; without one the clicks
-// are simply silent, so nothing is said about it.
-void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+using OpenFunction = void* (*)(const unsigned char* const* files, const std::size_t* sizes,
+                               int count);
 
-using HasOutputFunction = bool (*)();
-using NewEffectFunction = QObject* (*)(const QString* url, QObject* parent);
+using PlayFunction = void (*)(void* player, int clip);
+using LastStartFunction = std::int64_t (*)(const void* player);
+using CloseFunction = void (*)(void* player);
 
-/// The sound module's two entry points, both null when the module cannot be loaded.
+/// The sound module's entry points, all null when the module cannot be loaded.
 struct SoundModule {
-  HasOutputFunction has_output = nullptr;
-  NewEffectFunction new_effect = nullptr;
+  OpenFunction open = nullptr;
+  PlayFunction play = nullptr;
+  LastStartFunction last_start = nullptr;
+  CloseFunction close = nullptr;
 };
 
 /// Loads the sound module from the program's folder, or from the installed library folder.
+/// The library stays loaded for the rest of the run.
 SoundModule LoadSoundModule() {
   const QDir program_dir(QCoreApplication::applicationDirPath());
   for (const QString& path :
@@ -31,63 +39,78 @@ SoundModule LoadSoundModule() {
     QLibrary library(path);
     if (!library.load()) continue;
     SoundModule module;
-    module.has_output =
-        reinterpret_cast<HasOutputFunction>(library.resolve("vantiro_sound_has_output"));
-    module.new_effect =
-        reinterpret_cast<NewEffectFunction>(library.resolve("vantiro_sound_new_effect"));
-    if (module.has_output != nullptr && module.new_effect != nullptr) return module;
+    module.open = reinterpret_cast<OpenFunction>(library.resolve("vantiro_sound_open"));
+    module.play = reinterpret_cast<PlayFunction>(library.resolve("vantiro_sound_play"));
+    module.last_start =
+        reinterpret_cast<LastStartFunction>(library.resolve("vantiro_sound_last_start_ns"));
+    module.close = reinterpret_cast<CloseFunction>(library.resolve("vantiro_sound_close"));
+    if (module.open != nullptr && module.play != nullptr && module.last_start != nullptr &&
+        module.close != nullptr) {
+      return module;
+    }
   }
   return {};
 }
 
-bool HasAudioOutput(const SoundModule& module) {
-  if (module.has_output == nullptr) return false;
-  const QtMessageHandler previous = qInstallMessageHandler(DropMessage);
-  const bool found = module.has_output();
-  qInstallMessageHandler(previous);
-  return found;
+/// The index of the click `name` in kClickNames, -1 for a name that is not a click.
+int ClickIndex(std::string_view name) {
+  const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  for (int i = 0; i < kClickCount; ++i) {
+    const std::string_view click = kClickNames[i];
+    const QString known = QString::fromLatin1(click.data(), static_cast<qsizetype>(click.size()));
+    if (wanted.compare(known, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
+SoundPlayer::~SoundPlayer() {
+  if (player_ != nullptr) close_(player_);
+}
+
 QString SoundPlayer::ResourcePath(std::string_view name) {
-  const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  for (std::string_view click : kClickNames) {
-    const QString known = QString::fromLatin1(click.data(), static_cast<qsizetype>(click.size()));
-    if (wanted.compare(known, Qt::CaseInsensitive) == 0) {
-      return QStringLiteral(":/sounds/") + known + QStringLiteral(".wav");
-    }
-  }
-  return {};
+  const int index = ClickIndex(name);
+  if (index < 0) return {};
+  const std::string_view click = kClickNames[index];
+  return QStringLiteral(":/sounds/") +
+         QString::fromLatin1(click.data(), static_cast<qsizetype>(click.size())) +
+         QStringLiteral(".wav");
 }
 
 void SoundPlayer::Preload() {
-  for (std::string_view click : kClickNames) Effect(ResourcePath(click));
+  if (loaded_) return;
+  loaded_ = true;
+  const SoundModule module = LoadSoundModule();
+  if (module.open == nullptr) return;
+  play_ = module.play;
+  last_start_ = module.last_start;
+  close_ = module.close;
+  // The module decodes the files before it returns, so they need not outlive the call.
+  std::array<QByteArray, kClickCount> files;
+  std::array<const unsigned char*, kClickCount> data{};
+  std::array<std::size_t, kClickCount> sizes{};
+  for (int i = 0; i < kClickCount; ++i) {
+    QFile file(ResourcePath(kClickNames[i]));
+    if (file.open(QIODevice::ReadOnly)) files[i] = file.readAll();
+    data[i] = reinterpret_cast<const unsigned char*>(files[i].constData());
+    sizes[i] = static_cast<std::size_t>(files[i].size());
+  }
+  player_ = module.open(data.data(), sizes.data(), kClickCount);
 }
 
 void SoundPlayer::Play(std::string_view name) {
-  const QString path = ResourcePath(name);
-  if (path.isEmpty()) return;
-  played_.append(path);
-  if (QObject* effect = Effect(path)) QMetaObject::invokeMethod(effect, "play");
+  const int index = ClickIndex(name);
+  if (index < 0) return;
+  played_.append(ResourcePath(name));
+  Preload();
+  if (player_ != nullptr) play_(player_, index);
 }
 
-QObject* SoundPlayer::Effect(const QString& path) {
-  if (!checked_output_) {
-    checked_output_ = true;
-    const SoundModule module = LoadSoundModule();
-    has_output_ = HasAudioOutput(module);
-    if (has_output_) new_effect_ = module.new_effect;
-  }
-  if (!has_output_) return nullptr;
-  auto found = effects_.find(path);
-  if (found != effects_.end()) return found->second;
-  const QString url = QStringLiteral("qrc") + path;
-  QObject* effect = new_effect_(&url, this);
-  effects_.emplace(path, effect);
-  return effect;
+std::int64_t SoundPlayer::LastStartNs() const {
+  return player_ != nullptr ? last_start_(player_) : 0;
 }
 
 }  // namespace vantiro::qt

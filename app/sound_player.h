@@ -1,11 +1,13 @@
-// The key clicks: one sound effect per click name, loaded once from the program's embedded
-// WAVE files and played asynchronously. Without an audio output nothing is heard and
+// The key clicks: the program's three embedded WAVE files, played through the sound module
+// (ALSA's libasound), which the player loads on its first use and keeps. Playing only hands
+// the click to the module's writer thread; without an audio device nothing is heard and
 // nothing is reported.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <map>
+#include <QStringList>
+#include <cstdint>
 #include <string_view>
 
 namespace vantiro::qt {
@@ -15,25 +17,32 @@ class SoundPlayer : public QObject {
 
  public:
   explicit SoundPlayer(QObject* parent = nullptr);
+  ~SoundPlayer() override;
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-  /// Loads the three clicks, so that the first key already clicks without delay.
+  /// Loads the sound module, decodes the three clicks and opens the device in the background,
+  /// so that the first key already clicks without delay.
   void Preload();
-  /// Starts the click `name` ("computer1", "computer2", "typewriter"; any case) and returns.
+  /// Starts the click `name` ("computer1", "computer2", "typewriter"; any case), cutting the
+  /// one still playing, and returns at once.
   void Play(std::string_view name);
 
   /// The resource path of the click `name`, empty for a name that is not a click.
   static QString ResourcePath(std::string_view name);
   /// Names played so far, in order; a test reads them.
   const QStringList& played() const { return played_; }
+  /// When the latest click's first samples were handed to the device, in nanoseconds of
+  /// std::chrono::steady_clock; 0 while no click has reached a device.
+  std::int64_t LastStartNs() const;
 
  private:
-  QObject* Effect(const QString& path);
-
-  bool has_output_ = false;
-  bool checked_output_ = false;
-  /// The sound module's effect factory, set once the module is loaded and finds an output.
-  QObject* (*new_effect_)(const QString* url, QObject* parent) = nullptr;
-  std::map<QString, QObject*> effects_;
+  bool loaded_ = false;
+  /// The module's player and the entry points that serve it, all null without the module.
+  void* player_ = nullptr;
+  void (*play_)(void* player, int clip) = nullptr;
+  std::int64_t (*last_start_)(const void* player) = nullptr;
+  void (*close_)(void* player) = nullptr;
   QStringList played_;
 };
 

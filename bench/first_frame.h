@@ -94,10 +94,24 @@ class FirstFrame : public QObject {
     std::snprintf(text, sizeof text, "%.3f", ms);
     return text;
   }
+  /// Reports the frame; with VANTIRO_STEADY_RSS=1 the program first runs on for 5 s and the
+  /// line also holds the resident memory 1 s and 5 s after the frame (rss_1s_kb, rss_5s_kb),
+  /// once what the program does after its first frame has been done.
   void Report() {
-    const double frame_ms = clock_.NowMs();
-    std::printf("first_frame_ms=%.3f rss_kb=%ld hwm_kb=%ld main_ms=%.3f%s\n", frame_ms,
-                StatusKb("VmRSS"), StatusKb("VmHWM"), clock_.MainMs(), marks_.c_str());
+    char line[160];
+    std::snprintf(line, sizeof line, "first_frame_ms=%.3f rss_kb=%ld hwm_kb=%ld main_ms=%.3f",
+                  clock_.NowMs(), StatusKb("VmRSS"), StatusKb("VmHWM"), clock_.MainMs());
+    line_ = line;
+    const char* steady = std::getenv("VANTIRO_STEADY_RSS");
+    if (steady == nullptr || std::strcmp(steady, "1") != 0) return Print();
+    QTimer::singleShot(1000, this, [this] { MarkKb("rss_1s_kb", StatusKb("VmRSS")); });
+    QTimer::singleShot(5000, this, [this] {
+      MarkKb("rss_5s_kb", StatusKb("VmRSS"));
+      Print();
+    });
+  }
+  void Print() {
+    std::printf("%s%s\n", line_.c_str(), marks_.c_str());
     std::fflush(stdout);
     QCoreApplication::exit(0);
   }
@@ -105,6 +119,7 @@ class FirstFrame : public QObject {
   QWidget* window_;
   const LaunchClock& clock_;
   bool painted_ = false;
+  std::string line_;
   std::string marks_;
 };
 

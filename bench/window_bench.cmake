@@ -6,7 +6,10 @@
 #                          with the start-up time and resident memory
 #   vantiro_minimal_window a minimal Qt Widgets program with the same kinds of controls that
 #                          reports the same two figures (the start-up baseline)
-# bench/startup_compare.sh runs the last two in alternating pairs.
+#   vantiro_keystroke_pixels
+#                          on an X display: key press to the result's new pixels (X DAMAGE), in
+#                          the real window or in a bare window with two fields
+# bench/startup_compare.sh runs them in alternating pairs.
 if(VANTIRO_BUILD_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
   find_package(benchmark REQUIRED)
@@ -25,6 +28,14 @@ if(VANTIRO_BUILD_APP)
   target_link_libraries(vantiro_minimal_window PRIVATE Qt6::Widgets vantiro_warnings)
   target_include_directories(vantiro_minimal_window PRIVATE ${PROJECT_SOURCE_DIR})
 
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(vantiro_xcb REQUIRED IMPORTED_TARGET xcb xcb-damage xcb-xtest)
+  add_executable(vantiro_keystroke_pixels ${CMAKE_CURRENT_LIST_DIR}/keystroke_pixels.cpp)
+  target_compile_features(vantiro_keystroke_pixels PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_keystroke_pixels PRIVATE vantiro_qt Qt6::Test PkgConfig::vantiro_xcb
+                        vantiro_warnings)
+
   set_target_properties(vantiro_window_bench vantiro_startup_probe vantiro_minimal_window
+                        vantiro_keystroke_pixels
                         PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -26,12 +27,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appearance.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/qt_screen.h"
+#include "app/sound_player.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
 #include "core/catalogue.h"
@@ -272,6 +275,46 @@ void BM_KeypadTap_Program(benchmark::State& state) { TapTheKeypad(state); }
 BENCHMARK(BM_KeypadTap_Program);
 
 // ---------------------------------------------------------------------------------------
+// A key click: from the release of a keypad key to the first samples of its click handed to
+// the sound device (by the player's writer thread).
+
+void BM_ClickStart_Program(benchmark::State& state) {
+  OpenWindow window;
+  window->CommandAction(vantiro::kCommandSoundComputer1)->trigger();
+  const vantiro::qt::SoundPlayer& sounds = window->sounds();
+  const QPoint five = KeyCentre(kKey5);
+  // The device opens in the background after the first frame; the first click waits for it.
+  Tap(window.get(), five);
+  const auto ready_by = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (sounds.LastStartNs() == 0 && std::chrono::steady_clock::now() < ready_by) {
+    QTest::qWait(1);
+  }
+  if (!window.ok() || sounds.LastStartNs() == 0) {
+    state.SkipWithError("no click reached a sound device");
+    return;
+  }
+  for (auto _ : state) {
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, five);
+    const std::int64_t before = sounds.LastStartNs();
+    const auto released = std::chrono::steady_clock::now();
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, five);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (sounds.LastStartNs() == before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    const std::int64_t start_ns = sounds.LastStartNs();
+    if (start_ns == before) {
+      state.SkipWithError("a click did not reach the device");
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(start_ns - released.time_since_epoch().count()) *
+                           1e-9);
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ClickStart_Program)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------
 // A change to entry 10 and back to entry 11 (one iteration = both changes), both lists
 // refilled and painted by the event loop.
 
@@ -454,6 +497,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Unless told otherwise, the clicks go to ALSA's null device: a device that takes them, but
+  // to no loudspeaker.
+  const QTemporaryDir sound_config_dir;
+  if (qEnvironmentVariableIsEmpty("ALSA_CONFIG_PATH")) {
+    QFile config(sound_config_dir.filePath(QStringLiteral("asound.conf")));
+    if (config.open(QIODevice::WriteOnly)) config.write("pcm.!default { type null }\n");
+    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config.fileName()));
+  }
   vantiro::qt::IgnoreDesktopSettings();
   QApplication app(argc, argv);
   vantiro::qt::ApplyAppearance(app);

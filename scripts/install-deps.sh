@@ -5,11 +5,13 @@
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev qt6-wayland libgl-dev
+run_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-wayland libgl-dev
               nlohmann-json3-dev fonts-liberation)
 package_packages=("${run_packages[@]}" dpkg-dev lintian)
-# The Wayland test runs Weston on Xvfb, taps with xdotool and grabs the screen with ImageMagick.
+# The benchmarks' keystroke probe uses X DAMAGE and XTEST. The Wayland test runs Weston on
+# Xvfb, taps with xdotool and grabs the screen with ImageMagick.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+               pkg-config libxcb-damage0-dev libxcb-xtest0-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
                desktop-file-utils appstream debootstrap python3 weston xvfb x11-utils xdotool
                imagemagick)

@@ -32,7 +32,14 @@ if [ "$fuzz_seconds" -gt 0 ]; then
 fi
 
 echo "== clang-tidy"
-tidy() { xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p "$1" --quiet 2> >(grep -v 'warnings generated' >&2); }
+# clang-tidy cannot read GCC's precompiled headers, so it reads the build's compile commands
+# without them (every file includes what it uses itself).
+tidy() {
+  mkdir -p "$1/tidy"
+  sed -e 's/ -Winvalid-pch//g' -e 's/ -include [^ ]*cmake_pch\.hxx//g' \
+    "$1/compile_commands.json" >"$1/tidy/compile_commands.json"
+  xargs -0 -n 4 -P "$jobs" clang-tidy-14 -p "$1/tidy" --quiet 2> >(grep -v 'warnings generated' >&2)
+}
 git ls-files -z '*.cpp' ':!:tests/fuzz/*' | tidy build
 # The fuzz targets are compiled only in the fuzz build.
 if [ "$fuzz_seconds" -gt 0 ]; then git ls-files -z 'tests/fuzz/*.cpp' | tidy build-fuzz; fi

@@ -52,16 +52,20 @@ TEST(ScriptRunnerTest, ErrorLinesShowAShortHarmlessExcerpt) {
     std::string line;
     std::string error;
   };
+  // The expected line, built with append: GCC 12 warns falsely about operator+ here.
+  const auto unknown = [](std::string_view shown) {
+    return std::string("unknown command \"").append(shown).append("\"");
+  };
   const Case cases[] = {
-      {"a long word is cut after 80 characters", std::string(100000, 'w') + " 1",
-       "unknown command \"" + std::string(80, 'w') + "...\""},
+      {"a long word is cut after 80 characters", std::string(100000, 'w').append(" 1"),
+       unknown(std::string(80, 'w').append("..."))},
       {"control characters and the backslash are escaped",
        "\x1b]0;owned\x07\rx\0y\xc2\x9b"
        "2J\\"s,
-       R"(unknown command "\x1b]0;owned\x07\x0dx\x00y\xc2\x9b2J\x5c")"},
+       unknown(R"(\x1b]0;owned\x07\x0dx\x00y\xc2\x9b2J\x5c)")},
       {"other characters are kept, and counted as characters",
-       std::string(79, 'a') + "\xc3\xa9\xc3\xa9",
-       "unknown command \"" + std::string(79, 'a') + "\xc3\xa9...\""},
+       std::string(79, 'a').append("\xc3\xa9\xc3\xa9"),
+       unknown(std::string(79, 'a').append("\xc3\xa9..."))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

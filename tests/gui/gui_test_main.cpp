@@ -1,6 +1,6 @@
-// Runs the window, fit, program and scale tests in one QApplication with the program's look.
-// A first argument "window", "fit", "program" or "scale" runs only that group; the remaining
-// arguments go to QtTest as usual (test function names, -v2, ...).
+// Runs every group of window tests in one QApplication with the program's look. A first
+// argument naming a group ("window", "fit", "program", "scale", "sound") runs only that group;
+// the remaining arguments go to QtTest as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
 
@@ -10,30 +10,34 @@ int RunWindowTests(int argc, char** argv);
 int RunFitTests(int argc, char** argv);
 int RunProgramTests(int argc, char** argv);
 int RunScaleTests(int argc, char** argv);
+int RunSoundTests(int argc, char** argv);
+
+namespace {
+
+struct TestGroup {
+  const char* name;
+  int (*run)(int argc, char** argv);
+};
+
+constexpr TestGroup kGroups[] = {
+    {"window", RunWindowTests}, {"fit", RunFitTests},     {"program", RunProgramTests},
+    {"scale", RunScaleTests},   {"sound", RunSoundTests},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vantiro::qt::IgnoreDesktopSettings();
   QApplication app(argc, argv);
   vantiro::qt::ApplyAppearance(app);
-  if (argc > 1 && std::strcmp(argv[1], "window") == 0) {
-    argv[1] = argv[0];
-    return RunWindowTests(argc - 1, argv + 1);
+  if (argc > 1) {
+    for (const TestGroup& group : kGroups) {
+      if (std::strcmp(argv[1], group.name) != 0) continue;
+      argv[1] = argv[0];
+      return group.run(argc - 1, argv + 1);
+    }
   }
-  if (argc > 1 && std::strcmp(argv[1], "fit") == 0) {
-    argv[1] = argv[0];
-    return RunFitTests(argc - 1, argv + 1);
-  }
-  if (argc > 1 && std::strcmp(argv[1], "program") == 0) {
-    argv[1] = argv[0];
-    return RunProgramTests(argc - 1, argv + 1);
-  }
-  if (argc > 1 && std::strcmp(argv[1], "scale") == 0) {
-    argv[1] = argv[0];
-    return RunScaleTests(argc - 1, argv + 1);
-  }
-  int status = RunWindowTests(argc, argv);
-  status |= RunFitTests(argc, argv);
-  status |= RunProgramTests(argc, argv);
-  status |= RunScaleTests(argc, argv);
+  int status = 0;
+  for (const TestGroup& group : kGroups) status |= group.run(argc, argv);
   return status;
 }
