@@ -36,6 +36,12 @@ void UnitList::mousePressEvent(QMouseEvent* event) {
   if (itemAt(event->position().toPoint()) != nullptr) emit rowChosen();
 }
 
+void UnitList::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt gives the focus on a press, but not on the press it delivers as a double-click.
+  if (event->button() == Qt::LeftButton && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  mousePressEvent(event);
+}
+
 void UnitList::mouseMoveEvent(QMouseEvent* event) {
   const int before = currentRow();
   QListWidget::mouseMoveEvent(event);

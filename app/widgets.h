@@ -10,7 +10,8 @@
 namespace vantiro::qt {
 
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already
-/// selected) or moves the selection with the mouse or the keyboard.
+/// selected) or moves the selection with the mouse or the keyboard. Every press of the left
+/// button is a tap, also the one that Qt delivers as a double-click.
 class UnitList : public QListWidget {
   Q_OBJECT
 
@@ -22,6 +23,7 @@ class UnitList : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   /// A row once chosen stays chosen: Ctrl+click and Ctrl+Space do not clear it.

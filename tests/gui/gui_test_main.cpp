@@ -1,5 +1,5 @@
 // Runs the window tests and the program tests in one QApplication with the program's look.
-// A first argument "window" or "program" runs only that group; the remaining arguments go
+// A first argument "window", "program" or "tap" runs only that group; the remaining arguments go
 // to QtTest as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
@@ -8,6 +8,7 @@
 
 int RunWindowTests(int argc, char** argv);
 int RunProgramTests(int argc, char** argv);
+int RunTapTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   vantiro::qt::IgnoreDesktopSettings();
@@ -21,7 +22,12 @@ int main(int argc, char** argv) {
     argv[1] = argv[0];
     return RunProgramTests(argc - 1, argv + 1);
   }
+  if (argc > 1 && std::strcmp(argv[1], "tap") == 0) {
+    argv[1] = argv[0];
+    return RunTapTests(argc - 1, argv + 1);
+  }
   int status = RunWindowTests(argc, argv);
   status |= RunProgramTests(argc, argv);
+  status |= RunTapTests(argc, argv);
   return status;
 }
