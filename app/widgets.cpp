@@ -82,6 +82,8 @@ void FieldEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
 }
 
+CaptionField::CaptionField(QWidget* parent) : FieldEdit(parent) {}
+
 KeyImage::KeyImage(QString picture_path, QWidget* parent)
     : QLabel(parent), picture_path_(std::move(picture_path)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -55,6 +55,15 @@ class FieldEdit : public QLineEdit {
   QPixmap underlay_;
 };
 
+/// A caption above the input or the result: a field without a frame that looks, and reads
+/// to a screen reader, like a label.
+class CaptionField : public FieldEdit {
+  Q_OBJECT
+
+ public:
+  explicit CaptionField(QWidget* parent);
+};
+
 /// A pressed-key picture over the keypad. It starts hidden and decodes its picture the first
 /// time it is shown, so the start does not pay for pictures that may never be needed.
 class KeyImage : public QLabel {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstring>
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   vantiro::qt::IgnoreDesktopSettings();
   QApplication app(argc, argv);
   vantiro::qt::ApplyAppearance(app);
+  vantiro::qt::InstallAccessibility();
   if (argc > 1 && std::strcmp(argv[1], "window") == 0) {
     argv[1] = argv[0];
     return RunWindowTests(argc - 1, argv + 1);

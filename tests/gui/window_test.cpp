@@ -20,6 +20,7 @@
 #include "app/converter_app.h"
 #include "app/converter_window.h"
 #include "app/dialog/menu.h"
+#include "app/menu_strip.h"
 #include "app/widgets.h"
 #include "gui_test_support.h"
 
@@ -67,10 +68,10 @@ QStringList MenuLines(const QMenu* menu, const QString& indent = QString()) {
     if (action->isSeparator()) {
       lines << indent + QStringLiteral("---");
     } else if (action->menu() != nullptr) {
-      lines << indent + action->text();
+      lines << indent + QString(action->text()).remove('&');
       lines << MenuLines(action->menu(), indent + QStringLiteral(">"));
     } else {
-      lines << indent + action->text();
+      lines << indent + QString(action->text()).remove('&');
     }
   }
   return lines;
@@ -494,7 +495,7 @@ void WindowTest::menuStripMatchesTheMenus() {
   const QList<QToolButton*> buttons = window_->menuStrip()->findChildren<QToolButton*>();
   QCOMPARE(buttons.size(), 3);
   const QToolButton* tool = buttons.at(button);
-  QCOMPARE(tool->text(), label);
+  QCOMPARE(QString(tool->text()).remove('&'), label);
   QCOMPARE(tool->popupMode(), QToolButton::InstantPopup);
   QVERIFY(tool->menu() != nullptr);
   QCOMPARE(MenuLines(tool->menu()), items);
