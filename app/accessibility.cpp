@@ -1,9 +1,12 @@
 #include "app/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -188,6 +191,41 @@ class MenuButtonAccessible : public QAccessibleWidget {
   QMenu* menu() const { return button()->menu(); }
 };
 
+/// The category box: named "Category", its value the chosen title; the list it pops up is its
+/// child, as in Qt's own combo-box interface.
+class CategoryAccessible : public QAccessibleWidget {
+ public:
+  explicit CategoryAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return box()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child->object() == box()->view() ? 0 : -1;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.hasPopup = true;
+    state.expanded = box()->view()->isVisible();
+    state.collapsed = !state.expanded;
+    return state;
+  }
+
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action != showMenuAction() && action != pressAction()) return;
+    QTimer::singleShot(0, box(), &QComboBox::showPopup);
+  }
+
+ private:
+  QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object) {
   if (class_name == QLatin1String("vantiro::qt::KeypadView")) {
     return new KeypadAccessible(static_cast<KeypadView*>(object));
@@ -195,13 +233,14 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   if (class_name == QLatin1String("vantiro::qt::CaptionField")) {
     return new CaptionAccessible(static_cast<FieldEdit*>(object));
   }
+  if (class_name == QLatin1String("vantiro::qt::CategoryBox")) {
+    return new CategoryAccessible(static_cast<QComboBox*>(object));
+  }
   if (class_name == QLatin1String("vantiro::qt::MenuStrip")) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::MenuBar);
   }
-  auto* button = qobject_cast<QToolButton*>(object);
-  if (class_name == QLatin1String("QToolButton") && button != nullptr &&
-      qobject_cast<MenuStrip*>(button->parentWidget()) != nullptr && button->menu() != nullptr) {
-    return new MenuButtonAccessible(button);
+  if (class_name == QLatin1String("vantiro::qt::MenuStripButton")) {
+    return new MenuButtonAccessible(static_cast<QToolButton*>(object));
   }
   return nullptr;
 }

@@ -183,7 +183,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.from_list = CreateList(this, kFromListRect);
   w.to_list = CreateList(this, kToListRect);
 
-  w.category = new QComboBox(this);
+  w.category = new CategoryBox(this);
   w.category->setGeometry(kCategoryRect);
   w.category->setMaxVisibleItems(14);
   w.category->setInsertPolicy(QComboBox::NoInsert);

@@ -24,6 +24,8 @@ QAction* FirstItem(const QMenu* menu) {
 
 }  // namespace
 
+MenuStripButton::MenuStripButton(QWidget* parent) : QToolButton(parent) {}
+
 MenuStrip::MenuStrip(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   // A tap on the strip is not a tap on the keypad.
@@ -37,7 +39,7 @@ MenuStrip::MenuStrip(QWidget* parent) : QWidget(parent) {
 }
 
 QToolButton* MenuStrip::addMenu(const QString& label, QMenu* menu) {
-  auto* tool = new QToolButton(this);
+  auto* tool = new MenuStripButton(this);
   tool->setText(label);
   // Read without the blanks that pad the label and without the mnemonic mark.
   tool->setAccessibleName(QString(label).remove(QLatin1Char('&')).trimmed());

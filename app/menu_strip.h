@@ -5,12 +5,20 @@
 #pragma once
 
 #include <QList>
+#include <QToolButton>
 #include <QWidget>
 
 class QMenu;
-class QToolButton;
 
 namespace vantiro::qt {
+
+/// A button of the strip; a class of its own so that it has an accessible interface of its own.
+class MenuStripButton : public QToolButton {
+  Q_OBJECT
+
+ public:
+  explicit MenuStripButton(QWidget* parent);
+};
 
 class MenuStrip : public QWidget {
   Q_OBJECT

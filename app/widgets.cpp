@@ -82,6 +82,8 @@ void FieldEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
 }
 
+CategoryBox::CategoryBox(QWidget* parent) : QComboBox(parent) {}
+
 CaptionField::CaptionField(QWidget* parent) : FieldEdit(parent) {}
 
 KeyImage::KeyImage(QString picture_path, QWidget* parent)

@@ -2,6 +2,7 @@
 // and only that: changes made by the program raise nothing.
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,14 @@ class FieldEdit : public QLineEdit {
 
  private:
   QPixmap underlay_;
+};
+
+/// The category box; a class of its own so that it has an accessible interface of its own.
+class CategoryBox : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit CategoryBox(QWidget* parent);
 };
 
 /// A caption above the input or the result: a field without a frame that looks, and reads

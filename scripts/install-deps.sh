@@ -7,8 +7,11 @@ set -euo pipefail
 
 run_packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libgl-dev nlohmann-json3-dev
               fonts-liberation)
+# The screen-reader test runs the program on Xvfb with a private session bus and reads it
+# through the accessibility bus (at-spi2-core) with pyatspi.
 test_packages=("${run_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-               locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14)
+               locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
+               xvfb dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core python3-pyatspi)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
