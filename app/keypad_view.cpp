@@ -200,13 +200,11 @@ void KeypadView::keyPressEvent(QKeyEvent* event) {
     key = &kKeyTable[static_cast<std::size_t>(current_)];
   }
   if (key != nullptr) {
-    ReleaseHeldKey();
     const bool had_focus = hasFocus();
+    ReleaseHeldKey();
     emit keyDown(key->number);
     held_qt_key_ = event->key();
-    // The press may pass the focus to the left list, as a tap does; a keyboard user stays on
-    // the keypad.
-    if (had_focus && !hasFocus()) setFocus(Qt::OtherFocusReason);
+    if (had_focus) KeepFocus();
     event->accept();
     return;
   }
@@ -238,11 +236,19 @@ void KeypadView::keyPressEvent(QKeyEvent* event) {
 
 void KeypadView::keyReleaseEvent(QKeyEvent* event) {
   if (held_qt_key_ != 0 && event->key() == held_qt_key_) {
+    const bool had_focus = hasFocus();
     ReleaseHeldKey();
+    if (had_focus) KeepFocus();
     event->accept();
     return;
   }
   QWidget::keyReleaseEvent(event);
+}
+
+void KeypadView::KeepFocus() {
+  // A key may pass the focus to the left list or the input, as a tap does; a keyboard user
+  // stays on the keypad.
+  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void KeypadView::ReleaseHeldKey() {

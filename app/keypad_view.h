@@ -57,6 +57,7 @@ class KeypadView : public QWidget {
   int Neighbour(int dx, int dy) const;
   void NotifyFocusedKey();
   void ReleaseHeldKey();
+  void KeepFocus();
 
   std::function<bool()> enabled_;
   int current_ = 0;
