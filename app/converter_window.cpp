@@ -204,8 +204,6 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.from_caption->setAccessibleDescription(QStringLiteral("Name of the from unit"));
   w.to_caption->setAccessibleDescription(QStringLiteral("Name of the to unit"));
   w.input->setAccessibleName(QStringLiteral("Value"));
-  w.input->setAccessibleDescription(
-      QStringLiteral("The number to convert, in the from unit; the keypad's display"));
   w.result->setAccessibleName(QStringLiteral("Result"));
   w.result->setAccessibleDescription(QStringLiteral("The value in the to unit"));
 
@@ -389,8 +387,7 @@ void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
 void CConverterDlg::onCategoryActivated() {
   dialog_.OnCategoryChanged();
-  // The keys become available or unavailable with the category.
-  widgets_.keypad->update();
+  widgets_.keypad->availabilityChanged();
 }
 
 void CConverterDlg::onFromListChosen() { dialog_.OnListChanged(ListControl::kFrom); }

@@ -128,6 +128,18 @@ void KeypadView::pressKey(int number) {
   emit keyUp();
 }
 
+void KeypadView::availabilityChanged() {
+  update();
+  if (!QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.disabled = true;
+  for (int i = 0; i < static_cast<int>(kKeyTable.size()); ++i) {
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(i);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 void KeypadView::paintEvent(QPaintEvent* /*event*/) {
   if (!hasFocus()) return;
   QPainter painter(this);

@@ -36,6 +36,10 @@ class KeypadView : public QWidget {
   /// The key's rectangle in this widget's coordinates.
   static QRect KeyRect(const Key& key);
 
+  /// The keys became available or unavailable (a change of category): the ring changes its
+  /// colour and assistive tools hear of it.
+  void availabilityChanged();
+
   /// A press and release of `key`, as a tap on it.
   void pressKey(int number);
 

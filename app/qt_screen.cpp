@@ -22,6 +22,12 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   edit->setText(value);
 }
 
+/// What a screen reader tells of the input: the result where the user types.
+QString InputDescription(const ScreenTexts& texts) {
+  if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
+  return QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), ToQString(texts.to_caption));
+}
+
 }  // namespace
 
 QString ToQString(std::u16string_view text) {
@@ -143,6 +149,10 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
+  const QString description = InputDescription(texts);
+  if (widgets_.input->accessibleDescription() != description) {
+    widgets_.input->setAccessibleDescription(description);
+  }
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {

@@ -65,6 +65,8 @@ class AccessibilityTest : public QObject {
   void controlsAreNamed();
   void fieldsSayWhatTheyHold_data();
   void fieldsSayWhatTheyHold();
+  void inputDescribesTheResult_data();
+  void inputDescribesTheResult();
   void keypadHas27Keys_data();
   void keypadHas27Keys();
   void keysAreUnavailableInCharts();
@@ -214,6 +216,31 @@ void AccessibilityTest::fieldsSayWhatTheyHold() {
   QCOMPARE(bool(iface->state().readOnly), read_only);
   QCOMPARE(bool(iface->state().editable), editable);
   if (!value.isEmpty()) QCOMPARE(iface->text(QAccessible::Value), value);
+}
+
+void AccessibilityTest::inputDescribesTheResult_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("description");
+  QTest::newRow("no result") << ""
+                             << "The number to convert, in the from unit";
+  QTest::newRow("a result") << "100"
+                            << "Result: 212 Fahrenheit";
+  QTest::newRow("back to none") << "1\b"
+                                << "The number to convert, in the from unit";
+}
+
+void AccessibilityTest::inputDescribesTheResult() {
+  QFETCH(QString, typed);
+  QFETCH(QString, description);
+  // The screen reader hears the result where the user types.
+  for (const QChar c : typed) {
+    if (c == '\b') {
+      QTest::keyClick(window_->widgets().input, Qt::Key_Backspace);
+    } else {
+      QTest::keyClick(window_->widgets().input, c.toLatin1());
+    }
+  }
+  QCOMPARE(Interface(kInput)->text(QAccessible::Description), description);
 }
 
 void AccessibilityTest::keypadHas27Keys_data() {
