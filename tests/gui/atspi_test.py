@@ -131,6 +131,16 @@ def main():
         result = next(n for n in by_role["text"] if n.name == "Result")
         wait_for("7 in the input", lambda: text_of(value) == "7")
         check(text_of(result) == "44.6", "7 Celsius shown as 44.6, not %r" % text_of(result))
+
+        # A menu button's action opens its menu, which is then in the tree.
+        edit = next(n for n in nodes if n.name == "Edit")
+        action = edit.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("ShowMenu" in names, "Edit has a ShowMenu action among %r" % names)
+        action.doAction(names.index("ShowMenu"))
+        menu = wait_for("the Edit menu", lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
+        items = [menu.getChildAtIndex(i).name.strip() for i in range(menu.childCount)]
+        check(items == ["Copy", "Paste"], "Edit menu items %r" % items)
     finally:
         app.send_signal(signal.SIGTERM)
         try:
