@@ -24,12 +24,22 @@ bool IsItemView(const QWidget* widget) {
 
 /// Fusion, except that the line-edit panel (antialiased rounded rectangles, costly to draw on
 /// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
-/// only copied; and that the focus shows plainly: a focused field gets a ring two pixels
-/// wide, a focused list a frame in the selection colour, and a list without the focus a
-/// light selection.
+/// only copied; and that the focus shows plainly: a focused field or category box gets a ring
+/// two pixels wide, a focused list a frame in the selection colour, and a list without the
+/// focus a light selection.
 class CachedPanelStyle : public QProxyStyle {
  public:
   explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ComboBox && (option->state & State_HasFocus) != 0) {
+      painter->save();
+      DrawFocusRing(*option, *painter);
+      painter->restore();
+    }
+  }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
