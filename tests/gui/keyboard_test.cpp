@@ -34,6 +34,8 @@ class KeyboardTest : public QObject {
   void everyMappedKeyPressesItsKey();
   void arrowsMoveTheRingAndSpacePresses_data();
   void arrowsMoveTheRingAndSpacePresses();
+  void focusIsVisible_data();
+  void focusIsVisible();
   void keypadKeepsTheKeyboardFocus();
   void tapNeverFocusesTheKeypad();
   void escapeStillCloses();
@@ -235,6 +237,53 @@ void KeyboardTest::arrowsMoveTheRingAndSpacePresses() {
   QVERIFY(focused.copy(ring) != unfocused.copy(ring));
   const QRect elsewhere = KeyRect(number == 1000 ? 1016 : 1000);
   QCOMPARE(focused.copy(elsewhere), unfocused.copy(elsewhere));
+}
+
+void KeyboardTest::focusIsVisible_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<qreal>("ratio");
+  for (const qreal ratio : {1.0, 2.0}) {
+    for (const char* control : {"from list", "to list", "input", "category", "keypad"}) {
+      QTest::addRow("%s at %gx", control, ratio) << QString::fromLatin1(control) << ratio;
+    }
+  }
+}
+
+void KeyboardTest::focusIsVisible() {
+  QFETCH(QString, control);
+  QFETCH(qreal, ratio);
+  const ConverterWidgets& w = window_->widgets();
+  const QList<QWidget*> controls{w.from_list, w.to_list, w.input, w.category, w.keypad};
+  QWidget* focused = nullptr;
+  for (QWidget* candidate : controls) {
+    if (Name(candidate) == control) focused = candidate;
+  }
+  QVERIFY(focused != nullptr);
+  const auto shown = [&](QWidget* with_focus) {
+    with_focus->setFocus(Qt::OtherFocusReason);
+    QImage image((QSizeF(window_->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    window_->render(&image);
+    const QRect area = focused->geometry().adjusted(-2, -2, 2, 2);
+    return image.copy(
+        QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize()));
+  };
+  // Against the focus in another control.
+  QWidget* other = focused == w.from_list ? static_cast<QWidget*>(w.to_list)
+                                          : static_cast<QWidget*>(w.from_list);
+  const QImage with_focus = shown(focused);
+  const QImage without_focus = shown(other);
+  QVERIFY(with_focus != without_focus);
+  if (auto* list = qobject_cast<UnitList*>(focused)) {
+    // The selected row itself: dark with the focus, light without it.
+    const QPoint row =
+        list->viewport()->mapTo(list, list->visualItemRect(list->currentItem()).topLeft()) +
+        QPoint(4, 4);
+    const QPoint at = (QPointF(row) * ratio).toPoint();
+    const int dark = QColor(with_focus.pixel(at)).lightness();
+    const int light = QColor(without_focus.pixel(at)).lightness();
+    QVERIFY2(light - dark > 80, qPrintable(QStringLiteral("%1 against %2").arg(dark).arg(light)));
+  }
 }
 
 void KeyboardTest::keypadKeepsTheKeyboardFocus() {
