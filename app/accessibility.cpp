@@ -40,10 +40,14 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
       case QAccessible::Name:
         return SpokenKeyName(key());
       case QAccessible::Description: {
-        // The face, where it says more than the name: "√", "1/x", "CE".
+        // The face, where it says more than the name ("√", "1/x", "CE"), and for the focused
+        // key what the input and the result show.
         const QString face =
             QString::fromUtf16(key().face.data(), static_cast<qsizetype>(key().face.size()));
-        return face != SpokenKeyName(key()) ? face : QString();
+        QStringList parts;
+        if (face != SpokenKeyName(key())) parts << face;
+        if (state().focused && !keypad_->display().isEmpty()) parts << keypad_->display();
+        return parts.join(QStringLiteral(". "));
       }
       case QAccessible::Accelerator:
         return KeyboardKeyName(key());

@@ -140,6 +140,15 @@ void KeypadView::availabilityChanged() {
   }
 }
 
+void KeypadView::setDisplay(const QString& display) {
+  if (display == display_) return;
+  display_ = display;
+  if (!hasFocus() || !QAccessible::isActive()) return;
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  changed.setChild(current_);
+  QAccessible::updateAccessibility(&changed);
+}
+
 void KeypadView::paintEvent(QPaintEvent* /*event*/) {
   if (!hasFocus()) return;
   QPainter painter(this);

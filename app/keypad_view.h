@@ -40,6 +40,11 @@ class KeypadView : public QWidget {
   /// colour and assistive tools hear of it.
   void availabilityChanged();
 
+  /// What the input and the result show, told to assistive tools with the focused key, so
+  /// that a screen reader hears what a key did without leaving the keypad.
+  void setDisplay(const QString& display);
+  const QString& display() const { return display_; }
+
   /// A press and release of `key`, as a tap on it.
   void pressKey(int number);
 
@@ -65,6 +70,7 @@ class KeypadView : public QWidget {
 
   std::function<bool()> enabled_;
   int current_ = 0;
+  QString display_;
   int held_qt_key_ = 0;  // Qt key whose press went out as keyDown and whose release has not
 };
 

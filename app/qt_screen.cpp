@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "app/about_box.h"
+#include "app/keypad_view.h"
 #include "app/sound_player.h"
 #include "app/widgets.h"
 
@@ -26,6 +27,14 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
 QString InputDescription(const ScreenTexts& texts) {
   if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
   return QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), ToQString(texts.to_caption));
+}
+
+/// What the keypad tells with its focused key: the input and the result.
+QString KeypadDisplay(const ScreenTexts& texts) {
+  if (texts.input.empty() && texts.result.empty()) return QStringLiteral("Value empty");
+  QString display = QStringLiteral("Value %1").arg(ToQString(texts.input));
+  if (!texts.result.empty()) display += QStringLiteral(", ") + InputDescription(texts);
+  return display;
 }
 
 }  // namespace
@@ -153,6 +162,7 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   if (widgets_.input->accessibleDescription() != description) {
     widgets_.input->setAccessibleDescription(description);
   }
+  widgets_.keypad->setDisplay(KeypadDisplay(texts));
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {

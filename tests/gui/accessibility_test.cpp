@@ -67,6 +67,7 @@ class AccessibilityTest : public QObject {
   void fieldsSayWhatTheyHold();
   void inputDescribesTheResult_data();
   void inputDescribesTheResult();
+  void focusedKeyTellsTheDisplay();
   void keypadHas27Keys_data();
   void keypadHas27Keys();
   void keysAreUnavailableInCharts();
@@ -241,6 +242,19 @@ void AccessibilityTest::inputDescribesTheResult() {
     }
   }
   QCOMPARE(Interface(kInput)->text(QAccessible::Description), description);
+}
+
+void AccessibilityTest::focusedKeyTellsTheDisplay() {
+  KeypadView* keypad = window_->widgets().keypad;
+  keypad->setFocus(Qt::TabFocusReason);
+  QCOMPARE(KeyInterface(1014)->text(QAccessible::Description), QStringLiteral("Value empty"));
+  QTest::keyClicks(keypad, QStringLiteral("12+3="));
+  QCOMPARE(KeyInterface(1014)->text(QAccessible::Description),
+           QStringLiteral("Value 15, Result: 59 Fahrenheit"));
+  // A key without the focus tells only its face.
+  QCOMPARE(KeyInterface(1024)->text(QAccessible::Description), QStringLiteral("√"));
+  QTest::keyClick(keypad, Qt::Key_Delete);
+  QCOMPARE(KeyInterface(1014)->text(QAccessible::Description), QStringLiteral("Value empty"));
 }
 
 void AccessibilityTest::keypadHas27Keys_data() {
