@@ -15,7 +15,6 @@
 class QAction;
 class QActionGroup;
 class QMenu;
-class QToolButton;
 
 namespace vantiro::qt {
 

@@ -37,8 +37,8 @@ void UnitList::mousePressEvent(QMouseEvent* event) {
 }
 
 void UnitList::mouseDoubleClickEvent(QMouseEvent* event) {
-  // Qt gives the focus on a press, but not on the press it delivers as a double-click.
-  if (event->button() == Qt::LeftButton && !hasFocus()) setFocus(Qt::MouseFocusReason);
+  // Qt delivers the second press of a double-click as this event instead of a press, and the
+  // list would only report a double-click; it is a tap like the first.
   mousePressEvent(event);
 }
 
