@@ -1,8 +1,10 @@
 #include "app/appearance.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
@@ -13,10 +15,20 @@
 namespace vantiro::qt {
 namespace {
 
+// The selection of a list without the focus: light, so that the focused list stands out.
+constexpr QRgb kUnfocusedSelection = qRgb(196, 212, 226);
+
+bool IsItemView(const QWidget* widget) {
+  return qobject_cast<const QAbstractItemView*>(widget) != nullptr;
+}
+
 /// Fusion, except that the line-edit panel (antialiased rounded rectangles, costly to draw on
 /// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
-/// only copied; and that a combo box drops its list down below or above itself, a limited
-/// number of rows high, instead of laying a menu of all its rows over itself.
+/// only copied; that a combo box drops its list down below or above itself, a limited
+/// number of rows high, instead of laying a menu of all its rows over itself; and that the
+/// focus shows plainly: a focused field or category box gets a ring two pixels wide, a
+/// focused list a frame in the selection colour, and a list without the focus a light
+/// selection.
 class CachedPanelStyle : public QProxyStyle {
  public:
   explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
@@ -25,6 +37,39 @@ class CachedPanelStyle : public QProxyStyle {
                 QStyleHintReturn* data) const override {
     if (hint == SH_ComboBox_Popup) return 0;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ComboBox && (option->state & State_HasFocus) != 0) {
+      painter->save();
+      DrawFocusRing(*option, *painter);
+      painter->restore();
+    }
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ItemViewItem && IsItemView(widget) && !widget->hasFocus() &&
+        (option->state & State_Selected) != 0) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+        QStyleOptionViewItem unfocused = *item;
+        unfocused.palette.setColor(QPalette::Highlight, QColor::fromRgb(kUnfocusedSelection));
+        unfocused.palette.setColor(QPalette::HighlightedText,
+                                   option->palette.color(QPalette::Text));
+        QProxyStyle::drawControl(element, &unfocused, painter, widget);
+        return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_ShapedFrame && IsItemView(widget) && widget->hasFocus()) {
+      painter->save();
+      painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+      painter->restore();
+    }
   }
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -51,10 +96,19 @@ class CachedPanelStyle : public QProxyStyle {
       QStyleOptionFrame at_origin = *frame;
       at_origin.rect = QRect(QPoint(0, 0), option->rect.size());
       QProxyStyle::drawPrimitive(element, &at_origin, &panel_painter, widget);
+      if ((option->state & State_HasFocus) != 0) DrawFocusRing(at_origin, panel_painter);
       panel_painter.end();
       QPixmapCache::insert(key, panel);
     }
     painter->drawPixmap(option->rect.topLeft(), panel);
+  }
+
+ private:
+  static void DrawFocusRing(const QStyleOption& option, QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 2, 2);
   }
 };
 

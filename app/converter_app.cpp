@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/converter_dlg.h"
 #include "app/single_instance_guard.h"
@@ -45,6 +46,7 @@ void PrepareApplication(QApplication& app) {
   QApplication::setApplicationDisplayName(QStringLiteral("Vantiro"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vantiro"));
   ApplyAppearance(app);
+  InstallAccessibility();
 }
 
 void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,

@@ -4,8 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,11 +15,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "app/appearance.h"
 #include "app/fixed_size_keeper.h"
+#include "app/keypad_view.h"
+#include "app/menu_strip.h"
 #include "app/pictures.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
@@ -38,6 +42,58 @@ constexpr QRect kResultRect(123, 131, 116, 21);
 
 QString KeyPictureName(int number) { return QStringLiteral("key_%1").arg(number); }
 
+/// The letter of each menu label that opens it from the keyboard (Alt+letter on the strip, the
+/// letter alone in an open menu).
+struct Mnemonic {
+  std::u16string_view label;
+  char16_t letter;
+};
+constexpr Mnemonic kMnemonics[] = {
+    {u"Edit", u'E'},
+    {u" Key Sounds ", u'K'},
+    {u" Help... ", u'H'},
+    {u" Copy ", u'C'},
+    {u" Paste ", u'P'},
+    {u"No Sound", u'N'},
+    {u"Old Typewriter", u'O'},
+    {u"Computer Keyboard #2", u'2'},
+    {u"Computer Keyboard #1", u'1'},
+    {u"About Vantiro", u'A'},
+    {u"Restore Original Currency Rates", u'R'},
+    {u"Yes, Do it !", u'Y'},
+};
+
+/// The label as the menu shows it: its mnemonic marked with '&'.
+QString MenuText(std::u16string_view label) {
+  QString text = ToQString(label);
+  for (const Mnemonic& mnemonic : kMnemonics) {
+    if (mnemonic.label != label) continue;
+    const qsizetype at = text.indexOf(QChar(mnemonic.letter));
+    if (at >= 0) text.insert(at, QLatin1Char('&'));
+  }
+  return text;
+}
+
+/// Shortcuts of the menu commands; the first is shown in the menu. Ctrl+C and Ctrl+V act
+/// only where no text field takes them for its own copy and paste.
+QList<QKeySequence> CommandShortcuts(int command) {
+  switch (command) {
+    case kCommandCopy:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_C)};
+    case kCommandPaste:
+      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_V)};
+    case kCommandAbout:
+      return {QKeySequence(Qt::Key_F1)};
+    default:
+      return {};
+  }
+}
+
+bool IsKeySoundCommand(int command) {
+  return std::find(kKeySoundCommands.begin(), kKeySoundCommands.end(), command) !=
+         kKeySoundCommands.end();
+}
+
 UnitList* CreateList(QWidget* parent, const QRect& rect) {
   auto* list = new UnitList(parent);
   list->setGeometry(rect);
@@ -53,17 +109,20 @@ UnitList* CreateList(QWidget* parent, const QRect& rect) {
   return list;
 }
 
-FieldEdit* CreateField(QWidget* parent, const QRect& rect, bool read_only) {
-  auto* field = new FieldEdit(parent);
+FieldEdit* SetUpField(FieldEdit* field, const QRect& rect, bool read_only) {
   field->setGeometry(rect);
   field->setAlignment(Qt::AlignCenter);
   field->setReadOnly(read_only);
   return field;
 }
 
+FieldEdit* CreateField(QWidget* parent, const QRect& rect, bool read_only) {
+  return SetUpField(new FieldEdit(parent), rect, read_only);
+}
+
 /// A caption looks like a label on the background picture: no frame and no ground.
 FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
-  FieldEdit* caption = CreateField(parent, rect, true);
+  FieldEdit* caption = SetUpField(new CaptionField(parent), rect, true);
   caption->setFrame(false);
   caption->setContextMenuPolicy(Qt::NoContextMenu);
   QPalette palette = caption->palette();
@@ -79,9 +138,11 @@ FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
 CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
     : QDialog(parent),
       commands_(new QActionGroup(this)),
+      key_sounds_(new QActionGroup(this)),
       widgets_(CreateWidgets()),
       menu_strip_(CreateMenuStrip()),
       ok_action_(new QAction(this)),
+      open_menu_action_(new QAction(this)),
       screen_(widgets_, sounds_),
       logic_(screen_, std::move(files)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -95,6 +156,9 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   ok_action_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
   addAction(ok_action_);
+  open_menu_action_->setShortcut(QKeySequence(Qt::Key_F10));
+  addAction(open_menu_action_);
+  key_sounds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
   ConnectSignals();
 }
 
@@ -114,6 +178,11 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   for (const Key& key : kKeyTable) {
     w.key_images.emplace(key.number, new KeyImage(KeyPictureName(key.pressed_image), this));
   }
+  // Above the pressed pictures, so its focus ring shows over them.
+  w.keypad = new KeypadView([this] { return logic_.engine().KeypadEnabled(); }, this);
+  w.keypad->setAccessibleName(QStringLiteral("Keypad"));
+  w.keypad->setAccessibleDescription(
+      QStringLiteral("Calculator keys. The arrow keys choose a key, Space presses it."));
 
   w.from_caption = CreateCaption(this, kFromCaptionRect);
   w.to_caption = CreateCaption(this, kToCaptionRect);
@@ -130,40 +199,38 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.result = CreateField(this, kResultRect, true);
   ShowBackground(w);
 
-  // Tab order: result, input, the two lists, the category box, the captions.
+  w.category->setAccessibleName(QStringLiteral("Category"));
+  w.category->setAccessibleDescription(QStringLiteral("What to convert, or which chart to show"));
+  w.from_list->setAccessibleName(QStringLiteral("From unit"));
+  w.from_list->setAccessibleDescription(QStringLiteral("The unit of the value"));
+  w.to_list->setAccessibleName(QStringLiteral("To unit"));
+  w.to_list->setAccessibleDescription(QStringLiteral("The unit of the result"));
+  w.from_caption->setAccessibleDescription(QStringLiteral("Name of the from unit"));
+  w.to_caption->setAccessibleDescription(QStringLiteral("Name of the to unit"));
+  w.input->setAccessibleName(QStringLiteral("Value"));
+  w.result->setAccessibleName(QStringLiteral("Result"));
+  w.result->setAccessibleDescription(QStringLiteral("The value in the to unit"));
+
+  // Tab order: result, input, the two lists, the category box, the keypad, the captions.
   setTabOrder(w.result, w.input);
   setTabOrder(w.input, w.from_list);
   setTabOrder(w.from_list, w.to_list);
   setTabOrder(w.to_list, w.category);
-  setTabOrder(w.category, w.from_caption);
+  setTabOrder(w.category, w.keypad);
+  setTabOrder(w.keypad, w.from_caption);
   setTabOrder(w.from_caption, w.to_caption);
   return w;
 }
 
-QWidget* CConverterDlg::CreateMenuStrip() {
-  auto* strip = new QWidget(this);
+MenuStrip* CConverterDlg::CreateMenuStrip() {
+  auto* strip = new MenuStrip(this);
   strip->setGeometry(0, kClientHeight, kClientWidth, kMenuStripHeight);
-  strip->setAutoFillBackground(true);
-  // A tap on the strip is not a tap on the keypad.
-  strip->setAttribute(Qt::WA_NoMousePropagation);
-  // Plain text buttons, as on the handheld's menu bar.
-  strip->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-  auto* layout = new QHBoxLayout(strip);
-  layout->setContentsMargins(2, 1, 2, 1);
-  layout->setSpacing(2);
+  strip->setAccessibleName(QStringLiteral("Menu"));
   for (const MenuButton& button : kMenuBar) {
-    auto* tool = new QToolButton(strip);
-    tool->setText(ToQString(button.label));
-    tool->setPopupMode(QToolButton::InstantPopup);
-    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tool->setAutoRaise(true);
-    tool->setFocusPolicy(Qt::NoFocus);
-    auto* menu = new QMenu(tool);
+    auto* menu = new QMenu(strip);
     AddMenuItems(menu, button.items);
-    tool->setMenu(menu);
-    layout->addWidget(tool);
+    strip->addMenu(MenuText(button.label), menu);
   }
-  layout->addStretch(1);
   return strip;
 }
 
@@ -172,11 +239,21 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      AddMenuItems(menu->addMenu(ToQString(item.label)), item.submenu);
+      AddMenuItems(menu->addMenu(MenuText(item.label)), item.submenu);
     } else {
-      QAction* action = menu->addAction(ToQString(item.label));
+      QAction* action = menu->addAction(MenuText(item.label));
       action->setData(item.command);
-      commands_->addAction(action);
+      if (IsKeySoundCommand(item.command)) {
+        action->setCheckable(true);
+        key_sounds_->addAction(action);
+      } else {
+        commands_->addAction(action);
+      }
+      if (const QList<QKeySequence> keys = CommandShortcuts(item.command); !keys.isEmpty()) {
+        action->setShortcuts(keys);
+        // Shortcuts act in the window while their menu is closed.
+        addAction(action);
+      }
       command_actions_.emplace(item.command, action);
     }
   }
@@ -193,7 +270,12 @@ void CConverterDlg::ConnectSignals() {
           &CConverterDlg::onFromCaptionFocused);
   connect(widgets_.to_caption, &FieldEdit::focusedByUser, this, &CConverterDlg::onToCaptionFocused);
   connect(commands_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
+  connect(key_sounds_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
   connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
+  connect(open_menu_action_, &QAction::triggered, menu_strip_,
+          [this] { menu_strip_->openMenu(0); });
+  connect(widgets_.keypad, &KeypadView::keyDown, this, &CConverterDlg::onKeypadKeyDown);
+  connect(widgets_.keypad, &KeypadView::keyUp, this, &CConverterDlg::onKeypadKeyUp);
 }
 
 QAction* CConverterDlg::CommandAction(int command) const {
@@ -201,8 +283,16 @@ QAction* CConverterDlg::CommandAction(int command) const {
   return found != command_actions_.end() ? found->second : nullptr;
 }
 
+void CConverterDlg::ShowKeySoundChoice() {
+  const std::int32_t key_sound = logic_.state().KeySound;
+  for (std::size_t i = 0; i < kKeySoundCommands.size(); ++i) {
+    CommandAction(kKeySoundCommands[i])->setChecked(static_cast<std::int32_t>(i) == key_sound);
+  }
+}
+
 int CConverterDlg::Run() {
   logic_.Initialise();
+  ShowKeySoundChoice();
   const int result = exec();
   logic_.End(result);
   return result;
@@ -210,6 +300,7 @@ int CConverterDlg::Run() {
 
 void CConverterDlg::Start() {
   logic_.Initialise();
+  ShowKeySoundChoice();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -310,9 +401,29 @@ void CConverterDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+bool CConverterDlg::focusNextPrevChild(bool next) {
+  QWidget* candidate = focusWidget();
+  if (candidate == nullptr) return QDialog::focusNextPrevChild(next);
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  // Each control of the chain once at most.
+  for (const QWidget* start = candidate;;) {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    if (candidate == start) return true;
+    if (candidate->window() != this || !candidate->isVisible() || !candidate->isEnabled() ||
+        (candidate->focusPolicy() & Qt::TabFocus) == 0 || candidate->focusProxy() != nullptr) {
+      continue;
+    }
+    candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (focusWidget() == candidate) return true;
+  }
+}
+
 void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
-void CConverterDlg::onCategoryActivated() { logic_.OnCategoryChanged(); }
+void CConverterDlg::onCategoryActivated() {
+  logic_.OnCategoryChanged();
+  widgets_.keypad->availabilityChanged();
+}
 
 void CConverterDlg::onFromListChosen() { logic_.OnListChanged(ListControl::kFrom); }
 
@@ -330,6 +441,16 @@ void CConverterDlg::onToCaptionFocused() { logic_.OnFocusReceived(Control::kToCa
 
 void CConverterDlg::onCommandTriggered(QAction* action) {
   logic_.OnCommand(action->data().toInt());
+  ShowKeySoundChoice();
 }
+
+void CConverterDlg::onKeypadKeyDown(int key) {
+  // The key's centre, as a tap on it.
+  const Key* pressed = FindKey(key);
+  if (pressed == nullptr) return;
+  logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
+}
+
+void CConverterDlg::onKeypadKeyUp() { logic_.OnStylusUp(); }
 
 }  // namespace vantiro::qt

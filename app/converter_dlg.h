@@ -18,6 +18,8 @@ class QMenu;
 
 namespace vantiro::qt {
 
+class MenuStrip;
+
 class CConverterDlg : public QDialog {
   Q_OBJECT
 
@@ -38,7 +40,7 @@ class CConverterDlg : public QDialog {
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
-  QWidget* MenuStrip() const { return menu_strip_; }
+  MenuStrip* Strip() const { return menu_strip_; }
   /// The menu item that sends `command`, or nullptr.
   QAction* CommandAction(int command) const;
   /// Ends the window with result 1 (Ctrl+Return).
@@ -60,6 +62,9 @@ class CConverterDlg : public QDialog {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// Tab and Shift+Tab go on to the next control that keeps the focus: a field whose focus
+  /// rule passes the focus on still receives it, and the walk continues after it.
+  bool focusNextPrevChild(bool next) override;
 
  private slots:
   void onFirstFrameShown();
@@ -72,12 +77,16 @@ class CConverterDlg : public QDialog {
   void onFromCaptionFocused();
   void onToCaptionFocused();
   void onCommandTriggered(QAction* action);
+  void onKeypadKeyDown(int key);
+  void onKeypadKeyUp();
 
  private:
   ConverterWidgets CreateWidgets();
-  QWidget* CreateMenuStrip();
+  MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
   void ConnectSignals();
+  /// Ticks the key-sound item of the current click choice.
+  void ShowKeySoundChoice();
   /// The window's icon and the key clicks, loaded after the first frame.
   void LoadDeferredResources();
   /// Arms, once, the zero timer that runs LoadDeferredResources.
@@ -92,10 +101,12 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   QActionGroup* commands_;
+  QActionGroup* key_sounds_;
   std::map<int, QAction*> command_actions_;
   ConverterWidgets widgets_;
-  QWidget* menu_strip_;
+  MenuStrip* menu_strip_;
   QAction* ok_action_;
+  QAction* open_menu_action_;
   QtScreen screen_;
   ConverterLogic logic_;
 };

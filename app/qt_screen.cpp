@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "app/about_dlg.h"
+#include "app/keypad_view.h"
 #include "app/sound_player.h"
 #include "app/widgets.h"
 
@@ -20,6 +21,20 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   if (edit->text() == value) return;
   const QSignalBlocker blocker(edit);
   edit->setText(value);
+}
+
+/// What a screen reader tells of the input: the result where the user types.
+QString InputDescription(const ScreenTexts& texts) {
+  if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
+  return QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), ToQString(texts.to_caption));
+}
+
+/// What the keypad tells with its focused key: the input and the result.
+QString KeypadDisplay(const ScreenTexts& texts) {
+  if (texts.input.empty() && texts.result.empty()) return QStringLiteral("Value empty");
+  QString display = QStringLiteral("Value %1").arg(ToQString(texts.input));
+  if (!texts.result.empty()) display += QStringLiteral(", ") + InputDescription(texts);
+  return display;
 }
 
 }  // namespace
@@ -144,6 +159,11 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
+  const QString description = InputDescription(texts);
+  if (widgets_.input->accessibleDescription() != description) {
+    widgets_.input->setAccessibleDescription(description);
+  }
+  widgets_.keypad->setDisplay(KeypadDisplay(texts));
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {

@@ -20,6 +20,7 @@ namespace vantiro::qt {
 class SoundPlayer;
 class UnitList;
 class FieldEdit;
+class KeypadView;
 
 /// The controls of the converter window; the window owns them.
 struct ConverterWidgets {
@@ -33,6 +34,7 @@ struct ConverterWidgets {
   FieldEdit* to_caption = nullptr;
   FieldEdit* input = nullptr;
   FieldEdit* result = nullptr;
+  KeypadView* keypad = nullptr;
 };
 
 QString ToQString(std::u16string_view text);

@@ -64,6 +64,12 @@ void UnitList::mousePressEvent(QMouseEvent* event) {
   if (itemAt(event->position().toPoint()) != nullptr) emit rowChosen();
 }
 
+void UnitList::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt delivers the second press of a double-click as this event instead of a press, and the
+  // list would only report a double-click; it is a tap like the first.
+  mousePressEvent(event);
+}
+
 void UnitList::mouseMoveEvent(QMouseEvent* event) {
   const int before = currentRow();
   QListWidget::mouseMoveEvent(event);
@@ -156,6 +162,8 @@ void FieldEdit::paintEvent(QPaintEvent* event) {
   }
   QLineEdit::paintEvent(event);
 }
+
+CaptionField::CaptionField(QWidget* parent) : FieldEdit(parent) {}
 
 KeyImage::KeyImage(QString picture_name, QWidget* parent)
     : QLabel(parent), picture_name_(std::move(picture_name)) {

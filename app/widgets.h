@@ -11,7 +11,8 @@
 namespace vantiro::qt {
 
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already
-/// selected) or moves the selection with the mouse or the keyboard. A row too long for the
+/// selected) or moves the selection with the mouse or the keyboard. Every press of the left
+/// button is a tap, also the one that Qt delivers as a double-click. A row too long for the
 /// list shows its whole text as its tooltip.
 class UnitList : public QListWidget {
   Q_OBJECT
@@ -28,6 +29,7 @@ class UnitList : public QListWidget {
  protected:
   bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   /// A row once chosen stays chosen: Ctrl+click and Ctrl+Space do not clear it.
@@ -76,6 +78,15 @@ class FieldEdit : public QLineEdit {
 
  private:
   QPixmap underlay_;
+};
+
+/// A caption above the input or the result: a field without a frame that looks, and reads
+/// to a screen reader, like a label.
+class CaptionField : public FieldEdit {
+  Q_OBJECT
+
+ public:
+  explicit CaptionField(QWidget* parent);
 };
 
 /// A pressed-key picture over the keypad. It starts hidden and decodes its picture (see

@@ -1,9 +1,11 @@
 // Runs every group of window tests in one QApplication with the program's look. A first
-// argument naming a group ("window", "fit", "program", "scale", "sound") runs only that group;
-// the remaining arguments go to QtTest as usual (test function names, -v2, ...).
+// argument naming a group ("window", "fit", "program", "scale", "sound", "tap",
+// "accessibility", "keyboard") runs only that group; the remaining arguments go to QtTest as
+// usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
@@ -11,6 +13,9 @@ int RunFitTests(int argc, char** argv);
 int RunProgramTests(int argc, char** argv);
 int RunScaleTests(int argc, char** argv);
 int RunSoundTests(int argc, char** argv);
+int RunTapTests(int argc, char** argv);
+int RunAccessibilityTests(int argc, char** argv);
+int RunKeyboardTests(int argc, char** argv);
 
 namespace {
 
@@ -21,7 +26,8 @@ struct TestGroup {
 
 constexpr TestGroup kGroups[] = {
     {"window", RunWindowTests}, {"fit", RunFitTests},     {"program", RunProgramTests},
-    {"scale", RunScaleTests},   {"sound", RunSoundTests},
+    {"scale", RunScaleTests},   {"sound", RunSoundTests},     {"tap", RunTapTests},
+    {"accessibility", RunAccessibilityTests}, {"keyboard", RunKeyboardTests},
 };
 
 }  // namespace
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
   vantiro::qt::IgnoreDesktopSettings();
   QApplication app(argc, argv);
   vantiro::qt::ApplyAppearance(app);
+  vantiro::qt::InstallAccessibility();
   if (argc > 1) {
     for (const TestGroup& group : kGroups) {
       if (std::strcmp(argv[1], group.name) != 0) continue;

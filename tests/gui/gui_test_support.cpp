@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include "app/converter_dlg.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt::test {
@@ -32,6 +36,45 @@ int PermissionBits(const QString& path) {
   struct stat info {};
   if (::stat(path.toLocal8Bit().constData(), &info) != 0) return -1;
   return static_cast<int>(info.st_mode & 07777);
+}
+
+bool DriveMenus(const std::function<void()>& open,
+                const QList<std::function<void(QMenu*)>>& steps) {
+  qsizetype next = 0;
+  const QMenu* seen = nullptr;
+  QTimer poll;
+  poll.setInterval(5);
+  const QDeadlineTimer deadline(5000);
+  bool expired = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (deadline.hasExpired()) {
+      // A step failed: close the menus, whose loops would otherwise run on.
+      expired = true;
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      return;
+    }
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (next >= steps.size() || menu == nullptr || menu == seen || !menu->isVisible() ||
+        menu->activeAction() == nullptr) {
+      return;
+    }
+    seen = menu;
+    steps.at(next++)(menu);
+  });
+  poll.start();
+  open();
+  while (!expired && (next < steps.size() || QApplication::activePopupWidget() != nullptr)) {
+    QTest::qWait(5);
+  }
+  return !expired;
+}
+
+QStringList VisibleKeyImages(const CConverterDlg& window) {
+  QStringList visible;
+  for (const auto& [key, image] : window.widgets().key_images) {
+    if (image->isVisible()) visible << QString::number(key);
+  }
+  return visible;
 }
 
 }  // namespace vantiro::qt::test

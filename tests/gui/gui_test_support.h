@@ -1,12 +1,19 @@
 // Helpers shared by the window and program tests.
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QMenu;
 class QWidget;
+
+namespace vantiro::qt {
+class CConverterDlg;
+}
 
 namespace vantiro::qt::test {
 
@@ -23,5 +30,13 @@ void WhenModalShown(std::function<void(QWidget*)> act);
 
 /// The file's permission bits, e.g. 0700.
 int PermissionBits(const QString& path);
+
+/// Runs `open`, then each step with the menu open at the time: a step runs once a menu is up
+/// with an active item that the previous step did not see. The last step must close the
+/// menus. False when the steps did not all run within a few seconds.
+bool DriveMenus(const std::function<void()>& open, const QList<std::function<void(QMenu*)>>& steps);
+
+/// The visible pressed-key pictures of the window, by key number.
+QStringList VisibleKeyImages(const CConverterDlg& window);
 
 }  // namespace vantiro::qt::test

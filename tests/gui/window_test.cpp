@@ -19,6 +19,7 @@
 #include "app/about_dlg.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
+#include "app/menu_strip.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
@@ -53,10 +54,10 @@ QStringList MenuLines(const QMenu* menu, const QString& indent = QString()) {
     if (action->isSeparator()) {
       lines << indent + QStringLiteral("---");
     } else if (action->menu() != nullptr) {
-      lines << indent + action->text();
+      lines << indent + QString(action->text()).remove('&');
       lines << MenuLines(action->menu(), indent + QStringLiteral(">"));
     } else {
-      lines << indent + action->text();
+      lines << indent + QString(action->text()).remove('&');
     }
   }
   return lines;
@@ -213,8 +214,8 @@ void WindowTest::windowIsFixedWithCaptionAndLightColours() {
   QCOMPARE(window_->size().width(), 240);
   QCOMPARE(window_->widgets().background->geometry(), QRect(0, 0, 240, 270));
   // The menu strip lies below the keypad.
-  QCOMPARE(window_->MenuStrip()->geometry().top(), 270);
-  QCOMPARE(window_->MenuStrip()->geometry().bottom(), window_->height() - 1);
+  QCOMPARE(window_->Strip()->geometry().top(), 270);
+  QCOMPARE(window_->Strip()->geometry().bottom(), window_->height() - 1);
   const QPalette palette = window_->widgets().input->palette();
   QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
   QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
@@ -478,10 +479,10 @@ void WindowTest::menuStripMatchesTheMenus() {
   QFETCH(int, button);
   QFETCH(QString, label);
   QFETCH(QStringList, items);
-  const QList<QToolButton*> buttons = window_->MenuStrip()->findChildren<QToolButton*>();
+  const QList<QToolButton*> buttons = window_->Strip()->findChildren<QToolButton*>();
   QCOMPARE(buttons.size(), 3);
   const QToolButton* tool = buttons.at(button);
-  QCOMPARE(tool->text(), label);
+  QCOMPARE(QString(tool->text()).remove('&'), label);
   QCOMPARE(tool->popupMode(), QToolButton::InstantPopup);
   QVERIFY(tool->menu() != nullptr);
   QCOMPARE(MenuLines(tool->menu()), items);

@@ -1,0 +1,300 @@
+#include "app/keypad_view.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPen>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace vantiro::qt {
+namespace {
+
+/// How a user reaches one key: its spoken name and the keyboard keys that press it.
+struct KeyRoute {
+  int number;
+  std::u16string_view spoken;
+  /// Characters that press the key when typed without Ctrl or Alt.
+  std::u16string_view characters;
+  /// Or a key with exactly these modifiers (0 for none).
+  int qt_key;
+  Qt::KeyboardModifiers modifiers;
+};
+
+// The keys follow common desktop calculators: @ square root, R reciprocal, F9 change sign,
+// Delete clear entry, Ctrl+L, Ctrl+R and Ctrl+P the memory. Escape closes the window, so
+// clear is Shift+Delete.
+constexpr KeyRoute kRoutes[] = {
+    {1000, u"0", u"0", 0, {}},
+    {1001, u"1", u"1", 0, {}},
+    {1002, u"2", u"2", 0, {}},
+    {1010, u"3", u"3", 0, {}},
+    {1011, u"4", u"4", 0, {}},
+    {1012, u"5", u"5", 0, {}},
+    {1013, u"6", u"6", 0, {}},
+    {1014, u"7", u"7", 0, {}},
+    {1015, u"8", u"8", 0, {}},
+    {1016, u"9", u"9", 0, {}},
+    {1017, u"decimal point", u".,", 0, {}},
+    {1018, u"plus", u"+", 0, {}},
+    {1019, u"minus", u"-", 0, {}},
+    {1020, u"multiply", u"*", 0, {}},
+    {1021, u"divide", u"/", 0, {}},
+    {1022, u"equals", u"=", 0, {}},
+    {1023, u"change sign", u"", Qt::Key_F9, Qt::NoModifier},
+    {1024, u"square root", u"@", 0, {}},
+    {1025, u"reciprocal", u"rR", 0, {}},
+    {1026, u"percent", u"%", 0, {}},
+    {1027, u"backspace", u"", Qt::Key_Backspace, Qt::NoModifier},
+    {1028, u"clear entry", u"", Qt::Key_Delete, Qt::NoModifier},
+    {1029, u"clear", u"", Qt::Key_Delete, Qt::ShiftModifier},
+    {1030, u"memory clear", u"", Qt::Key_L, Qt::ControlModifier},
+    {1031, u"memory recall", u"", Qt::Key_R, Qt::ControlModifier},
+    {1032, u"memory add", u"", Qt::Key_P, Qt::ControlModifier},
+    {1033, u"swap units", u"sS", 0, {}},
+};
+static_assert(std::size(kRoutes) == kKeyTable.size());
+
+const KeyRoute& RouteOf(const Key& key) {
+  for (const KeyRoute& route : kRoutes) {
+    if (route.number == key.number) return route;
+  }
+  return kRoutes[0];
+}
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr int kStartKey = 1014;  // "7", the top left digit
+constexpr QRgb kRingColour = qRgb(255, 176, 0);
+constexpr QRgb kRingEdgeColour = qRgb(255, 255, 255);
+constexpr QRgb kUnavailableRingColour = qRgb(150, 150, 150);
+
+int IndexOf(int number) {
+  for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
+    if (kKeyTable[i].number == number) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+}  // namespace
+
+QString SpokenKeyName(const Key& key) { return ToQString(RouteOf(key).spoken); }
+
+QString KeyboardKeyName(const Key& key) {
+  const KeyRoute& route = RouteOf(key);
+  QStringList names;
+  for (const char16_t c : route.characters) {
+    // Letters are named once, by their capital.
+    const QString name = QString(QChar(c)).toUpper();
+    if (!names.contains(name)) names << name;
+  }
+  if (route.qt_key != 0) {
+    names << QKeySequence(QKeyCombination(route.modifiers, static_cast<Qt::Key>(route.qt_key)))
+                 .toString(QKeySequence::NativeText);
+  }
+  return names.join(QStringLiteral(" or "));
+}
+
+KeypadView::KeypadView(std::function<bool()> enabled, QWidget* parent)
+    : QWidget(parent), enabled_(std::move(enabled)), current_(IndexOf(kStartKey)) {
+  setGeometry(kArea);
+  // Mouse presses reach the window beneath, which hit-tests them as taps; so a click never
+  // gives the keypad the focus.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+QRect KeypadView::KeyRect(const Key& key) {
+  return QRect(key.rect.left, key.rect.top, key.rect.right - key.rect.left,
+               key.rect.bottom - key.rect.top)
+      .translated(-kArea.topLeft());
+}
+
+void KeypadView::setCurrentIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(kKeyTable.size()) || index == current_) return;
+  current_ = index;
+  update();
+  if (hasFocus()) NotifyFocusedKey();
+}
+
+void KeypadView::pressKey(int number) {
+  emit keyDown(number);
+  emit keyUp();
+}
+
+void KeypadView::availabilityChanged() {
+  update();
+  if (!QAccessible::isActive()) return;
+  QAccessible::State changed;
+  changed.disabled = true;
+  for (int i = 0; i < static_cast<int>(kKeyTable.size()); ++i) {
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(i);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void KeypadView::setDisplay(const QString& display) {
+  if (display == display_) return;
+  display_ = display;
+  if (!hasFocus() || !QAccessible::isActive()) return;
+  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+  changed.setChild(current_);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void KeypadView::paintEvent(QPaintEvent* /*event*/) {
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRectF key = KeyRect(kKeyTable[static_cast<std::size_t>(current_)]);
+  // Two pixels of colour in the gap around the key and a light line on its edge, so the ring
+  // shows on the dark ground and on the light faces alike.
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor::fromRgb(keysEnabled() ? kRingColour : kUnavailableRingColour), 2));
+  painter.drawRect(key.adjusted(-1, -1, 1, 1));
+  painter.setPen(QPen(QColor::fromRgb(kRingEdgeColour), 1));
+  painter.drawRect(key.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+const Key* KeypadView::MappedKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  for (const Key& key : kKeyTable) {
+    const KeyRoute& route = RouteOf(key);
+    if (route.qt_key != 0 && event.key() == route.qt_key && modifiers == route.modifiers) {
+      return &key;
+    }
+  }
+  const QString text = event.text();
+  if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 ||
+      text.size() != 1) {
+    return nullptr;
+  }
+  for (const Key& key : kKeyTable) {
+    if (RouteOf(key).characters.find(text.at(0).unicode()) != std::u16string_view::npos) {
+      return &key;
+    }
+  }
+  return nullptr;
+}
+
+int KeypadView::Neighbour(int dx, int dy) const {
+  const QRect from = KeyRect(kKeyTable[static_cast<std::size_t>(current_)]);
+  int best = -1;
+  int best_distance = std::numeric_limits<int>::max();
+  for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
+    const QRect to = KeyRect(kKeyTable[i]);
+    int along = 0;
+    int across = 0;
+    if (dx != 0) {
+      // The same row, on the given side.
+      if (to.top() != from.top()) continue;
+      along = dx > 0 ? to.left() - from.right() : from.left() - to.right();
+    } else {
+      // The next row up or down, the nearest key across.
+      const int rows = (to.top() - from.top()) / 28;
+      if (rows != dy) continue;
+      across = std::abs(to.center().x() - from.center().x());
+    }
+    if (along < 0) continue;
+    const int distance = along + across;
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+void KeypadView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const Key* key = MappedKey(*event);
+  if (key == nullptr && modifiers == Qt::NoModifier &&
+      (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+       event->key() == Qt::Key_Enter)) {
+    key = &kKeyTable[static_cast<std::size_t>(current_)];
+  }
+  if (key != nullptr) {
+    const bool had_focus = hasFocus();
+    ReleaseHeldKey();
+    emit keyDown(key->number);
+    held_qt_key_ = event->key();
+    if (had_focus) KeepFocus();
+    event->accept();
+    return;
+  }
+  if (modifiers == Qt::NoModifier) {
+    int index = -1;
+    switch (event->key()) {
+      case Qt::Key_Left:
+        index = Neighbour(-1, 0);
+        break;
+      case Qt::Key_Right:
+        index = Neighbour(1, 0);
+        break;
+      case Qt::Key_Up:
+        index = Neighbour(0, -1);
+        break;
+      case Qt::Key_Down:
+        index = Neighbour(0, 1);
+        break;
+      default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setCurrentIndex(index);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void KeypadView::keyReleaseEvent(QKeyEvent* event) {
+  if (held_qt_key_ != 0 && event->key() == held_qt_key_) {
+    const bool had_focus = hasFocus();
+    ReleaseHeldKey();
+    if (had_focus) KeepFocus();
+    event->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
+}
+
+void KeypadView::KeepFocus() {
+  // A key may pass the focus to the left list or the input, as a tap does; a keyboard user
+  // stays on the keypad.
+  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+}
+
+void KeypadView::ReleaseHeldKey() {
+  if (held_qt_key_ == 0) return;
+  held_qt_key_ = 0;
+  emit keyUp();
+}
+
+void KeypadView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+  NotifyFocusedKey();
+}
+
+void KeypadView::focusOutEvent(QFocusEvent* event) {
+  ReleaseHeldKey();
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void KeypadView::NotifyFocusedKey() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent focused(this, QAccessible::Focus);
+  focused.setChild(current_);
+  QAccessible::updateAccessibility(&focused);
+}
+
+}  // namespace vantiro::qt

@@ -1,0 +1,77 @@
+// The keypad as a control of its own: it lies over the keypad picture, takes the focus from
+// Tab (never from a click: mouse presses pass through it to the window), marks one key with a
+// focus ring and turns keys of the keyboard into key presses. A press goes out as
+// `keyDown` and `keyUp`, which the window hands to the same stylus down and up as a tap.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "calculator/keys.h"
+
+class QKeyEvent;
+
+namespace vantiro::qt {
+
+/// What a screen reader calls a key, e.g. "7", "decimal point", "square root".
+QString SpokenKeyName(const Key& key);
+/// The keyboard key that presses `key` while the keypad has the focus, e.g. "R", "Ctrl+L".
+QString KeyboardKeyName(const Key& key);
+
+class KeypadView : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// The band of the window the keypad covers: the keys and a margin for the focus ring.
+  static constexpr QRect kArea{0, 154, 240, 116};
+
+  /// `enabled` tells whether the keypad reacts now (it does not in the reference charts).
+  KeypadView(std::function<bool()> enabled, QWidget* parent);
+
+  bool keysEnabled() const { return enabled_(); }
+  /// Position in the key table of the key that the focus ring marks.
+  int currentIndex() const { return current_; }
+  void setCurrentIndex(int index);
+  /// The key's rectangle in this widget's coordinates.
+  static QRect KeyRect(const Key& key);
+
+  /// The keys became available or unavailable (a change of category): the ring changes its
+  /// colour and assistive tools hear of it.
+  void availabilityChanged();
+
+  /// What the input and the result show, told to assistive tools with the focused key, so
+  /// that a screen reader hears what a key did without leaving the keypad.
+  void setDisplay(const QString& display);
+  const QString& display() const { return display_; }
+
+  /// A press and release of `key`, as a tap on it.
+  void pressKey(int number);
+
+ signals:
+  void keyDown(int number);
+  void keyUp();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  /// The key that this keyboard key presses, or nullptr.
+  static const Key* MappedKey(const QKeyEvent& event);
+  /// The nearest key from the current one in the direction (dx, dy), or -1.
+  int Neighbour(int dx, int dy) const;
+  void NotifyFocusedKey();
+  void ReleaseHeldKey();
+  void KeepFocus();
+
+  std::function<bool()> enabled_;
+  int current_ = 0;
+  QString display_;
+  int held_qt_key_ = 0;  // Qt key whose press went out as keyDown and whose release has not
+};
+
+}  // namespace vantiro::qt

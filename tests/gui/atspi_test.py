@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""The program as a screen reader sees it: started on a private X display, with the session
+bus of this process (run it under dbus-run-session), it must show its controls and its 27
+keys by name on the accessibility bus, and a key pressed there must act.
+
+usage: atspi_test.py PROGRAM
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT = 30.0
+
+CONTROLS = {
+    "combo box": ["Category"],
+    "list": ["From unit", "To unit"],
+    "label": ["Celsius", "Fahrenheit"],
+    "text": ["Value", "Result"],
+    "panel": ["Keypad"],
+}
+KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "decimal point", "plus", "minus",
+        "multiply", "divide", "equals", "change sign", "square root", "reciprocal", "percent",
+        "backspace", "clear entry", "clear", "memory clear", "memory recall", "memory add",
+        "swap units"]
+MENUS = ["Edit", "Key Sounds", "Help..."]
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def start_display():
+    """Starts Xvfb on a free display number, which it writes to a pipe."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        sys.exit("atspi_test: Xvfb did not start")
+    return server, ":" + number
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit("atspi_test: timed out waiting for " + what)
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def main():
+    program = sys.argv[1]
+    server, display = start_display()
+    root = tempfile.mkdtemp(prefix="vantiro-atspi-")
+    runtime = os.path.join(root, "run")
+    os.mkdir(runtime, 0o700)
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime,
+               XDG_DATA_HOME=os.path.join(root, "data"), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               QT_QPA_PLATFORM="xcb")
+    env.pop("WAYLAND_DISPLAY", None)
+    os.environ.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+    import pyatspi  # only now: it finds the accessibility bus through the display
+
+    app = subprocess.Popen([program], env=env)
+    try:
+        def find_window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is not None and candidate.get_process_id() == app.pid:
+                    for j in range(candidate.childCount):
+                        window = candidate.getChildAtIndex(j)
+                        if window is not None and window.name == "Vantiro":
+                            return window
+            return None
+
+        window = wait_for("the window on the accessibility bus", find_window)
+        nodes = list(descendants(window))
+        by_role = {}
+        for node in nodes:
+            by_role.setdefault(node.getRoleName(), []).append(node)
+
+        for role, names in CONTROLS.items():
+            shown = [n.name for n in by_role.get(role, [])]
+            for name in names:
+                check(name in shown, "%s %r among %r" % (role, name, shown))
+        buttons = [n.name for n in nodes if n.getRoleName() in ("push button", "menu")]
+        for name in MENUS:
+            check(name in buttons, "menu button %r" % name)
+
+        keypad = next(n for n in by_role["panel"] if n.name == "Keypad")
+        keys = [keypad.getChildAtIndex(i) for i in range(keypad.childCount)]
+        check([k.name for k in keys] == KEYS, "keys %r" % [k.name for k in keys])
+        check(all(k.getRoleName() == "push button" for k in keys), "keys are push buttons")
+        for key in keys:
+            extents = key.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            check(extents.width >= 31 and extents.height >= 25, "%s has its size" % key.name)
+
+        seven = keys[KEYS.index("7")]
+        action = seven.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("Press" in names, "7 has a Press action among %r" % names)
+        action.doAction(names.index("Press"))
+        value = next(n for n in by_role["text"] if n.name == "Value")
+        result = next(n for n in by_role["text"] if n.name == "Result")
+        wait_for("7 in the input", lambda: text_of(value) == "7")
+        check(text_of(result) == "44.6", "7 Celsius shown as 44.6, not %r" % text_of(result))
+
+        # A menu button's action opens its menu, which is then in the tree.
+        edit = next(n for n in nodes if n.name == "Edit")
+        action = edit.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("ShowMenu" in names, "Edit has a ShowMenu action among %r" % names)
+        action.doAction(names.index("ShowMenu"))
+        menu = wait_for("the Edit menu", lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
+        items = [menu.getChildAtIndex(i).name.strip() for i in range(menu.childCount)]
+        check(items == ["Copy", "Paste"], "Edit menu items %r" % items)
+    finally:
+        app.send_signal(signal.SIGTERM)
+        try:
+            status = app.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            app.kill()
+            status = -1
+        server.terminate()
+        server.wait()
+    check(status == 0, "the program ends with status 0 on SIGTERM, not %r" % status)
+    if failures:
+        sys.exit("atspi_test: %d failure(s)" % len(failures))
+    print("atspi_test: controls and 27 keys named, 7 pressed through the accessibility bus")
+
+
+if __name__ == "__main__":
+    main()
