@@ -15,9 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 #include "app/appearance.h"
@@ -89,11 +87,6 @@ QList<QKeySequence> CommandShortcuts(int command) {
   }
 }
 
-bool IsKeySoundCommand(int command) {
-  return std::find(kKeySoundCommands.begin(), kKeySoundCommands.end(), command) !=
-         kKeySoundCommands.end();
-}
-
 UnitList* CreateList(QWidget* parent, const QRect& rect) {
   auto* list = new UnitList(parent);
   list->setGeometry(rect);
@@ -138,7 +131,6 @@ FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
 CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
     : QDialog(parent),
       commands_(new QActionGroup(this)),
-      key_sounds_(new QActionGroup(this)),
       widgets_(CreateWidgets()),
       menu_strip_(CreateMenuStrip()),
       ok_action_(new QAction(this)),
@@ -158,7 +150,6 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   addAction(ok_action_);
   open_menu_action_->setShortcut(QKeySequence(Qt::Key_F10));
   addAction(open_menu_action_);
-  key_sounds_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
   ConnectSignals();
 }
 
@@ -243,12 +234,7 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     } else {
       QAction* action = menu->addAction(MenuText(item.label));
       action->setData(item.command);
-      if (IsKeySoundCommand(item.command)) {
-        action->setCheckable(true);
-        key_sounds_->addAction(action);
-      } else {
-        commands_->addAction(action);
-      }
+      commands_->addAction(action);
       if (const QList<QKeySequence> keys = CommandShortcuts(item.command); !keys.isEmpty()) {
         action->setShortcuts(keys);
         // Shortcuts act in the window while their menu is closed.
@@ -270,7 +256,6 @@ void CConverterDlg::ConnectSignals() {
           &CConverterDlg::onFromCaptionFocused);
   connect(widgets_.to_caption, &FieldEdit::focusedByUser, this, &CConverterDlg::onToCaptionFocused);
   connect(commands_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
-  connect(key_sounds_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
   connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
   connect(open_menu_action_, &QAction::triggered, menu_strip_,
           [this] { menu_strip_->openMenu(0); });
@@ -283,16 +268,8 @@ QAction* CConverterDlg::CommandAction(int command) const {
   return found != command_actions_.end() ? found->second : nullptr;
 }
 
-void CConverterDlg::ShowKeySoundChoice() {
-  const std::int32_t key_sound = logic_.state().KeySound;
-  for (std::size_t i = 0; i < kKeySoundCommands.size(); ++i) {
-    CommandAction(kKeySoundCommands[i])->setChecked(static_cast<std::int32_t>(i) == key_sound);
-  }
-}
-
 int CConverterDlg::Run() {
   logic_.Initialise();
-  ShowKeySoundChoice();
   const int result = exec();
   logic_.End(result);
   return result;
@@ -300,7 +277,6 @@ int CConverterDlg::Run() {
 
 void CConverterDlg::Start() {
   logic_.Initialise();
-  ShowKeySoundChoice();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -441,7 +417,6 @@ void CConverterDlg::onToCaptionFocused() { logic_.OnFocusReceived(Control::kToCa
 
 void CConverterDlg::onCommandTriggered(QAction* action) {
   logic_.OnCommand(action->data().toInt());
-  ShowKeySoundChoice();
 }
 
 void CConverterDlg::onKeypadKeyDown(int key) {

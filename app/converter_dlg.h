@@ -85,8 +85,6 @@ class CConverterDlg : public QDialog {
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
   void ConnectSignals();
-  /// Ticks the key-sound item of the current click choice.
-  void ShowKeySoundChoice();
   /// The window's icon and the key clicks, loaded after the first frame.
   void LoadDeferredResources();
   /// Arms, once, the zero timer that runs LoadDeferredResources.
@@ -101,7 +99,6 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   QActionGroup* commands_;
-  QActionGroup* key_sounds_;
   std::map<int, QAction*> command_actions_;
   ConverterWidgets widgets_;
   MenuStrip* menu_strip_;

@@ -17,10 +17,6 @@ inline constexpr int kCommandCopy = 32784;
 inline constexpr int kCommandPaste = 32787;
 inline constexpr int kCommandRestoreRates = 32805;
 
-/// The key-sound command of each click choice `KeySound` 0 to 3.
-inline constexpr std::array<int, 4> kKeySoundCommands{
-    kCommandSoundNone, kCommandSoundComputer1, kCommandSoundComputer2, kCommandSoundTypewriter};
-
 /// An item of a drop-down menu: a command, a separator (no label, command 0) or a submenu.
 struct MenuItem {
   std::u16string_view label;
