@@ -25,9 +25,14 @@ struct TestGroup {
 };
 
 constexpr TestGroup kGroups[] = {
-    {"window", RunWindowTests}, {"fit", RunFitTests},     {"program", RunProgramTests},
-    {"scale", RunScaleTests},   {"sound", RunSoundTests},     {"tap", RunTapTests},
-    {"accessibility", RunAccessibilityTests}, {"keyboard", RunKeyboardTests},
+    {"window", RunWindowTests},
+    {"fit", RunFitTests},
+    {"program", RunProgramTests},
+    {"scale", RunScaleTests},
+    {"sound", RunSoundTests},
+    {"tap", RunTapTests},
+    {"accessibility", RunAccessibilityTests},
+    {"keyboard", RunKeyboardTests},
 };
 
 }  // namespace
