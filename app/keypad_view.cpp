@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/qt_screen.h"
+
 namespace vantiro::qt {
 namespace {
 
@@ -66,11 +68,7 @@ const KeyRoute& RouteOf(const Key& key) {
   return kRoutes[0];
 }
 
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-constexpr int kStartKey = 1014;  // "7", the top left digit
+constexpr int kStartKey = kKey7;  // the top left digit
 constexpr QRgb kRingColour = qRgb(255, 176, 0);
 constexpr QRgb kRingEdgeColour = qRgb(255, 255, 255);
 constexpr QRgb kUnavailableRingColour = qRgb(150, 150, 150);

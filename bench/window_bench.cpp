@@ -45,9 +45,6 @@ using vantiro::qt::CConverterDlg;
 
 constexpr int kChartA = 10;  // "McDonald's & Burger King": 78 and 48 rows
 constexpr int kChartB = 11;  // "KFC & TACO BELL": 53 and 54 rows
-constexpr int kKey1 = 1001;
-constexpr int kKey5 = 1012;
-constexpr int kKeyBackspace = 1027;
 // Rounds of the event loop allowed before a step counts as lost.
 constexpr int kMaxRounds = 1000;
 
@@ -246,14 +243,14 @@ BENCHMARK(BM_KeystrokeEventOnly_Bare)->UseManualTime();
 void TapTheKeypad(benchmark::State& state) {
   OpenWindow window;
   QLineEdit* result = window->widgets().result;
-  Tap(window.get(), KeyCentre(kKey1));
+  Tap(window.get(), KeyCentre(vantiro::kKey1));
   QCoreApplication::processEvents();
   if (!window.ok() || result->text() != QStringLiteral("33.8")) {
     state.SkipWithError("the window did not convert the first tap");
     return;
   }
-  const QPoint five = KeyCentre(kKey5);
-  const QPoint backspace = KeyCentre(kKeyBackspace);
+  const QPoint five = KeyCentre(vantiro::kKey5);
+  const QPoint backspace = KeyCentre(vantiro::kKeyBackspace);
   PaintCounter counter;
   counter.Watch(window->widgets().input);
   counter.Watch(result);
@@ -282,7 +279,7 @@ void BM_ClickStart_Program(benchmark::State& state) {
   OpenWindow window;
   window->CommandAction(vantiro::kCommandSoundComputer1)->trigger();
   const vantiro::qt::SoundPlayer& sounds = window->sounds();
-  const QPoint five = KeyCentre(kKey5);
+  const QPoint five = KeyCentre(vantiro::kKey5);
   // The device opens in the background after the first frame; the first click waits for it.
   Tap(window.get(), five);
   const auto ready_by = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/keypad_view.h"
 #include "app/menu_strip.h"
@@ -84,7 +83,6 @@ class AccessibilityTest : public QObject {
   }
   QAccessibleInterface* KeyInterface(int number) const;
   Outcome Now(const CConverterDlg& window) const;
-  std::unique_ptr<CConverterDlg> Open();
 
   std::unique_ptr<QTemporaryDir> data_home_;
   std::unique_ptr<CConverterDlg> window_;
@@ -94,21 +92,13 @@ void AccessibilityTest::init() {
   data_home_ = std::make_unique<QTemporaryDir>();
   QVERIFY(data_home_->isValid());
   qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = Open();
+  window_ = OpenWindow();
   QVERIFY(window_ != nullptr);
 }
 
 void AccessibilityTest::cleanup() {
   window_.reset();
   data_home_.reset();
-}
-
-std::unique_ptr<CConverterDlg> AccessibilityTest::Open() {
-  auto window = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
-  window->Start();
-  window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
-  return window;
 }
 
 QObject* AccessibilityTest::Object(int target) const {
@@ -378,7 +368,7 @@ void AccessibilityTest::pressActionIsATap() {
 
   window_.reset();
   QVERIFY(QDir(data_home_->path()).removeRecursively());
-  window_ = Open();
+  window_ = OpenWindow();
   QVERIFY(window_ != nullptr);
   for (int key : keys) Tap(window_.get(), KeyCentre(key));
   QCOMPARE(Now(*window_), pressed);

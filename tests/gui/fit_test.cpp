@@ -9,9 +9,9 @@
 #include <QToolTip>
 #include <memory>
 
-#include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/widgets.h"
+#include "gui_test_support.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -50,10 +50,8 @@ void FitTest::init() {
   data_home_ = std::make_unique<QTemporaryDir>();
   QVERIFY(data_home_->isValid());
   qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
-  window_->Start();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
 }
 
 void FitTest::cleanup() {

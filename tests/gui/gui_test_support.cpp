@@ -9,10 +9,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt::test {
+
+std::unique_ptr<CConverterDlg> OpenWindow() {
+  auto window = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
+  window->Start();
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
+  return window;
+}
 
 QRect KeyRect(int key) {
   const Key* found = FindKey(key);

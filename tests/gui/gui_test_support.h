@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -16,6 +17,10 @@ class CConverterDlg;
 }
 
 namespace vantiro::qt::test {
+
+/// A converter window on the state folder of the current XDG_DATA_HOME, started, shown and
+/// active; nullptr when it does not become active.
+std::unique_ptr<CConverterDlg> OpenWindow();
 
 /// The rectangle of the key with this number, as (x, y, w, h).
 QRect KeyRect(int key);

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/about_dlg.h"
-#include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/keypad_view.h"
 #include "app/menu_strip.h"
@@ -63,10 +62,8 @@ void KeyboardTest::init() {
   QVERIFY(data_home_->isValid());
   qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
   QGuiApplication::clipboard()->clear();
-  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
-  window_->Start();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
 }
 
 void KeyboardTest::cleanup() {

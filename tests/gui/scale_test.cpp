@@ -257,10 +257,8 @@ void ScaleTest::init() {
   data_home_ = std::make_unique<QTemporaryDir>();
   QVERIFY(data_home_->isValid());
   qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
-  window_->Start();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
 }
 
 void ScaleTest::cleanup() {

@@ -116,7 +116,6 @@ class WindowTest : public QObject {
   void longestEntryIsTheMemoryScreens();
 
  private:
-  void OpenWindow();
   QWidget* FieldWidget(int field) const;
   QString InputText() const;
   QString ResultText() const;
@@ -133,19 +132,13 @@ void WindowTest::init() {
   QVERIFY(data_home_->isValid());
   qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
   QGuiApplication::clipboard()->clear();
-  OpenWindow();
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
 }
 
 void WindowTest::cleanup() {
   window_.reset();
   data_home_.reset();
-}
-
-void WindowTest::OpenWindow() {
-  window_ = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
-  window_->Start();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
 QWidget* WindowTest::FieldWidget(int field) const {
@@ -690,7 +683,8 @@ void WindowTest::stateSavedOnCloseAndRestored() {
   QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("VTdat"))).size(), 884);
   QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("VTcur"))).size(), 400);
 
-  OpenWindow();
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
   QCOMPARE(window_->widgets().category->currentIndex(), kWeight);
   QCOMPARE(InputText(), QStringLiteral("7"));
 }
