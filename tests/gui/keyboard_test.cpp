@@ -38,12 +38,12 @@ class KeyboardTest : public QObject {
   void keypadKeepsTheKeyboardFocus();
   void tapNeverFocusesTheKeypad();
   void escapeStillCloses();
-  void f10OpensTheMenusInTurn();
+  void menusOpenInTurnFromF10();
   void mnemonicsOpenMenusAndChooseItems_data();
   void mnemonicsOpenMenusAndChooseItems();
   void copyAndPasteShortcuts_data();
   void copyAndPasteShortcuts();
-  void f1OpensTheAboutBox();
+  void aboutBoxOpensFromF1();
   void keySoundsLookTheSameWhateverTheChoice();
 
  private:
@@ -312,7 +312,7 @@ void KeyboardTest::escapeStillCloses() {
   QCOMPARE(window_->result(), kResultCancel);
 }
 
-void KeyboardTest::f10OpensTheMenusInTurn() {
+void KeyboardTest::menusOpenInTurnFromF10() {
   QStringList seen;
   const auto press = [&](Qt::Key key) {
     return [&seen, this, key](QMenu* menu) {
@@ -432,7 +432,7 @@ void KeyboardTest::copyAndPasteShortcuts() {
                                     : static_cast<QWidget*>(window_->widgets().input));
 }
 
-void KeyboardTest::f1OpensTheAboutBox() {
+void KeyboardTest::aboutBoxOpensFromF1() {
   bool seen = false;
   WhenModalShown([&](QWidget* box) {
     seen = qobject_cast<CAboutDlg*>(box) != nullptr;
