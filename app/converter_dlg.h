@@ -40,7 +40,7 @@ class CConverterDlg : public QDialog {
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
-  MenuStrip* Strip() const { return menu_strip_; }
+  MenuStrip* strip() const { return menu_strip_; }
   /// The menu item that sends `command`, or nullptr.
   QAction* CommandAction(int command) const;
   /// Ends the window with result 1 (Ctrl+Return).

@@ -121,9 +121,9 @@ QObject* AccessibilityTest::Object(int target) const {
     case kKeypad:
       return w.keypad;
     case kMenuStrip:
-      return window_->Strip();
+      return window_->strip();
     default:
-      return window_->Strip()->buttons().at(target - kEditButton);
+      return window_->strip()->buttons().at(target - kEditButton);
   }
 }
 
@@ -179,7 +179,7 @@ void AccessibilityTest::controlsAreNamed() {
   QCOMPARE(!iface->text(QAccessible::Description).isEmpty(), described);
   // Each is a child of the window's interface.
   QCOMPARE(iface->parent()->object(),
-           target >= kEditButton ? window_->Strip() : static_cast<QObject*>(window_.get()));
+           target >= kEditButton ? window_->strip() : static_cast<QObject*>(window_.get()));
 }
 
 void AccessibilityTest::fieldsSayWhatTheyHold_data() {

@@ -86,7 +86,7 @@ QString KeyboardTest::Name(const QWidget* widget) const {
 }
 
 QString KeyboardTest::Describe(const QMenu* menu) const {
-  const QList<QToolButton*>& buttons = window_->Strip()->buttons();
+  const QList<QToolButton*>& buttons = window_->strip()->buttons();
   QString button = QStringLiteral("?");
   for (const QToolButton* tool : buttons) {
     if (tool->menu() == menu) button = tool->accessibleName();

@@ -207,8 +207,8 @@ void WindowTest::windowIsFixedWithCaptionAndLightColours() {
   QCOMPARE(window_->size().width(), 240);
   QCOMPARE(window_->widgets().background->geometry(), QRect(0, 0, 240, 270));
   // The menu strip lies below the keypad.
-  QCOMPARE(window_->Strip()->geometry().top(), 270);
-  QCOMPARE(window_->Strip()->geometry().bottom(), window_->height() - 1);
+  QCOMPARE(window_->strip()->geometry().top(), 270);
+  QCOMPARE(window_->strip()->geometry().bottom(), window_->height() - 1);
   const QPalette palette = window_->widgets().input->palette();
   QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
   QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
@@ -472,7 +472,7 @@ void WindowTest::menuStripMatchesTheMenus() {
   QFETCH(int, button);
   QFETCH(QString, label);
   QFETCH(QStringList, items);
-  const QList<QToolButton*> buttons = window_->Strip()->findChildren<QToolButton*>();
+  const QList<QToolButton*> buttons = window_->strip()->findChildren<QToolButton*>();
   QCOMPARE(buttons.size(), 3);
   const QToolButton* tool = buttons.at(button);
   QCOMPARE(QString(tool->text()).remove('&'), label);
