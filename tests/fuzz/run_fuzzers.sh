@@ -23,18 +23,17 @@ mkdir -p "$artifacts"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantiro-fuzz-corpus.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-failed=0
-for target in "${targets[@]}"; do
-  exe=$bin_dir/$target
+# Runs one target; what it reports goes to $work/TARGET.report, and its status is the
+# target's verdict.
+run_target() {
+  local target=$1 exe=$bin_dir/$1 corpus=$work/$1 log=$work/$1.log status found
+  exec >"$work/$target.report" 2>&1
   if [[ ! -x $exe ]]; then
-    echo "$0: $exe is missing; build with -DVANTIRO_FUZZ=ON and clang" >&2
-    failed=1
-    continue
+    echo "$0: $exe is missing; build with -DVANTIRO_FUZZ=ON and clang"
+    return 1
   fi
-  corpus=$work/$target
   mkdir -p "$corpus"
   cp "$corpus_root/$target"/* "$corpus"/ 2>/dev/null || true
-  log=$work/$target.log
   echo "== $target: ${seconds}s"
   "$exe" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target-" >"$log" 2>&1
@@ -42,7 +41,6 @@ for target in "${targets[@]}"; do
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   found=$(ls "$artifacts/$target-"* 2>/dev/null || true)
   if [[ $status -ne 0 || -n $found ]]; then
-    failed=1
     echo "!! $target failed (exit status $status)"
     tail -n 40 "$log"
     for input in $found; do
@@ -51,7 +49,22 @@ for target in "${targets[@]}"; do
     done
     cp "$log" "$artifacts/$target.log"
     echo "!! full log: $artifacts/$target.log"
+    return 1
   fi
+}
+
+# One target per processor at a time; the reports follow in the targets' order.
+jobs=$(nproc)
+pids=()
+for target in "${targets[@]}"; do
+  while [[ $(jobs -rp | wc -l) -ge $jobs ]]; do wait -n || true; done
+  run_target "$target" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed=1
+  cat "$work/${targets[$i]}.report"
 done
 
 if [[ $failed -eq 0 ]]; then
