@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_bytes.h"
 #include "persistence/state_files.h"
 #include "window/converter_driver.h"
 
@@ -34,17 +35,9 @@ namespace vantiro {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <std::size_t N>
-Bytes ToBytes(const std::array<std::uint8_t, N>& image) {
-  return Bytes(image.begin(), image.end());
-}
+using test::Bytes;
+using test::ReadAll;
+using test::ToBytes;
 
 // Two states that differ in every field of both files.
 ConverterState StateA() {

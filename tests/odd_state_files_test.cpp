@@ -26,24 +26,23 @@
 #include <vector>
 
 #include "core/converter_state.h"
+#include "file_bytes.h"
 #include "persistence/state_files.h"
 
 namespace vantiro {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::ReadAll;
+using test::ToBytes;
+using test::WriteAll;
 
 // A start takes milliseconds; this only keeps a start that hangs from hanging the test.
 constexpr auto kStartDeadline = std::chrono::seconds(1);
 
 // Shows the start, then reaches the rates through a conversion.
 constexpr const char* kScript = "show\ncategory 25\nfrom 2\nto 5\ntype \"100\"\nshow\n";
-
-Bytes ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Reads a file of the user's without changing its access time.
 Bytes ReadWithoutAccessTime(const fs::path& path) {
@@ -61,17 +60,6 @@ Bytes ReadWithoutAccessTime(const fs::path& path) {
 
 std::size_t SizeOf(std::string_view name) {
   return name == kStateFileName ? kStateFileSize : kRatesFileSize;
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-template <std::size_t N>
-Bytes ToBytes(const std::array<std::uint8_t, N>& image) {
-  return Bytes(image.begin(), image.end());
 }
 
 // Images that would show at once if they were read: the Weight entry, rates of 2.
