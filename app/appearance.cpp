@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -165,11 +166,17 @@ void ApplyAppearance(QApplication& /*app*/) {
 }
 
 void ApplyProgramIcon() {
-  QIcon icon(QStringLiteral(":/icon_128.png"));
-  icon.addFile(QStringLiteral(":/icon_128_48.png"));
-  for (int size : {16, 22, 24, 32, 128}) {
-    icon.addFile(QStringLiteral(":/icons/vantiro_%1.png").arg(size));
-  }
+  // Read as PNG only: a file added by name, or read with format detection on, makes Qt load
+  // every image-format plugin (and libjpeg) to ask it, and the program would keep them mapped.
+  QIcon icon;
+  const auto add = [&icon](const QString& path) {
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  };
+  add(QStringLiteral(":/icon_128.png"));
+  add(QStringLiteral(":/icon_128_48.png"));
+  for (int size : {16, 22, 24, 32, 128}) add(QStringLiteral(":/icons/vantiro_%1.png").arg(size));
   QApplication::setWindowIcon(icon);
 }
 

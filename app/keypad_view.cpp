@@ -127,7 +127,9 @@ void KeypadView::pressKey(int number) {
 }
 
 void KeypadView::availabilityChanged() {
-  update();
+  // Only the focused keypad draws (its ring shows the availability); an update without the
+  // focus would only repaint the window's picture beneath it, on every category change.
+  if (hasFocus()) update();
   if (!QAccessible::isActive()) return;
   QAccessible::State changed;
   changed.disabled = true;
