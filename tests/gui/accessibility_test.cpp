@@ -53,12 +53,10 @@ struct Outcome {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
 
   void controlsAreNamed_data();
   void controlsAreNamed();
@@ -83,23 +81,7 @@ class AccessibilityTest : public QObject {
   }
   QAccessibleInterface* KeyInterface(int number) const;
   Outcome Now(const CConverterDlg& window) const;
-
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
 };
-
-void AccessibilityTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void AccessibilityTest::cleanup() {
-  window_.reset();
-  data_home_.reset();
-}
 
 QObject* AccessibilityTest::Object(int target) const {
   const ConverterWidgets& w = window_->widgets();

@@ -26,12 +26,10 @@ enum Place { kCategoryBox, kFromList, kToList };
 
 }  // namespace
 
-class FitTest : public QObject {
+class FitTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
 
   void categoryListDropsDownAndFitsEveryTitle_data();
   void categoryListDropsDownAndFitsEveryTitle();
@@ -41,24 +39,7 @@ class FitTest : public QObject {
 
  private:
   void ChooseCategory(int index);
-
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
 };
-
-void FitTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void FitTest::cleanup() {
-  QToolTip::hideText();
-  window_.reset();
-  data_home_.reset();
-}
 
 void FitTest::ChooseCategory(int index) {
   QComboBox* category = window_->widgets().category;

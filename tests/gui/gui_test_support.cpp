@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
@@ -21,6 +23,21 @@ std::unique_ptr<CConverterDlg> OpenWindow() {
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
   return window;
+}
+
+void FreshWindowTest::init() {
+  data_home_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_home_->isValid());
+  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
+  QGuiApplication::clipboard()->clear();
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
+}
+
+void FreshWindowTest::cleanup() {
+  QToolTip::hideText();
+  window_.reset();
+  data_home_.reset();
 }
 
 QRect KeyRect(int key) {

@@ -2,25 +2,40 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
+#include "app/converter_dlg.h"
+
 class QMenu;
 class QWidget;
-
-namespace vantiro::qt {
-class CConverterDlg;
-}
 
 namespace vantiro::qt::test {
 
 /// A converter window on the state folder of the current XDG_DATA_HOME, started, shown and
 /// active; nullptr when it does not become active.
 std::unique_ptr<CConverterDlg> OpenWindow();
+
+/// A test class whose every test runs on a window of its own: a new empty data folder
+/// (XDG_DATA_HOME), an empty clipboard, and the converter window on them, started, shown and
+/// active.
+class FreshWindowTest : public QObject {
+  Q_OBJECT
+
+ protected slots:
+  void init();
+  void cleanup();
+
+ protected:
+  std::unique_ptr<QTemporaryDir> data_home_;
+  std::unique_ptr<CConverterDlg> window_;
+};
 
 /// The rectangle of the key with this number, as (x, y, w, h).
 QRect KeyRect(int key);

@@ -20,12 +20,10 @@
 
 namespace vantiro::qt::test {
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
 
   void tabReachesEveryControl_data();
   void tabReachesEveryControl();
@@ -52,24 +50,7 @@ class KeyboardTest : public QObject {
   QString InputText() const { return window_->widgets().input->text(); }
   /// Which button's menu `menu` is, and its active item, e.g. "Edit: Copy".
   QString Describe(const QMenu* menu) const;
-
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
 };
-
-void KeyboardTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  QGuiApplication::clipboard()->clear();
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void KeyboardTest::cleanup() {
-  window_.reset();
-  data_home_.reset();
-}
 
 QString KeyboardTest::Name(const QWidget* widget) const {
   const ConverterWidgets& w = window_->widgets();

@@ -163,13 +163,11 @@ class FirstPaintWatch : public QObject {
 
 }  // namespace
 
-class ScaleTest : public QObject {
+class ScaleTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
   void initTestCase();
-  void init();
-  void cleanup();
 
   void decodesOnlyWholePaletteBitmaps_data();
   void decodesOnlyWholePaletteBitmaps();
@@ -188,8 +186,6 @@ class ScaleTest : public QObject {
   bool IntegerRatio() const { return std::abs(Ratio() - std::round(Ratio())) < 0.01; }
   QImage Grab() const { return Rgb(window_->grab().toImage()); }
 
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
   bool first_frame_checked_ = false;
   bool plugin_before_first_frame_ = false;
 };
@@ -251,19 +247,6 @@ void ScaleTest::decodesOnlyWholePaletteBitmaps() {
   QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
   QCOMPARE(image.pixel(2, 1), qRgb(255, 0, 0));
   QCOMPARE(image.pixel(0, 1), qRgb(0, 0, 255));
-}
-
-void ScaleTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void ScaleTest::cleanup() {
-  window_.reset();
-  data_home_.reset();
 }
 
 void ScaleTest::windowShowsThePictureDrawnForItsRatio() {

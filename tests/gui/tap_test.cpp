@@ -26,12 +26,10 @@ const QStringList kComparedFields{"category", "from",        "to",        "input
 
 }  // namespace
 
-class TapTest : public QObject {
+class TapTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
   void pressesOnARowAreTaps_data();
   void pressesOnARowAreTaps();
 
@@ -41,23 +39,7 @@ class TapTest : public QObject {
   /// `show` of the replay tool after `lines`.
   static QJsonObject ReplayShows(const QStringList& lines);
   static QJsonObject Compared(const QJsonObject& shown);
-
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
 };
-
-void TapTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void TapTest::cleanup() {
-  window_.reset();
-  data_home_.reset();
-}
 
 QJsonObject TapTest::WindowShows() const {
   const ConverterWidgets& w = window_->widgets();

@@ -65,12 +65,10 @@ QStringList MenuLines(const QMenu* menu, const QString& indent = QString()) {
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public FreshWindowTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
 
   void controlsSitAtTheirPlaces_data();
   void controlsSitAtTheirPlaces();
@@ -122,24 +120,7 @@ class WindowTest : public QObject {
   /// Presses Down (steps > 0) or Up (steps < 0) in the category box.
   void StepCategory(int steps);
   QStringList VisibleKeyImages() const;
-
-  std::unique_ptr<QTemporaryDir> data_home_;
-  std::unique_ptr<CConverterDlg> window_;
 };
-
-void WindowTest::init() {
-  data_home_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(data_home_->isValid());
-  qputenv("XDG_DATA_HOME", data_home_->path().toLocal8Bit());
-  QGuiApplication::clipboard()->clear();
-  window_ = OpenWindow();
-  QVERIFY(window_ != nullptr);
-}
-
-void WindowTest::cleanup() {
-  window_.reset();
-  data_home_.reset();
-}
 
 QWidget* WindowTest::FieldWidget(int field) const {
   const ConverterWidgets& w = window_->widgets();
