@@ -12,12 +12,21 @@
 
 #include "app/keypad_view.h"
 #include "app/menu_strip.h"
+#include "app/qt_screen.h"
 #include "app/widgets.h"
 
 namespace vantiro::qt {
 namespace {
 
 class KeypadAccessible;
+
+/// The state of a control that pops up a menu or a list: whether it is open now.
+QAccessible::State WithPopup(QAccessible::State state, bool open) {
+  state.hasPopup = true;
+  state.expanded = open;
+  state.collapsed = !open;
+  return state;
+}
 
 /// One key of the keypad: a push button with a Press action that taps it.
 class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -42,8 +51,7 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
       case QAccessible::Description: {
         // The face, where it says more than the name ("√", "1/x", "CE"), and for the focused
         // key what the input and the result show.
-        const QString face =
-            QString::fromUtf16(key().face.data(), static_cast<qsizetype>(key().face.size()));
+        const QString face = ToQString(key().face);
         QStringList parts;
         if (face != SpokenKeyName(key())) parts << face;
         if (state().focused && !keypad_->display().isEmpty()) parts << keypad_->display();
@@ -175,11 +183,7 @@ class MenuButtonAccessible : public QAccessibleWidget {
     return child != nullptr && child->object() == menu() && childCount() == 1 ? 0 : -1;
   }
   QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.hasPopup = true;
-    state.expanded = menu()->isVisible();
-    state.collapsed = !state.expanded;
-    return state;
+    return WithPopup(QAccessibleWidget::state(), menu()->isVisible());
   }
 
   QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
@@ -213,11 +217,7 @@ class CategoryAccessible : public QAccessibleWidget {
     return child != nullptr && child->object() == box()->view() ? 0 : -1;
   }
   QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.hasPopup = true;
-    state.expanded = box()->view()->isVisible();
-    state.collapsed = !state.expanded;
-    return state;
+    return WithPopup(QAccessibleWidget::state(), box()->view()->isVisible());
   }
 
   QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }

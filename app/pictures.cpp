@@ -100,8 +100,7 @@ QImage DecodePaletteBitmap(QByteArrayView data) {
 }
 
 int PictureScale(qreal ratio) {
-  const int scale = static_cast<int>(std::ceil(ratio - 0.01));
-  return scale < 1 ? 1 : scale > kLargestScale ? kLargestScale : scale;
+  return std::clamp(static_cast<int>(std::ceil(ratio - 0.01)), 1, kLargestScale);
 }
 
 QImage LoadPictureVariant(const QString& name, qreal ratio) {
