@@ -29,6 +29,16 @@ bool IsUserFocusReason(Qt::FocusReason reason) {
   }
 }
 
+/// Answers a tooltip request: the whole `text` while the control cuts it, nothing otherwise.
+void ShowTextIfCut(const QHelpEvent& help, bool cut, const QString& text, QWidget* widget,
+                   const QRect& area) {
+  if (cut) {
+    QToolTip::showText(help.globalPos(), text, widget, area);
+  } else {
+    QToolTip::hideText();
+  }
+}
+
 }  // namespace
 
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
@@ -46,11 +56,8 @@ bool UnitList::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
-  if (index.isValid() && IsRowCut(index.row())) {
-    QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
-  } else {
-    QToolTip::hideText();
-  }
+  ShowTextIfCut(*help, index.isValid() && IsRowCut(index.row()), index.data().toString(),
+                viewport(), visualRect(index));
   return true;
 }
 
@@ -131,11 +138,7 @@ void CategoryBox::showPopup() {
 
 bool CategoryBox::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QComboBox::event(event);
-  if (IsTitleCut()) {
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), currentText(), this, rect());
-  } else {
-    QToolTip::hideText();
-  }
+  ShowTextIfCut(*static_cast<QHelpEvent*>(event), IsTitleCut(), currentText(), this, rect());
   return true;
 }
 
