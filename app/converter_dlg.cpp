@@ -134,6 +134,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       widgets_(CreateWidgets()),
       menu_strip_(CreateMenuStrip()),
       ok_action_(new QAction(this)),
+      close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
       screen_(widgets_, sounds_),
       logic_(screen_, std::move(files)) {
@@ -148,6 +149,9 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   ok_action_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
   addAction(ok_action_);
+  close_action_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  addAction(close_action_);
   open_menu_action_->setShortcut(QKeySequence(Qt::Key_F10));
   addAction(open_menu_action_);
   ConnectSignals();
@@ -257,6 +261,7 @@ void CConverterDlg::ConnectSignals() {
   connect(widgets_.to_caption, &FieldEdit::focusedByUser, this, &CConverterDlg::onToCaptionFocused);
   connect(commands_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
   connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
+  connect(close_action_, &QAction::triggered, this, &CConverterDlg::reject);
   connect(open_menu_action_, &QAction::triggered, menu_strip_,
           [this] { menu_strip_->openMenu(0); });
   connect(widgets_.keypad, &KeypadView::keyDown, this, &CConverterDlg::onKeypadKeyDown);

@@ -103,6 +103,8 @@ class CConverterDlg : public QDialog {
   ConverterWidgets widgets_;
   MenuStrip* menu_strip_;
   QAction* ok_action_;
+  /// Ctrl+Q and Ctrl+W: the window closes as by Escape or its close button.
+  QAction* close_action_;
   QAction* open_menu_action_;
   QtScreen screen_;
   ConverterLogic logic_;

@@ -19,6 +19,7 @@
 #include "app/about_dlg.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
+#include "app/keypad_view.h"
 #include "app/menu_strip.h"
 #include "app/widgets.h"
 #include "calculator/keys.h"
@@ -625,6 +626,8 @@ void WindowTest::stateSavedOnCloseAndRestored_data() {
   QTest::newRow("Escape") << "escape" << kResultCancel;
   QTest::newRow("OK shortcut") << "ok" << kResultOk;
   QTest::newRow("close button") << "close" << kResultCancel;
+  QTest::newRow("Ctrl+Q") << "ctrl+q" << kResultCancel;
+  QTest::newRow("Ctrl+W in the keypad") << "ctrl+w" << kResultCancel;
   QTest::newRow("system close request") << "request" << kResultCancel;
   QTest::newRow("close request over the About box") << "request over about" << kResultCancel;
 }
@@ -648,6 +651,11 @@ void WindowTest::stateSavedOnCloseAndRestored() {
       QTest::keyClick(window.widgets().input, Qt::Key_Escape);
     } else if (how == QLatin1String("ok")) {
       QTest::keyClick(window.widgets().input, Qt::Key_Return, Qt::ControlModifier);
+    } else if (how == QLatin1String("ctrl+q")) {
+      QTest::keyClick(window.widgets().input, Qt::Key_Q, Qt::ControlModifier);
+    } else if (how == QLatin1String("ctrl+w")) {
+      window.widgets().keypad->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(window.widgets().keypad, Qt::Key_W, Qt::ControlModifier);
     } else if (how == QLatin1String("close")) {
       window.close();
     } else if (how == QLatin1String("request")) {
