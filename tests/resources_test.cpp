@@ -176,7 +176,17 @@ void PrintTo(const KeyCase& key, std::ostream* os) { *os << key.name << " (" << 
 constexpr int kScales[] = {1, 2, 3};
 
 std::string ScaledName(const std::string& stem, int scale) {
-  return "images/" + stem + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".bmp";
+  // Appended piece by piece: GCC 12 at -O3 takes a chain of temporaries built with + for an
+  // overflowing copy (a false stringop-overflow).
+  std::string name = "images/";
+  name += stem;
+  if (scale != 1) {
+    name += '@';
+    name += std::to_string(scale);
+    name += 'x';
+  }
+  name += ".bmp";
+  return name;
 }
 
 std::string KeyImage(const KeyCase& key, int scale) {

@@ -4,7 +4,8 @@
 # window, closes it as a session manager would (SIGTERM), finds the two state files, and purges
 # the package: nothing of it may remain in the root but the user's data folder.
 #   tests/package/fresh_install.sh DEB
-# Needs root (debootstrap, chroot, mount) and Debian's package archive; skipped otherwise.
+# Needs root (debootstrap, chroot, mount) and a Debian 12 archive in the machine's own apt
+# sources, which the new root is made from; skipped, saying why, without either.
 set -euo pipefail
 deb=$(realpath "$1")
 
@@ -19,14 +20,54 @@ fail() {
   exit 1
 }
 
-# The Debian archive this machine installs from (one-line or deb822 sources).
-mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-         awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' || true)
+# The Debian 12 archive this machine installs from: the first "deb" entry for bookworm in its
+# apt sources, one-line (sources.list, *.list: deb [options] URI bookworm ...) or deb822
+# (*.sources: Types, URIs and Suites fields, unless Enabled: no).
+bookworm_archive() {
+  local lists=() stanzas=() file
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] && lists+=("$file")
+  done
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] && stanzas+=("$file")
+  done
+  if ((${#lists[@]})); then
+    awk '{ sub(/#.*/, ""); gsub(/\[[^]]*\]/, "") }
+         $1 == "deb" && $3 == "bookworm" { print $2; exit }' "${lists[@]}"
+  fi
+  if ((${#stanzas[@]})); then
+    awk 'BEGIN { RS = "" }
+         {
+           types = ""; uris = ""; suites = ""; enabled = ""; key = ""
+           count = split($0, lines, "\n")
+           for (i = 1; i <= count; i++) {
+             line = lines[i]
+             if (line ~ /^#/) continue
+             value = line
+             if (match(line, /^[A-Za-z-]+:/)) {
+               key = tolower(substr(line, 1, RLENGTH - 1))
+               value = substr(line, RLENGTH + 1)
+             }
+             if (key == "types") types = types " " value
+             else if (key == "uris") uris = uris " " value
+             else if (key == "suites") suites = suites " " value
+             else if (key == "enabled") enabled = enabled value
+           }
+           gsub(/[ \t]+/, " ", types); gsub(/[ \t]+/, " ", suites); gsub(/[ \t]/, "", enabled)
+           if ((types " ") ~ / deb / && (suites " ") ~ / bookworm / && tolower(enabled) != "no") {
+             split(uris, uri, " ")
+             if (uri[1] != "") { print uri[1]; exit }
+           }
+         }' "${stanzas[@]}"
+  fi
+}
+mirror=$(bookworm_archive)
+mirror=${mirror%%$'\n'*}
 if [ -z "$mirror" ]; then
-  mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-           awk '/^URIs:/ { uri = $2 } /^Suites:/ && / bookworm( |$)/ { print uri; exit }' || true)
+  echo "SKIPPED: this machine's apt sources (/etc/apt/sources.list, /etc/apt/sources.list.d/)" \
+       "name no Debian 12 (bookworm) archive to build the fresh root from"
+  exit 0
 fi
-mirror=${mirror:-http://deb.debian.org/debian}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantiro-fresh.XXXXXX")
 root=$work/root
