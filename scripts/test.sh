@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite in the optimised build and again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the golden replay scripts, the window
-# tests, a bounded run of every fuzz target, clang-format and clang-tidy; then builds the Debian
-# package, checks it with lintian and, as root, installs it on a fresh Debian 12 root.
+# tests, a bounded run of every fuzz target, clang-format and clang-tidy; checks that the start
+# command then builds nothing and that a Release build at -O3 passes with warnings as errors;
+# then builds the Debian package, checks it with lintian and, as root, installs it on a fresh
+# Debian 12 root.
 #   FUZZ_SECONDS  how long each fuzz target runs (default 30; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +20,23 @@ echo "== build and test"
 cmake --preset default -DVANTIRO_BUILD_TESTS=ON -DVANTIRO_BENCH=ON >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --preset default -j"$jobs"
+
+echo "== the start command after the tests"
+# It builds in the configuration the tests left, so it finds nothing to build; without a display
+# the program then says so on one line and ends with status 1.
+start_status=0
+start_log=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM scripts/start.sh 2>&1) ||
+  start_status=$?
+if grep -E '(Building|Linking) ' <<<"$start_log" || [ "$start_status" -ne 1 ] ||
+   ! grep -q '^vantiro: ' <<<"$start_log"; then
+  echo "scripts/start.sh after the tests (status $start_status):" >&2
+  echo "$start_log" >&2
+  exit 1
+fi
+
+echo "== release build at -O3"
+cmake --preset default -DCMAKE_BUILD_TYPE=Release -B build-release >/dev/null
+cmake --build build-release -j"$jobs"
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
