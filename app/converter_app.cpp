@@ -5,27 +5,16 @@
 #include <QFileDevice>
 #include <QStandardPaths>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/converter_dlg.h"
+#include "app/display_check.h"
 #include "app/single_instance_guard.h"
 #include "app/termination_watcher.h"
 
 namespace vantiro::qt {
-namespace {
-
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
-bool HasDisplay() {
-  return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-}
 
 std::optional<std::filesystem::path> StateFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -60,8 +49,8 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
 }
 
 int CConverterApp::Run(int argc, char** argv) {
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+  if (const std::optional<std::string> problem = DisplayProblem(argc, argv)) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
     return 1;
   }
   IgnoreDesktopSettings();

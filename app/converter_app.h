@@ -10,14 +10,6 @@ class QApplication;
 
 namespace vantiro::qt {
 
-/// The line printed when there is no display to show the window on.
-inline constexpr const char* kNoDisplayMessage =
-    "vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)";
-
-/// Whether a display (or an explicitly chosen Qt platform) is available, read from the
-/// environment before any Qt object exists.
-bool HasDisplay();
-
 /// The folder of the state files, "<XDG data home>/vantiro", created private to the user
 /// (mode 0700) when missing; nothing when it cannot be created.
 std::optional<std::filesystem::path> StateFolder();

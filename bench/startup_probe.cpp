@@ -24,6 +24,7 @@
 #include "app/appearance.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
+#include "app/display_check.h"
 #include "app/single_instance_guard.h"
 #include "app/termination_watcher.h"
 #include "bench/first_frame.h"
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
   const LaunchClock clock;
   const long main_rss_kb = StatusKb("VmRSS");
   using namespace vantiro::qt;
-  if (!HasDisplay()) {
-    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+  if (const std::optional<std::string> problem = DisplayProblem(argc, argv)) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
     return 1;
   }
   IgnoreDesktopSettings();

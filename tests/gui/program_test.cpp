@@ -1,5 +1,7 @@
 // The `vantiro` program as a whole: one running copy, the state saved on every close request
-// that comes as a signal, and the message without a display.
+// that comes as a signal, and the one line it prints for a display it cannot reach.
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,9 +9,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +25,31 @@ namespace vantiro::qt::test {
 namespace {
 
 constexpr int kStartWaitMs = 30000;
+
+/// Listens on 127.0.0.1 at the port of an X display number (6000 + n) that is free, trying a
+/// bounded range of numbers; the display number, -1 when none was free.
+int ListenAsXDisplay(QTcpServer& server) {
+  for (int number = 100; number < 400; ++number) {
+    if (server.listen(QHostAddress::LocalHost, static_cast<quint16>(6000 + number))) return number;
+  }
+  return -1;
+}
+
+/// Leaves a Unix socket file at `path` that no one listens on any more, as a compositor that
+/// ended without removing its socket does.
+bool LeaveStaleSocket(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                     listen(fd, 1) == 0;
+  close(fd);
+  return bound;
+}
 
 }  // namespace
 
@@ -37,7 +67,8 @@ class ProgramTest : public QObject {
   void twoStartsLeaveOneWindow();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
-  void withoutDisplaySaysSoAndEnds();
+  void unreachableDisplaySaysSoAndEnds_data();
+  void unreachableDisplaySaysSoAndEnds();
 
  private:
   QProcessEnvironment Environment(bool with_platform) const;
@@ -248,15 +279,80 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
   QCOMPARE(run.entryList(QDir::System), QStringList{});
 }
 
-void ProgramTest::withoutDisplaySaysSoAndEnds() {
+void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
+  // What the environment names: an X display ("refusing": a server that hangs up on every
+  // client; "not running": nothing listens), a Wayland display ("gone": its socket is left
+  // without a compositor), the session type and the platform Qt is told to use.
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<bool>("wayland");
+  QTest::addColumn<QString>("session");
+  QTest::addColumn<QString>("platform");
+  QTest::addColumn<QString>("message");
+  const QString refusing = QStringLiteral("vantiro: cannot open the X display \"@x\"\n");
+  const QString gone =
+      QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
+  QTest::newRow("no display named")
+      << "" << false << ""
+      << ""
+      << "vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)\n";
+  QTest::newRow("X display that refuses") << "refusing" << false << ""
+                                          << "" << refusing;
+  QTest::newRow("X display not running") << "not running" << false << ""
+                                         << "" << refusing;
+  QTest::newRow("Wayland socket gone") << "" << true << ""
+                                       << "" << gone;
+  QTest::newRow("Wayland session without a socket")
+      << "" << false << "wayland"
+      << ""
+      << "vantiro: cannot open the Wayland display \"wayland-0\" (@run/wayland-0)\n";
+  QTest::newRow("both unreachable")
+      << "refusing" << true << ""
+      << ""
+      << "vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0) nor the X display "
+         "\"@x\"\n";
+  QTest::newRow("X11 chosen") << "refusing" << true << ""
+                              << "xcb" << refusing;
+  QTest::newRow("Wayland chosen") << "refusing" << true << ""
+                                  << "wayland" << gone;
+}
+
+void ProgramTest::unreachableDisplaySaysSoAndEnds() {
+  QFETCH(QString, x);
+  QFETCH(bool, wayland);
+  QFETCH(QString, session);
+  QFETCH(QString, platform);
+  QFETCH(QString, message);
+  QProcessEnvironment env = Environment(false);
+  env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+  const QString run = QDir(root_->path()).filePath(QStringLiteral("run"));
+  QTcpServer server;
+  connect(&server, &QTcpServer::newConnection, &server, [&server] {
+    while (QTcpSocket* client = server.nextPendingConnection()) client->abort();
+  });
+  if (!x.isEmpty()) {
+    const int number = ListenAsXDisplay(server);
+    QVERIFY(number >= 0);
+    if (x == QLatin1String("not running")) server.close();
+    const QString display = QStringLiteral("127.0.0.1:%1").arg(number);
+    env.insert(QStringLiteral("DISPLAY"), display);
+    message.replace(QStringLiteral("@x"), display);
+  }
+  if (wayland) {
+    QVERIFY(LeaveStaleSocket(QDir(run).filePath(QStringLiteral("gone-0"))));
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("gone-0"));
+  }
+  if (!session.isEmpty()) env.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
+  if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  message.replace(QStringLiteral("@run"), run);
+
   QProcess program;
-  program.setProcessEnvironment(Environment(false));
+  program.setProcessEnvironment(env);
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
-  QVERIFY(program.waitForFinished(kStartWaitMs));
-  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  // The event loop runs meanwhile, so that the refusing server hangs up on the program.
+  QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kStartWaitMs);
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
   QCOMPARE(program.exitCode(), 1);
-  QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
-           QStringLiteral("vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)\n"));
+  QCOMPARE(QString::fromUtf8(program.readAllStandardError()), message);
   QVERIFY(!QFileInfo::exists(QDir(root_->path()).filePath(QStringLiteral("data/vantiro"))));
 }
 
