@@ -266,6 +266,7 @@ void CConverterDlg::ConnectSignals() {
           [this] { menu_strip_->openMenu(0); });
   connect(widgets_.keypad, &KeypadView::keyDown, this, &CConverterDlg::onKeypadKeyDown);
   connect(widgets_.keypad, &KeypadView::keyUp, this, &CConverterDlg::onKeypadKeyUp);
+  widgets_.keypad->installEventFilter(this);
 }
 
 QAction* CConverterDlg::CommandAction(int command) const {
@@ -362,8 +363,11 @@ void CConverterDlg::ScheduleDeferredLoad() {
 
 void CConverterDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
-  logic_.OnStylusDown(static_cast<int>(std::floor(event->position().x())),
-                      static_cast<int>(std::floor(event->position().y())));
+  const int x = static_cast<int>(std::floor(event->position().x()));
+  const int y = static_cast<int>(std::floor(event->position().y()));
+  // The click plays at the release: the device has the time of the tap to open.
+  if (KeypadView::kArea.contains(x, y)) sounds_.OpenDevice();
+  logic_.OnStylusDown(x, y);
   event->accept();
 }
 
@@ -380,6 +384,11 @@ void CConverterDlg::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool CConverterDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widgets_.keypad && event->type() == QEvent::FocusIn) sounds_.OpenDevice();
+  return QDialog::eventFilter(watched, event);
 }
 
 bool CConverterDlg::focusNextPrevChild(bool next) {
@@ -428,6 +437,7 @@ void CConverterDlg::onKeypadKeyDown(int key) {
   // The key's centre, as a tap on it.
   const Key* pressed = FindKey(key);
   if (pressed == nullptr) return;
+  sounds_.OpenDevice();
   logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
 }
 

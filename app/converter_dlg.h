@@ -62,6 +62,8 @@ class CConverterDlg : public QDialog {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// The focus reaching the keypad opens the sound device, as a press on a key does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// Tab and Shift+Tab go on to the next control that keeps the focus: a field whose focus
   /// rule passes the focus on still receives it, and the walk continues after it.
   bool focusNextPrevChild(bool next) override;

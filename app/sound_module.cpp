@@ -2,8 +2,11 @@
 // ALSA's libasound. The program loads it after its first frame, so that the start maps no
 // audio library. The module decodes the clicks' WAVE data once and plays them on the "default"
 // device from a writer thread of its own, so the window's thread never waits on the device: it
-// only hands over the number of the click to play. A new click cuts the one still playing.
-// Without a device, or when the device fails, the clicks are silent and nothing is printed.
+// only hands over the number of the click to play. The device is opened only when it is first
+// wanted (the keypad is about to be used, or a click is to play) and then kept: on a desktop
+// whose "default" is a sound server, opening it maps the server's client libraries. A new click
+// cuts the one still playing. Without a device, or when the device fails, the clicks are silent
+// and nothing is printed.
 #include <alsa/asoundlib.h>
 #include <malloc.h>
 #include <poll.h>
@@ -106,7 +109,17 @@ class Player {
     if (wake_ >= 0) close(wake_);
   }
 
-  /// Asks the writer to start `clip`; returns at once.
+  /// Asks the writer to open the device and set it up for the clicks, unless it has; returns at
+  /// once.
+  void OpenDevice() {
+    {
+      const std::lock_guard lock(mutex_);
+      device_wanted_ = true;
+    }
+    Wake();
+  }
+
+  /// Asks the writer to start `clip` (opening the device first if need be); returns at once.
   void Play(int clip) {
     if (clip < 0 || static_cast<std::size_t>(clip) >= clips_.size() || !clips_[clip]) return;
     {
@@ -126,7 +139,23 @@ class Player {
     }
   }
 
+  /// Waits until the device is wanted or a click is asked for; false when the player stops first.
+  bool AwaitDeviceWanted() {
+    pollfd wake{wake_, POLLIN, 0};
+    while (true) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (stop_) return false;
+        if (device_wanted_ || requested_ >= 0) return true;
+      }
+      if (poll(&wake, 1, -1) < 0 && errno != EINTR) return false;
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t read_bytes = read(wake_, &count, sizeof count);
+    }
+  }
+
   void Run() {
+    if (!AwaitDeviceWanted()) return;
     snd_lib_error_set_handler(DropAlsaMessage);
     const int opened = snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     // The parsed configuration is needed only to open the device; the memory it took goes
@@ -138,6 +167,12 @@ class Player {
       return;
     }
     fds_.assign(1, {wake_, POLLIN, 0});
+    // Set up for the clicks' format now, so that the first click starts as fast as the next.
+    for (const std::optional<Clip>& clip : clips_) {
+      if (!clip) continue;
+      if (!SetFormat(*clip)) return Close();
+      break;
+    }
     bool announce = false;  // the next samples written are the first of a new click
     while (true) {
       int clip = -1;
@@ -178,25 +213,29 @@ class Player {
     Close();
   }
 
+  /// Sets the device up for the sample format of `clip`, unless it is set up for it already.
+  bool SetFormat(const Clip& clip) {
+    if (rate_ == clip.rate && channels_ == clip.channels) return true;
+    if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, clip.channels,
+                           clip.rate, 1, kLatencyUs) < 0) {
+      return false;
+    }
+    // Start on the first samples, not once the whole buffer is full: a click is shorter.
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm_, sw) < 0 ||
+        snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) < 0 || snd_pcm_sw_params(pcm_, sw) < 0) {
+      return false;
+    }
+    rate_ = clip.rate;
+    channels_ = clip.channels;
+    return true;
+  }
+
   /// Cuts whatever plays and gets the device ready for `clip`.
   bool Start(const Clip& clip) {
     snd_pcm_drop(pcm_);
-    if (rate_ != clip.rate || channels_ != clip.channels) {
-      if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, clip.channels,
-                             clip.rate, 1, kLatencyUs) < 0) {
-        return false;
-      }
-      // Start on the first samples, not once the whole buffer is full: a click is shorter.
-      snd_pcm_sw_params_t* sw = nullptr;
-      snd_pcm_sw_params_alloca(&sw);
-      if (snd_pcm_sw_params_current(pcm_, sw) < 0 ||
-          snd_pcm_sw_params_set_start_threshold(pcm_, sw, 1) < 0 ||
-          snd_pcm_sw_params(pcm_, sw) < 0) {
-        return false;
-      }
-      rate_ = clip.rate;
-      channels_ = clip.channels;
-    }
+    if (!SetFormat(clip)) return false;
     if (snd_pcm_prepare(pcm_) < 0) return false;
     // A plugin may change its descriptors when it is set up; the wake-up stays first.
     const int count = snd_pcm_poll_descriptors_count(pcm_);
@@ -238,6 +277,7 @@ class Player {
   const int wake_;
   std::mutex mutex_;
   bool stop_ = false;
+  bool device_wanted_ = false;
   int requested_ = -1;
   std::atomic<std::int64_t> last_start_ns_{0};
   // Used by the writer thread only.
@@ -256,18 +296,23 @@ extern "C" {
 __attribute__((visibility("default"))) void* vantiro_sound_open(const unsigned char* const* files,
                                                                 const std::size_t* sizes,
                                                                 int count);
+__attribute__((visibility("default"))) void vantiro_sound_open_device(void* player);
 __attribute__((visibility("default"))) void vantiro_sound_play(void* player, int clip);
 __attribute__((visibility("default"))) std::int64_t vantiro_sound_last_start_ns(const void* player);
 __attribute__((visibility("default"))) void vantiro_sound_close(void* player);
 }
 
-/// Decodes the `count` WAVE files and starts opening the device; returns the player.
+/// Decodes the `count` WAVE files and starts the writer, which leaves the device closed until it
+/// is wanted; returns the player.
 void* vantiro_sound_open(const unsigned char* const* files, const std::size_t* sizes, int count) {
   std::vector<std::optional<Clip>> clips;
   clips.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) clips.push_back(DecodeWave({files[i], sizes[i]}));
   return new Player(std::move(clips));
 }
+
+/// Opens the device in the background and keeps it open, unless that was done; returns at once.
+void vantiro_sound_open_device(void* player) { static_cast<Player*>(player)->OpenDevice(); }
 
 /// Starts click number `clip` (in the order given to vantiro_sound_open) and returns.
 void vantiro_sound_play(void* player, int clip) { static_cast<Player*>(player)->Play(clip); }

@@ -17,6 +17,7 @@ constexpr int kClickCount = static_cast<int>(std::size(kClickNames));
 using OpenFunction = void* (*)(const unsigned char* const* files, const std::size_t* sizes,
                                int count);
 
+using OpenDeviceFunction = void (*)(void* player);
 using PlayFunction = void (*)(void* player, int clip);
 using LastStartFunction = std::int64_t (*)(const void* player);
 using CloseFunction = void (*)(void* player);
@@ -24,6 +25,7 @@ using CloseFunction = void (*)(void* player);
 /// The sound module's entry points, all null when the module cannot be loaded.
 struct SoundModule {
   OpenFunction open = nullptr;
+  OpenDeviceFunction open_device = nullptr;
   PlayFunction play = nullptr;
   LastStartFunction last_start = nullptr;
   CloseFunction close = nullptr;
@@ -40,12 +42,14 @@ SoundModule LoadSoundModule() {
     if (!library.load()) continue;
     SoundModule module;
     module.open = reinterpret_cast<OpenFunction>(library.resolve("vantiro_sound_open"));
+    module.open_device =
+        reinterpret_cast<OpenDeviceFunction>(library.resolve("vantiro_sound_open_device"));
     module.play = reinterpret_cast<PlayFunction>(library.resolve("vantiro_sound_play"));
     module.last_start =
         reinterpret_cast<LastStartFunction>(library.resolve("vantiro_sound_last_start_ns"));
     module.close = reinterpret_cast<CloseFunction>(library.resolve("vantiro_sound_close"));
-    if (module.open != nullptr && module.play != nullptr && module.last_start != nullptr &&
-        module.close != nullptr) {
+    if (module.open != nullptr && module.open_device != nullptr && module.play != nullptr &&
+        module.last_start != nullptr && module.close != nullptr) {
       return module;
     }
   }
@@ -85,6 +89,7 @@ void SoundPlayer::Preload() {
   loaded_ = true;
   const SoundModule module = LoadSoundModule();
   if (module.open == nullptr) return;
+  open_device_ = module.open_device;
   play_ = module.play;
   last_start_ = module.last_start;
   close_ = module.close;
@@ -99,6 +104,11 @@ void SoundPlayer::Preload() {
     sizes[i] = static_cast<std::size_t>(files[i].size());
   }
   player_ = module.open(data.data(), sizes.data(), kClickCount);
+}
+
+void SoundPlayer::OpenDevice() {
+  Preload();
+  if (player_ != nullptr) open_device_(player_);
 }
 
 void SoundPlayer::Play(std::string_view name) {

@@ -1,7 +1,8 @@
 // The key clicks: the program's three embedded WAVE files, played through the sound module
-// (ALSA's libasound), which the player loads on its first use and keeps. Playing only hands
-// the click to the module's writer thread; without an audio device nothing is heard and
-// nothing is reported.
+// (ALSA's libasound), which the player loads on its first use and keeps. The sound device is
+// opened only when the keypad is about to be used, and then kept. Playing only hands the click
+// to the module's writer thread; without an audio device nothing is heard and nothing is
+// reported.
 #pragma once
 
 #include <QObject>
@@ -21,15 +22,19 @@ class SoundPlayer : public QObject {
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-  /// Loads the sound module, decodes the three clicks and opens the device in the background,
-  /// so that the first key already clicks without delay.
+  /// Loads the sound module and decodes the three clicks; the device stays closed.
   void Preload();
+  /// Opens the device in the background and keeps it open, so that the next key already clicks
+  /// without delay: for when the keypad is about to be used. Loads the module first if need be.
+  void OpenDevice();
   /// Starts the click `name` ("computer1", "computer2", "typewriter"; any case), cutting the
   /// one still playing, and returns at once.
   void Play(std::string_view name);
 
   /// The resource path of the click `name`, empty for a name that is not a click.
   static QString ResourcePath(std::string_view name);
+  /// Whether the module has been loaded (or found missing).
+  bool loaded() const { return loaded_; }
   /// Names played so far, in order; a test reads them.
   const QStringList& played() const { return played_; }
   /// When the latest click's first samples were handed to the device, in nanoseconds of
@@ -40,6 +45,7 @@ class SoundPlayer : public QObject {
   bool loaded_ = false;
   /// The module's player and the entry points that serve it, all null without the module.
   void* player_ = nullptr;
+  void (*open_device_)(void* player) = nullptr;
   void (*play_)(void* player, int clip) = nullptr;
   std::int64_t (*last_start_)(const void* player) = nullptr;
   void (*close_)(void* player) = nullptr;

@@ -1,8 +1,8 @@
 // The key clicks through the sound module: the samples that reach the device, a new click
-// cutting the one that plays, a device that is slow to open, and devices that are missing or
-// fail. Each case points ALSA at a configuration of its own (ALSA_CONFIG_PATH), whose
-// "default" device is a file sink (the `file` plugin in front of the `null` device) or a
-// device that cannot be opened.
+// cutting the one that plays, a device that is slow to open, devices that are missing or fail,
+// and the device opened only when the keypad is about to be used. Each case points ALSA at a
+// configuration of its own (ALSA_CONFIG_PATH), whose "default" device is a file sink (the `file`
+// plugin in front of the `null` device) or a device that cannot be opened.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,13 @@
 #include <memory>
 #include <string>
 
+#include "app/converter_dlg.h"
+#include "app/keypad_view.h"
 #include "app/sound_player.h"
+#include "app/widgets.h"
+#include "calculator/keys.h"
+#include "gui_test_support.h"
+#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -85,6 +91,9 @@ class SoundTest : public QObject {
   void slowDeviceDoesNotHoldThePlayer();
   void missingOrFailingDeviceIsSilent_data();
   void missingOrFailingDeviceIsSilent();
+  void deviceOpensOnlyWhenAskedFor();
+  void keypadAboutToBeUsedOpensTheDevice_data();
+  void keypadAboutToBeUsedOpensTheDevice();
 
  private:
   /// Points ALSA at a configuration whose "default" device is `definition`.
@@ -95,15 +104,20 @@ class SoundTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> root_;
   QByteArray saved_config_path_;
+  QByteArray saved_data_home_;
 };
 
 void SoundTest::init() {
   root_ = std::make_unique<QTemporaryDir>();
   QVERIFY(root_->isValid());
   saved_config_path_ = qgetenv("ALSA_CONFIG_PATH");
+  saved_data_home_ = qgetenv("XDG_DATA_HOME");
 }
 
-void SoundTest::cleanup() { qputenv("ALSA_CONFIG_PATH", saved_config_path_); }
+void SoundTest::cleanup() {
+  qputenv("ALSA_CONFIG_PATH", saved_config_path_);
+  qputenv("XDG_DATA_HOME", saved_data_home_);
+}
 
 void SoundTest::UseDefaultDevice(const QString& definition) {
   QFile config(Path("asound.conf"));
@@ -196,6 +210,64 @@ void SoundTest::missingOrFailingDeviceIsSilent() {
     QCOMPARE(player.LastStartNs(), 0);
   }  // the player ends its writer here, so the device's attempt has finished
   QCOMPARE(ReadAll(Path("output.txt")), QByteArray());
+}
+
+void SoundTest::deviceOpensOnlyWhenAskedFor() {
+  // The file sink creates its file when the device is set up.
+  const QString sink = Path("sink.raw");
+  UseDefaultDevice(FileSink(sink));
+  SoundPlayer player;
+  player.Preload();
+  QTest::qWait(200);  // time enough for a writer that would open the device at once
+  QVERIFY(!QFile::exists(sink));
+  player.OpenDevice();
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sink), kSinkWaitMs);
+  QCOMPARE(ReadAll(sink).size(), 0);  // set up, nothing played
+  player.OpenDevice();                // kept open: asking again changes nothing
+  const QByteArray expected = ClickSamples("computer1");
+  player.Play("computer1");
+  QTRY_COMPARE_WITH_TIMEOUT(ReadAll(sink).size(), expected.size(), kSinkWaitMs);
+  QVERIFY(ReadAll(sink) == expected);
+}
+
+void SoundTest::keypadAboutToBeUsedOpensTheDevice_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("press on a key") << "press";
+  QTest::newRow("focus to the keypad") << "focus";
+}
+
+void SoundTest::keypadAboutToBeUsedOpensTheDevice() {
+  QFETCH(QString, how);
+  const QString sink = Path("sink.raw");
+  UseDefaultDevice(FileSink(sink));
+  QVERIFY(QDir(root_->path()).mkdir(QStringLiteral("data")));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
+  std::unique_ptr<CConverterDlg> window = OpenWindow();
+  QVERIFY(window != nullptr);
+  window->CommandAction(kCommandSoundComputer1)->trigger();
+  QTRY_VERIFY(window->sounds().loaded());  // the clicks are loaded after the first frame
+  // Typing and choosing units do not need the device.
+  QTest::keyClicks(window->widgets().input, QStringLiteral("2"));
+  QTest::keyClick(window->widgets().from_list, Qt::Key_Down);
+  QTest::qWait(200);
+  QVERIFY(!QFile::exists(sink));
+
+  const QPoint five = KeyCentre(kKey5);
+  if (how == QLatin1String("press")) {
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, five);
+  } else {
+    window->widgets().keypad->setFocus(Qt::TabFocusReason);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sink), kSinkWaitMs);
+  QCOMPARE(ReadAll(sink).size(), 0);  // open before the click: it plays at the release
+  if (how == QLatin1String("press")) {
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, five);
+  } else {
+    QTest::keyClick(window->widgets().keypad, Qt::Key_5);
+  }
+  const QByteArray expected = ClickSamples("computer1");
+  QTRY_COMPARE_WITH_TIMEOUT(ReadAll(sink).size(), expected.size(), kSinkWaitMs);
+  QVERIFY(ReadAll(sink) == expected);
 }
 
 }  // namespace vantiro::qt::test
