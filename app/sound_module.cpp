@@ -13,6 +13,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -188,17 +189,30 @@ class Player {
       if (playing_ != nullptr) {
         if (!WriteSome()) return Close();
         if (announce && written_ > 0) {
-          last_start_ns_.store(SteadyNowNs(), std::memory_order_release);
+          started_ns_ = SteadyNowNs();
+          last_start_ns_.store(started_ns_, std::memory_order_release);
           announce = false;
         }
-        if (written_ == playing_->samples.size() / playing_->channels) {
+        const std::size_t frames = playing_->samples.size() / playing_->channels;
+        if (written_ == frames) {
+          // Once the click has played out (and the device's latency passed), the device is made
+          // ready for the next one, so that the next click need not wait for that.
+          ready_again_ns_ = started_ns_ +
+                            static_cast<std::int64_t>(frames * 1'000'000'000ULL / playing_->rate) +
+                            std::int64_t{kLatencyUs} * 2000;
           playing_ = nullptr;
-          snd_pcm_drain(pcm_);  // plays out what the device holds, without waiting for it
+          // What the device holds plays out; it is dropped when it is made ready again.
         }
       }
-      // While a click is being written, wait for room in the device as well as for a new click.
+      // While a click is being written, wait for room in the device as well as for a new click;
+      // after a click, no longer than until the device is to be made ready again.
       const nfds_t watched = playing_ != nullptr ? fds_.size() : 1;
-      if (poll(fds_.data(), watched, -1) < 0 && errno != EINTR) return Close();
+      int timeout_ms = -1;
+      if (playing_ == nullptr && ready_again_ns_ != 0) {
+        timeout_ms = static_cast<int>(
+            std::max<std::int64_t>(0, (ready_again_ns_ - SteadyNowNs()) / 1'000'000 + 1));
+      }
+      if (poll(fds_.data(), watched, timeout_ms) < 0 && errno != EINTR) return Close();
       if ((fds_[0].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t read_bytes = read(wake_, &count, sizeof count);
@@ -208,6 +222,11 @@ class Player {
         unsigned short events = 0;
         snd_pcm_poll_descriptors_revents(pcm_, fds_.data() + 1, static_cast<unsigned>(watched - 1),
                                          &events);
+      }
+      if (playing_ == nullptr && ready_again_ns_ != 0 && SteadyNowNs() >= ready_again_ns_) {
+        ready_again_ns_ = 0;
+        snd_pcm_drop(pcm_);
+        if (snd_pcm_prepare(pcm_) < 0) return Close();
       }
     }
     Close();
@@ -232,11 +251,17 @@ class Player {
     return true;
   }
 
-  /// Cuts whatever plays and gets the device ready for `clip`.
+  /// Cuts whatever plays and gets the device ready for `clip`; a device that is ready for it
+  /// (just set up, or made ready again after the last click) is used as it is.
   bool Start(const Clip& clip) {
-    snd_pcm_drop(pcm_);
-    if (!SetFormat(clip)) return false;
-    if (snd_pcm_prepare(pcm_) < 0) return false;
+    ready_again_ns_ = 0;
+    const bool ready = snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && rate_ == clip.rate &&
+                       channels_ == clip.channels;
+    if (!ready) {
+      snd_pcm_drop(pcm_);
+      if (!SetFormat(clip)) return false;
+      if (snd_pcm_prepare(pcm_) < 0) return false;
+    }
     // A plugin may change its descriptors when it is set up; the wake-up stays first.
     const int count = snd_pcm_poll_descriptors_count(pcm_);
     if (count < 0) return false;
@@ -267,6 +292,8 @@ class Player {
   }
 
   void Close() {
+    // Dropped first: a click still playing out would hold the close until its end.
+    if (pcm_ != nullptr) snd_pcm_drop(pcm_);
     if (pcm_ != nullptr) snd_pcm_close(pcm_);
     pcm_ = nullptr;
   }
@@ -287,6 +314,9 @@ class Player {
   std::vector<pollfd> fds_;
   const Clip* playing_ = nullptr;
   std::size_t written_ = 0;
+  std::int64_t started_ns_ = 0;      // when the playing (or last) click's first samples went out
+  std::int64_t ready_again_ns_ = 0;  // when to make the device ready again; 0: not to
+
   std::thread writer_;
 };
 

@@ -123,8 +123,8 @@ QListWidget* BareList(QWidget* parent, const QRect& rect) {
   list->setGeometry(rect);
   list->setUniformItemSizes(true);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setTextElideMode(Qt::ElideNone);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setTextElideMode(Qt::ElideRight);
   return list;
 }
 
@@ -280,7 +280,7 @@ void BM_ClickStart_Program(benchmark::State& state) {
   window->CommandAction(vantiro::kCommandSoundComputer1)->trigger();
   const vantiro::qt::SoundPlayer& sounds = window->sounds();
   const QPoint five = KeyCentre(vantiro::kKey5);
-  // The device opens in the background after the first frame; the first click waits for it.
+  // The device opens in the background at the first press; this first click waits for it.
   Tap(window.get(), five);
   const auto ready_by = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (sounds.LastStartNs() == 0 && std::chrono::steady_clock::now() < ready_by) {
@@ -310,6 +310,59 @@ void BM_ClickStart_Program(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClickStart_Program)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A tap that lasts 80 ms, as a quick click of the mouse does: from its release to the first
+// samples of its click handed to the device. `first:1` taps a new window each time, whose
+// device is still closed at the press (it opens meanwhile); `first:0` taps the same window
+// again and again, `gap` milliseconds after the last release: 20 cuts the click still playing,
+// 400 comes after it has played out. The counter `max_us` is the slowest click of the run.
+void BM_TapClick80ms_Program(benchmark::State& state) {
+  const bool first = state.range(0) != 0;
+  const int gap_ms = static_cast<int>(state.range(1));
+  const QPoint five = KeyCentre(vantiro::kKey5);
+  std::unique_ptr<OpenWindow> window;
+  double slowest = 0;
+  for (auto _ : state) {
+    if (first || window == nullptr) {
+      window.reset();
+      window = std::make_unique<OpenWindow>();
+      (*window)->CommandAction(vantiro::kCommandSoundComputer1)->trigger();
+      if (!window->ok() || !ProcessUntil([&] { return (*window)->sounds().loaded(); })) {
+        state.SkipWithError("the window did not load its clicks");
+        break;
+      }
+    }
+    const vantiro::qt::SoundPlayer& sounds = (*window)->sounds();
+    QTest::mousePress(window->get(), Qt::LeftButton, Qt::NoModifier, five);
+    QTest::qWait(80);
+    const std::int64_t before = sounds.LastStartNs();
+    const auto released = std::chrono::steady_clock::now();
+    QTest::mouseRelease(window->get(), Qt::LeftButton, Qt::NoModifier, five);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (sounds.LastStartNs() == before && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    const std::int64_t start_ns = sounds.LastStartNs();
+    if (start_ns == before) {
+      state.SkipWithError("a click did not reach the device");
+      break;
+    }
+    const double seconds =
+        static_cast<double>(start_ns - released.time_since_epoch().count()) * 1e-9;
+    slowest = std::max(slowest, seconds);
+    state.SetIterationTime(seconds);
+    QTest::qWait(gap_ms);
+  }
+  state.counters["max_us"] = slowest * 1e6;
+}
+BENCHMARK(BM_TapClick80ms_Program)
+    ->ArgNames({"first", "gap"})
+    ->Args({1, 20})
+    ->Args({0, 20})
+    ->Args({0, 400})
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------
 // A change to entry 10 and back to entry 11 (one iteration = both changes), both lists
