@@ -94,8 +94,9 @@ UnitList* CreateList(QWidget* parent, const QRect& rect) {
   list->setUniformItemSizes(true);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setTextElideMode(Qt::ElideNone);
+  // A scroll bar only when the rows do not all fit; a row still too long ends in an ellipsis.
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setTextElideMode(Qt::ElideRight);
   // The scroll bar fills its whole rectangle, so Qt need not repaint the picture beneath it
   // whenever a new chart changes its range.
   list->verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);

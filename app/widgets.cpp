@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
@@ -46,10 +47,10 @@ UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
 bool UnitList::IsRowCut(int row) const {
   const QListWidgetItem* line = item(row);
   if (line == nullptr) return false;
-  // A row's text starts one focus-frame margin (and a pixel) in from the left edge and is
-  // not elided, so it is cut when it runs past the right edge.
+  // The style keeps one focus-frame margin (and a pixel) free on either side of a row's text,
+  // and ends a text longer than the room between them in an ellipsis.
   const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-  return margin + fontMetrics().horizontalAdvance(line->text()) > viewport()->width();
+  return fontMetrics().horizontalAdvance(line->text()) > visualItemRect(line).width() - 2 * margin;
 }
 
 bool UnitList::viewportEvent(QEvent* event) {
@@ -114,13 +115,28 @@ bool CategoryBox::eventFilter(QObject* watched, QEvent* event) {
   return QComboBox::eventFilter(watched, event);
 }
 
-bool CategoryBox::IsTitleCut() const {
+int CategoryBox::TitleWidth() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   const QRect field =
       style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   // The style draws the title one pixel inside the field on either side.
-  return fontMetrics().horizontalAdvance(currentText()) > field.width() - 2;
+  return field.width() - 2;
+}
+
+bool CategoryBox::IsTitleCut() const {
+  return fontMetrics().horizontalAdvance(currentText()) > TitleWidth();
+}
+
+void CategoryBox::paintEvent(QPaintEvent* /*event*/) {
+  // As QComboBox paints itself, with a title too long for the box ending in an ellipsis.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, TitleWidth());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void CategoryBox::showPopup() {

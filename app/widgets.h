@@ -13,7 +13,7 @@ namespace vantiro::qt {
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already
 /// selected) or moves the selection with the mouse or the keyboard. Every press of the left
 /// button is a tap, also the one that Qt delivers as a double-click. A row too long for the
-/// list shows its whole text as its tooltip.
+/// list ends in an ellipsis and shows its whole text as its tooltip.
 class UnitList : public QListWidget {
   Q_OBJECT
 
@@ -38,7 +38,8 @@ class UnitList : public QListWidget {
 };
 
 /// The category box. Its list drops down below (or above) the box and is as wide as its
-/// longest title; a title too long for the closed box shows in full as the box's tooltip.
+/// longest title; a title too long for the closed box ends in an ellipsis there and shows in
+/// full as the box's tooltip.
 class CategoryBox : public QComboBox {
   Q_OBJECT
 
@@ -51,8 +52,13 @@ class CategoryBox : public QComboBox {
 
  protected:
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   /// Keeps Escape for the open list, which it closes, wherever the window system sends it.
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  /// The width the closed box has for its title.
+  int TitleWidth() const;
 };
 
 /// A text field that raises `focusedByUser` when it takes the focus by a mouse click, Tab,
