@@ -49,12 +49,14 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
 }
 
 int CConverterApp::Run(int argc, char** argv) {
-  if (const std::optional<std::string> problem = DisplayProblem(argc, argv)) {
-    std::fprintf(stderr, "%s\n", problem->c_str());
+  DisplayCheck display(argc, argv);
+  if (display.problem()) {
+    std::fprintf(stderr, "%s\n", display.problem()->c_str());
     return 1;
   }
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
+  display.Close();  // Qt has a connection of its own now
   PrepareApplication(app);
 
   // Watched from here on, so that a close request during the start is not lost: it is

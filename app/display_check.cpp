@@ -55,13 +55,14 @@ std::vector<std::string> PlatformsTried(int argc, const char* const* argv) {
   return platforms;
 }
 
-/// The X display as libxcb opens it; false when it cannot be opened or refuses the connection.
-bool CanOpenX(const std::optional<std::string>& display) {
-  if (!display || display->empty()) return false;
+/// A connection to the X display as libxcb opens it; null when the display cannot be opened
+/// or refuses the connection.
+xcb_connection_t* OpenX(const std::optional<std::string>& display) {
+  if (!display || display->empty()) return nullptr;
   xcb_connection_t* connection = xcb_connect(display->c_str(), nullptr);
-  const bool opened = xcb_connection_has_error(connection) == 0;
+  if (xcb_connection_has_error(connection) == 0) return connection;
   xcb_disconnect(connection);
-  return opened;
+  return nullptr;
 }
 
 /// The socket of the Wayland display `name`, as libwayland finds it; empty when there is none
@@ -89,32 +90,43 @@ bool CanConnect(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> DisplayProblem(int argc, const char* const* argv) {
+DisplayCheck::DisplayCheck(int argc, const char* const* argv) {
   std::vector<std::string> unreachable;
   for (const std::string& platform : PlatformsTried(argc, argv)) {
     if (platform.starts_with("xcb")) {
       std::optional<std::string> display = QtOption(argc, argv, "-display");
       if (!display) display = Environment("DISPLAY");
-      if (CanOpenX(display)) return std::nullopt;
+      x_connection_ = OpenX(display);
+      if (x_connection_ != nullptr) return;
       if (display && !display->empty()) unreachable.push_back("X display \"" + *display + "\"");
     } else if (platform.starts_with("wayland")) {
       // A socket handed over by the compositor is already connected.
-      if (Environment("WAYLAND_SOCKET")) return std::nullopt;
+      if (Environment("WAYLAND_SOCKET")) return;
       const std::string name = Environment("WAYLAND_DISPLAY").value_or("wayland-0");
       const std::string path = WaylandSocket(name);
-      if (CanConnect(path)) return std::nullopt;
+      if (CanConnect(path)) return;
       unreachable.push_back("Wayland display \"" + name + "\"" +
                             (path.empty()   ? " (XDG_RUNTIME_DIR is not set)"
                              : path != name ? " (" + path + ")"
                                             : ""));
     } else {
-      return std::nullopt;  // a platform that needs no display server, or one Qt checks itself
+      return;  // a platform that needs no display server, or one Qt checks itself
     }
   }
-  if (unreachable.empty()) return kNoDisplayMessage;
+  if (unreachable.empty()) {
+    problem_ = kNoDisplayMessage;
+    return;
+  }
   std::string line = "vantiro: cannot open the " + unreachable.front();
   for (std::size_t i = 1; i < unreachable.size(); ++i) line += " nor the " + unreachable[i];
-  return line;
+  problem_ = line;
+}
+
+DisplayCheck::~DisplayCheck() { Close(); }
+
+void DisplayCheck::Close() {
+  if (x_connection_ != nullptr) xcb_disconnect(x_connection_);
+  x_connection_ = nullptr;
 }
 
 }  // namespace vantiro::qt

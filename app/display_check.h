@@ -6,20 +6,41 @@
 #include <optional>
 #include <string>
 
+struct xcb_connection_t;
+
 namespace vantiro::qt {
 
 /// The line printed when no display is named at all.
 inline constexpr const char* kNoDisplayMessage =
     "vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)";
 
-/// Nothing when Qt can open one of the platforms it is going to try, else the line (without a
-/// newline) that names the display it could not reach. The platforms are Qt's: those of a
-/// `-platform` argument or QT_QPA_PLATFORM ("xcb", "wayland", a list separated by ';'), or else
-/// Wayland (where WAYLAND_DISPLAY is set or the session is a Wayland session) and then X11.
-/// X11 is reached as Qt reaches it, through libxcb (DISPLAY, or a `-display` argument), so that a
+/// Tries, when made, the platforms Qt is going to try, in Qt's order: those of a `-platform`
+/// argument or QT_QPA_PLATFORM ("xcb", "wayland", a list separated by ';'), or else Wayland
+/// (where WAYLAND_DISPLAY is set or the session is a Wayland session) and then X11. X11 is
+/// reached as Qt reaches it, through libxcb (DISPLAY, or a `-display` argument), so that a
 /// server that refuses the connection counts as unreachable; a Wayland display is its socket
-/// (WAYLAND_DISPLAY, "wayland-0" by default, in XDG_RUNTIME_DIR unless it is a path). Any other
-/// platform (offscreen, vnc, ...) is left to Qt.
-std::optional<std::string> DisplayProblem(int argc, const char* const* argv);
+/// (WAYLAND_DISPLAY, "wayland-0" by default, in XDG_RUNTIME_DIR unless it is a path). Any
+/// other platform (offscreen, vnc, ...) is left to Qt.
+///
+/// An X connection that succeeded is kept until Close(), which is to be called once Qt has
+/// connected: an X server whose last client leaves resets itself, which would make Qt wait for
+/// the reset and lose what other programs had set on the server.
+class DisplayCheck {
+ public:
+  DisplayCheck(int argc, const char* const* argv);
+  ~DisplayCheck();
+  DisplayCheck(const DisplayCheck&) = delete;
+  DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+  /// Nothing when a display can be reached, else the line (without a newline) that names the
+  /// display that could not be reached.
+  const std::optional<std::string>& problem() const { return problem_; }
+  /// Closes the connection the check made to an X display, if it has one.
+  void Close();
+
+ private:
+  std::optional<std::string> problem_;
+  xcb_connection_t* x_connection_ = nullptr;
+};
 
 }  // namespace vantiro::qt

@@ -37,12 +37,14 @@ int main(int argc, char** argv) {
   const LaunchClock clock;
   const long main_rss_kb = StatusKb("VmRSS");
   using namespace vantiro::qt;
-  if (const std::optional<std::string> problem = DisplayProblem(argc, argv)) {
-    std::fprintf(stderr, "%s\n", problem->c_str());
+  DisplayCheck display(argc, argv);
+  if (display.problem()) {
+    std::fprintf(stderr, "%s\n", display.problem()->c_str());
     return 1;
   }
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
+  display.Close();  // Qt has a connection of its own now
   PrepareApplication(app);
   const double qapp_ms = clock.NowMs();
   const long qapp_rss_kb = StatusKb("VmRSS");
