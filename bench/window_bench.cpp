@@ -316,7 +316,7 @@ BENCHMARK(BM_ClickStart_Program)->UseManualTime()->Unit(benchmark::kMicrosecond)
 // device is still closed at the press (it opens meanwhile); `first:0` taps the same window
 // again and again, `gap` milliseconds after the last release: 20 cuts the click still playing,
 // 400 comes after it has played out. The counter `max_us` is the slowest click of the run.
-void BM_TapClick80ms_Program(benchmark::State& state) {
+void BM_TapClick_Program(benchmark::State& state) {
   const bool first = state.range(0) != 0;
   const int gap_ms = static_cast<int>(state.range(1));
   const QPoint five = KeyCentre(vantiro::kKey5);
@@ -355,7 +355,7 @@ void BM_TapClick80ms_Program(benchmark::State& state) {
   }
   state.counters["max_us"] = slowest * 1e6;
 }
-BENCHMARK(BM_TapClick80ms_Program)
+BENCHMARK(BM_TapClick_Program)
     ->ArgNames({"first", "gap"})
     ->Args({1, 20})
     ->Args({0, 20})
