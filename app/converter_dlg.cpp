@@ -59,6 +59,7 @@ constexpr Mnemonic kMnemonics[] = {
     {u"About Vantiro", u'A'},
     {u"Restore Original Currency Rates", u'R'},
     {u"Yes, Do it !", u'Y'},
+    {u"Update Rates from the ECB...", u'U'},
 };
 
 /// The label as the menu shows it: its mnemonic marked with '&'.
@@ -135,7 +136,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       menu_strip_(CreateMenuStrip()),
       ok_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
-      screen_(widgets_, sounds_),
+      screen_(widgets_, sounds_, files.folder()),
       logic_(screen_, std::move(files)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -315,6 +316,12 @@ void CConverterDlg::requestClose() {
   }
   close();
 }
+
+void CConverterDlg::SetRatesSource(std::optional<QString> source) {
+  screen_.SetRatesSource(std::move(source));
+}
+
+void CConverterDlg::takeUpRatesFromDisk() { logic_.TakeUpUpdatedRates(); }
 
 void CConverterDlg::accept() { done(kResultOk); }
 

@@ -345,4 +345,17 @@ void StateFiles::SaveStateFiles(const ConverterState& state) const {
   WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
 }
 
+FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
+                              std::vector<std::uint8_t>& bytes, std::string& why) {
+  switch (ReadFilePrefix(path, limit, bytes, why)) {
+    case ReadOutcome::kRead:
+      return FolderFileRead::kRead;
+    case ReadOutcome::kMissing:
+      return FolderFileRead::kMissing;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  return FolderFileRead::kUnreadable;
+}
+
 }  // namespace vantiro

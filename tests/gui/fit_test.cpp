@@ -95,16 +95,20 @@ void FitTest::cutTextShowsAsTooltip_data() {
   QTest::addColumn<int>("place");
   QTest::addColumn<int>("row");
   QTest::addColumn<QString>("tooltip");
+  QTest::addColumn<bool>("cut");
   QTest::newRow("long title in the box")
-      << kMilitaryTime << int(kCategoryBox) << -1 << "Military Time-Standard Time";
-  QTest::newRow("short title in the box") << kTemperature << int(kCategoryBox) << -1 << "";
-  QTest::newRow("long rate-editor row") << kRateEditor << int(kToList) << 0 << "=1 US Dollar (USD)";
-  QTest::newRow("short rate-editor row") << kRateEditor << int(kFromList) << 0 << "";
+      << kMilitaryTime << int(kCategoryBox) << -1 << "Military Time-Standard Time" << true;
+  QTest::newRow("short title in the box") << kTemperature << int(kCategoryBox) << -1 << "" << false;
+  QTest::newRow("long rate-editor row")
+      << kRateEditor << int(kToList) << 0 << "=1 US Dollar (USD)" << true;
+  // A row that fits shows, in the currency entries, which rates are in use.
+  QTest::newRow("short rate-editor row")
+      << kRateEditor << int(kFromList) << 0 << "factory rates" << false;
   QTest::newRow("long title in the box, rate editor")
-      << kRateEditor << int(kCategoryBox) << -1 << "-Update Currency (Manual)-";
-  QTest::newRow("short unit row") << kTemperature << int(kFromList) << 0 << "";
+      << kRateEditor << int(kCategoryBox) << -1 << "-Update Currency (Manual)-" << true;
+  QTest::newRow("short unit row") << kTemperature << int(kFromList) << 0 << "" << false;
   // The longest chart row that still fits, to its last pixel.
-  QTest::newRow("chart row that just fits") << kFoodCalories << int(kFromList) << 27 << "";
+  QTest::newRow("chart row that just fits") << kFoodCalories << int(kFromList) << 27 << "" << false;
 }
 
 void FitTest::cutTextShowsAsTooltip() {
@@ -112,6 +116,7 @@ void FitTest::cutTextShowsAsTooltip() {
   QFETCH(int, place);
   QFETCH(int, row);
   QFETCH(QString, tooltip);
+  QFETCH(bool, cut);
   ChooseCategory(entry);
   const ConverterWidgets& w = window_->widgets();
   QWidget* target = nullptr;
@@ -119,13 +124,13 @@ void FitTest::cutTextShowsAsTooltip() {
   if (place == kCategoryBox) {
     target = w.category;
     point = w.category->rect().center();
-    QCOMPARE(static_cast<CategoryBox*>(w.category)->IsTitleCut(), !tooltip.isEmpty());
+    QCOMPARE(static_cast<CategoryBox*>(w.category)->IsTitleCut(), cut);
   } else {
     UnitList* list = place == kFromList ? w.from_list : w.to_list;
     list->scrollToItem(list->item(row));
     target = list->viewport();
     point = list->visualItemRect(list->item(row)).center();
-    QCOMPARE(list->IsRowCut(row), !tooltip.isEmpty());
+    QCOMPARE(list->IsRowCut(row), cut);
   }
   QToolTip::hideText();
   QTRY_VERIFY(!QToolTip::isVisible());
