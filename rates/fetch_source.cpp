@@ -75,7 +75,7 @@ std::string HostOf(CURLU* url) {
 }
 
 Failure DescribeFailure(CURL* handle, CURLcode code, const Download& download,
-                        const std::string& host) {
+                        const std::string& host, const char* detail) {
   long os_error = 0;
   curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &os_error);
   switch (code) {
@@ -100,8 +100,9 @@ Failure DescribeFailure(CURL* handle, CURLcode code, const Download& download,
               std::to_string(kTotalSeconds) + " s"};
     }
     case CURLE_PEER_FAILED_VERIFICATION:
-      return {"the certificate of " + host + " was not accepted (" + curl_easy_strerror(code) +
-              ")"};
+      // libcurl's detail says what is wrong with it (the name, the issuer, the dates).
+      return {"the certificate of " + host + " was not accepted (" +
+              (*detail != '\0' ? detail : curl_easy_strerror(code)) + ")"};
     case CURLE_SSL_CACERT_BADFILE:
       return {"the certificate bundle cannot be read"};
     case CURLE_SSL_CONNECT_ERROR:
@@ -136,6 +137,12 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   const std::string host = HostOf(url.get());
   Download download;
   download.plain_http = address.compare(0, 7, "http://") == 0;
+  // Plain http reaches this machine only; the connection is checked again once made.
+  std::string bare_host = host;
+  if (bare_host.size() > 2 && bare_host.front() == '[') bare_host = host.substr(1, host.size() - 2);
+  if (download.plain_http && bare_host != "localhost" && !IsLoopbackAddress(bare_host.c_str())) {
+    return Failure{"http is used only to this machine; " + host + " needs https"};
+  }
 
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return Failure{"libcurl did not start"};
   const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
@@ -164,9 +171,11 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, CheckBeforeRequest);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, &download);
+  char detail[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
 
   const CURLcode code = curl_easy_perform(h);
-  if (code != CURLE_OK) return DescribeFailure(h, code, download, host);
+  if (code != CURLE_OK) return DescribeFailure(h, code, download, host, detail);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200) return Failure{"the server answered HTTP " + std::to_string(status)};
