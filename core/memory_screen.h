@@ -66,8 +66,8 @@ class MemoryScreen : public Screen {
   std::vector<int> VisibleKeyImages() const;
   std::map<int, PixelRect> KeyImagePlaces() const;
   Control LastSelectedAll() const { return last_selected_all_; }
-  const std::u16string& rates_in_use() const { return rates_in_use_; }
-  const std::u16string& about_rates_in_use() const { return about_rates_in_use_; }
+  const std::u16string& RatesInUseShown() const { return rates_in_use_; }
+  const std::u16string& RatesInUseInAbout() const { return about_rates_in_use_; }
   void SetUpdateRatesLine(std::u16string line) { update_rates_line_ = std::move(line); }
   /// Sounds played and modal windows shown since the previous call.
   std::vector<std::string> TakeSounds();

@@ -27,7 +27,7 @@ inline constexpr const char* kDefaultSource =
 /// The environment variable that names another source (an internal mirror, a saved copy).
 inline constexpr const char* kSourceVariable = "VANTIRO_RATES_SOURCE";
 /// The most bytes of a source that are read; a longer answer is refused.
-inline constexpr std::size_t kMaxSourceBytes = 256 * 1024;
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} * 1024;
 /// Seconds allowed to connect, and for the whole download.
 inline constexpr long kConnectSeconds = 10;
 inline constexpr long kTotalSeconds = 20;

@@ -347,7 +347,7 @@ TEST_F(StoreRatesTest, StoresTheRatesAndTheRecordKeepingTheStamp) {
   next.To(2);
   next.Type(u"100");
   EXPECT_EQ(next.Result(), u"80");
-  EXPECT_EQ(next.screen().rates_in_use(), u"ECB reference rates of 23 Dec 2026");
+  EXPECT_EQ(next.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
 }
 
 TEST_F(StoreRatesTest, WithoutARatesFileStartsFromTheBuiltInRates) {
@@ -387,7 +387,7 @@ TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
     window.From(row);
     window.Edit(text);
   }
-  EXPECT_EQ(window.screen().rates_in_use(), u"factory rates, some edited by hand");
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates, some edited by hand");
 
   ASSERT_TRUE(std::holds_alternative<std::string>(
       Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}))));
@@ -397,7 +397,7 @@ TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
   EXPECT_EQ(window.state().rates[kYen], 120.0);
   EXPECT_EQ(window.state().rates[kCurrencyA], 2.5);
   EXPECT_EQ(window.state().rates[kRouble], 95.0);
-  EXPECT_EQ(window.screen().rates_in_use(),
+  EXPECT_EQ(window.screen().RatesInUseShown(),
             u"ECB reference rates of 23 Dec 2026, some edited by hand");
 
   // Taking up the same update again changes nothing, also not a rate typed since.
@@ -418,7 +418,7 @@ TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
 TEST_F(StoreRatesTest, MenuUpdateReportsTheLineAndRestoreSaysFactoryAgain) {
   Converter window(dir_);
   window.Category(25);
-  EXPECT_EQ(window.screen().rates_in_use(), u"factory rates");
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
   window.screen().TakeDialogs();
   ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}}))));
   window.screen().SetUpdateRatesLine(u"rates of 2026-12-23 from the European Central Bank");
@@ -426,17 +426,17 @@ TEST_F(StoreRatesTest, MenuUpdateReportsTheLineAndRestoreSaysFactoryAgain) {
   EXPECT_EQ(window.screen().TakeDialogs(),
             (std::vector<std::u16string>{u"update rates",
                                          u"rates of 2026-12-23 from the European Central Bank"}));
-  EXPECT_EQ(window.screen().rates_in_use(), u"ECB reference rates of 23 Dec 2026");
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
   EXPECT_EQ(window.state().rates[kEuro], 0.8);
 
   window.logic().OnCommand(kCommandAbout);
-  EXPECT_EQ(window.screen().about_rates_in_use(), u"ECB reference rates of 23 Dec 2026");
+  EXPECT_EQ(window.screen().RatesInUseInAbout(), u"ECB reference rates of 23 Dec 2026");
 
   window.logic().OnCommand(kCommandRestoreRates);
-  EXPECT_EQ(window.screen().rates_in_use(), u"factory rates");
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
   // Outside the currency entries nothing is said.
   window.Category(5);
-  EXPECT_EQ(window.screen().rates_in_use(), u"");
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"");
 }
 
 }  // namespace

@@ -153,12 +153,12 @@ void ConverterLogic::UpdateRates() {
 
 void ConverterLogic::TakeUpUpdatedRates() {
   if (!files_.folder()) return;
-  std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
+  const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
   if (record && record != rates_record_) {
     for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
       if ((record->carried >> slot & 1U) != 0) state_.rates[slot] = record->rates[slot];
     }
-    rates_record_ = std::move(record);
+    rates_record_ = record;
     // Other entries show no rate; the calculator there is left as it is.
     if (CurrencyShown()) engine_.RecalcFromLists();
   }

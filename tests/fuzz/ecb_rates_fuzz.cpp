@@ -34,7 +34,8 @@ void CheckUpdate(const rates::EuroRates& file) {
   if (!rates::IsRealDate(update.date)) Fail("an update of a day that does not exist");
   for (std::size_t slot = 0; slot < update.table.size(); ++slot) {
     const bool carried = (update.carried >> slot & 1U) != 0;
-    if (carried && (slot % 2 != 0 || slot == 0 || slot >= 44)) Fail("a slot set that is not listed");
+    if (carried && (slot % 2 != 0 || slot == 0 || slot >= 44))
+      Fail("a slot set that is not listed");
     if (carried && !(std::isfinite(update.table[slot]) && update.table[slot] > 0.0)) {
       Fail("a rate set that is not finite and positive");
     }

@@ -1,7 +1,7 @@
 // Runs every group of window tests in one QApplication with the program's look. A first
 // argument naming a group ("window", "fit", "program", "scale", "sound", "tap",
-// "accessibility", "keyboard", "rates") runs only that group; the remaining arguments go to QtTest as
-// usual (test function names, -v2, ...).
+// "accessibility", "keyboard", "rates") runs only that group; the remaining arguments go to QtTest
+// as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
 

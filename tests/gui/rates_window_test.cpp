@@ -145,7 +145,7 @@ class RatesWindowTest : public FreshWindowTest {
 };
 
 QString RatesWindowTest::SavedCopy() const {
-  const QString path = QDir(data_home_->path()).filePath(QStringLiteral("eurofxref-daily.xml"));
+  QString path = QDir(data_home_->path()).filePath(QStringLiteral("eurofxref-daily.xml"));
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(kBankFile.toUtf8());
   return path;
