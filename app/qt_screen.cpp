@@ -219,6 +219,8 @@ void QtScreen::SetClipboardText(std::u16string_view text) {
 void QtScreen::PlaySound(std::string_view name) { sounds_.Play(name); }
 
 void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  // A window closed meanwhile (a close request during the rates update) says nothing more.
+  if (!widgets_.window->isVisible()) return;
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();

@@ -57,7 +57,6 @@ int RunRatesHelperInForeground(const std::filesystem::path& folder,
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.start(helper, RatesHelperArguments(folder, source));
   if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
     std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program did not run")));

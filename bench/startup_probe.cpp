@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/appearance.h"
+#include "app/command_line.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/single_instance_guard.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   const LaunchClock clock;
   const long main_rss_kb = StatusKb("VmRSS");
   using namespace vantiro::qt;
+  const CommandLine command_line = ReadCommandLine(argc, argv);
+  if (command_line.exit_status) return *command_line.exit_status;
   if (!HasDisplay()) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return 1;
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   }
 
   CConverterDlg window{vantiro::StateFiles(folder)};
+  window.SetRatesSource(command_line.rates_source);
   TerminationWatcher watcher;
   ConnectRequests(app, guard, watcher, window);
   const long window_rss_kb = StatusKb("VmRSS");

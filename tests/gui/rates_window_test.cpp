@@ -126,6 +126,7 @@ class RatesWindowTest : public FreshWindowTest {
  private slots:
   void menuUpdateReportsAndTheRatesStayAfterARestart();
   void cancelEndsTheUpdateWhileTheServerIsSilent();
+  void closeRequestDuringTheUpdateEndsBoth();
   void windowTakesUpWhatTheCommandLineStored();
   void windowMapsNoNetworkLibrary();
 
@@ -284,6 +285,35 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   ShowHundredDollarsInEuros(*window_);
   QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
   VerifyRatesInUseShown(*window_, QStringLiteral("factory rates"));
+}
+
+void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
+  window_.reset();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  CConverterDlg window{StateFiles(StateFolder())};
+  window.SetRatesSource(
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  bool asked = false;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    // The system asks the window to close (SIGTERM, log-out) while the box is up.
+    const BoxAnswerer closer([&](QWidget* box) {
+      if (qobject_cast<QProgressDialog*>(box) == nullptr) return false;
+      asked = true;
+      window.requestClose();
+      return true;
+    });
+    window.CommandAction(kCommandUpdateRates)->trigger();
+  });
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QCOMPARE(window.Run(), kResultCancel);
+  QVERIFY(asked);
+  QVERIFY(elapsed.elapsed() < 10000);
+  // No report box is left over a window that has gone.
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
 }
 
 void RatesWindowTest::windowTakesUpWhatTheCommandLineStored() {
