@@ -166,7 +166,8 @@ constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 bool IsTemporaryName(std::string_view name) {
   for (const std::string_view file :
-       {std::string_view(kStateFileName), std::string_view(kRatesFileName)}) {
+       {std::string_view(kStateFileName), std::string_view(kRatesFileName),
+        std::string_view(kRatesRecordFileName)}) {
     if (name.size() != 1 + file.size() + kTemporarySuffix.size() || name[0] != '.' ||
         name.substr(1, file.size()) != file || name[1 + file.size()] != '.') {
       continue;

@@ -19,6 +19,8 @@ inline constexpr std::size_t kStateFileSize = 884;
 inline constexpr std::size_t kRatesFileSize = 400;
 inline constexpr const char* kStateFileName = "VTdat";
 inline constexpr const char* kRatesFileName = "VTcur";
+/// The record of the last rates update, which the rates helper writes beside the two.
+inline constexpr const char* kRatesRecordFileName = "VTecb";
 
 std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state);
 std::array<std::uint8_t, kRatesFileSize> EncodeRatesFile(const ConverterState& state);

@@ -32,8 +32,7 @@ inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} * 1024;
 inline constexpr long kConnectSeconds = 10;
 inline constexpr long kTotalSeconds = 20;
 
-/// The record of the last update, beside "VTdat" and "VTcur".
-inline constexpr const char* kRatesRecordFileName = "VTecb";
+/// The size of the record of the last update, "VTecb" (kRatesRecordFileName).
 inline constexpr std::size_t kRatesRecordSize = 408;
 
 /// A day of the Gregorian calendar.

@@ -148,10 +148,16 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
   if (!handle) return Failure{"libcurl did not start"};
   CURL* h = handle.get();
+  // The schemes and the check before a request are what keep plain http on this machine; a
+  // libcurl that does not know these options (before 7.85) is not used.
+  if (curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, download.plain_http ? "http" : "https") !=
+          CURLE_OK ||
+      curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https") != CURLE_OK ||
+      curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, CheckBeforeRequest) != CURLE_OK) {
+    return Failure{"libcurl is too old (7.85 or later is needed)"};
+  }
   curl_easy_setopt(h, CURLOPT_CURLU, url.get());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, download.plain_http ? "http" : "https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -169,7 +175,6 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Vantiro/1.0");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Receive);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
-  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, CheckBeforeRequest);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, &download);
   char detail[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);

@@ -377,6 +377,15 @@ TEST_F(StoreRatesTest, AFaultChangesNoFile) {
   EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
 }
 
+TEST_F(StoreRatesTest, AStartRemovesTheRecordsTemporaryFileOfAKilledUpdate) {
+  // A helper killed (Cancel) while it wrote the record leaves its temporary file.
+  test::WriteAll(dir_ / ".VTecb.ab12CD", test::Bytes(3, 1));
+  test::WriteAll(dir_ / ".VTecb.notours", test::Bytes(3, 1));
+  const Converter window(dir_);
+  EXPECT_FALSE(fs::exists(dir_ / ".VTecb.ab12CD"));
+  EXPECT_TRUE(fs::exists(dir_ / ".VTecb.notours"));
+}
+
 TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
   Converter window(dir_);
   window.Category(26);
