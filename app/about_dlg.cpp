@@ -31,7 +31,7 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Al
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vantiro"));
   setFixedSize(kWidth, kHeight);
   // White like the logo's ground.
@@ -52,8 +52,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   AddLabel(this, QString::fromUtf8(kMotto), QRect(8, 142, 224, 88),
            Qt::AlignHCenter | Qt::AlignTop);
 
+  QLabel* rates = AddLabel(this, QStringLiteral("Currency: %1").arg(rates_in_use),
+                           QRect(8, 232, 224, 15), Qt::AlignHCenter | Qt::AlignVCenter);
+  rates->setObjectName(QStringLiteral("ratesInUse"));
+
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setGeometry(85, 232, 70, 22);
+  ok->setGeometry(85, 250, 70, 22);
   ok->setDefault(true);
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,5 @@
-// The About box: logo, program name and version, the maker's lines and an OK button.
+// The About box: logo, program name and version, the maker's lines, which currency rates are
+// in use and an OK button.
 #pragma once
 
 #include <QDialog>
@@ -9,10 +10,10 @@ class CAboutDlg : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CAboutDlg(QWidget* parent);
+  CAboutDlg(const QString& rates_in_use, QWidget* parent);
 
   static constexpr int kWidth = 240;
-  static constexpr int kHeight = 258;
+  static constexpr int kHeight = 276;
 };
 
 }  // namespace vantiro::qt

@@ -9,6 +9,7 @@
 
 #include "app/accessibility.h"
 #include "app/appearance.h"
+#include "app/command_line.h"
 #include "app/converter_dlg.h"
 #include "app/display_check.h"
 #include "app/single_instance_guard.h"
@@ -49,6 +50,8 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
 }
 
 int CConverterApp::Run(int argc, char** argv) {
+  const CommandLine command_line = ReadCommandLine(argc, argv);
+  if (command_line.exit_status) return *command_line.exit_status;
   DisplayCheck display(argc, argv);
   if (display.problem()) {
     std::fprintf(stderr, "%s\n", display.problem()->c_str());
@@ -67,6 +70,7 @@ int CConverterApp::Run(int argc, char** argv) {
   if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
   CConverterDlg window{StateFiles(folder)};
+  window.SetRatesSource(command_line.rates_source);
   ConnectRequests(app, guard, watcher, window);
   window.Run();
   return 0;

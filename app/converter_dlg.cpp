@@ -59,6 +59,7 @@ constexpr Mnemonic kMnemonics[] = {
     {u"About Vantiro", u'A'},
     {u"Restore Original Currency Rates", u'R'},
     {u"Yes, Do it !", u'Y'},
+    {u"Update Rates from the ECB...", u'U'},
 };
 
 /// The label as the menu shows it: its mnemonic marked with '&'.
@@ -137,7 +138,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       ok_action_(new QAction(this)),
       close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
-      screen_(widgets_, sounds_),
+      screen_(widgets_, sounds_, files.folder()),
       logic_(screen_, std::move(files)) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -322,6 +323,12 @@ void CConverterDlg::requestClose() {
   }
   close();
 }
+
+void CConverterDlg::SetRatesSource(std::optional<QString> source) {
+  screen_.SetRatesSource(std::move(source));
+}
+
+void CConverterDlg::takeUpRatesFromDisk() { logic_.TakeUpUpdatedRates(); }
 
 void CConverterDlg::accept() { done(kResultOk); }
 

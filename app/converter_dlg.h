@@ -37,6 +37,9 @@ class CConverterDlg : public QDialog {
   /// Initialises the dialog and shows the window without a modal loop of its own.
   void Start();
 
+  /// Where the rates update reads the rates from (--rates-source); nothing for its default.
+  void SetRatesSource(std::optional<QString> source);
+
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
@@ -55,6 +58,10 @@ class CConverterDlg : public QDialog {
   void requestClose();
   void accept() override;
   void reject() override;
+  /// Another run has stored new rates in the state folder (vantiro --update-rates): the
+  /// window shows them at once and saves them, not its old ones, when it closes. Rates the
+  /// update did not carry stay as the window has them, with any edit not yet saved.
+  void takeUpRatesFromDisk();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

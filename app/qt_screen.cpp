@@ -6,11 +6,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <utility>
 
 #include "app/about_dlg.h"
 #include "app/keypad_view.h"
+#include "app/rates_update.h"
 #include "app/sound_player.h"
 #include "app/widgets.h"
+#include "core/utf.h"
+#include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
 namespace {
@@ -54,8 +58,9 @@ std::u16string ToU16String(const QString& text) {
   return converted;
 }
 
-QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
-    : widgets_(widgets), sounds_(sounds) {}
+QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds,
+                   std::optional<std::filesystem::path> folder)
+    : widgets_(widgets), sounds_(sounds), folder_(std::move(folder)) {}
 
 QListWidget* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
@@ -214,14 +219,40 @@ void QtScreen::SetClipboardText(std::u16string_view text) {
 void QtScreen::PlaySound(std::string_view name) { sounds_.Play(name); }
 
 void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  // A window closed meanwhile (a close request during the rates update) says nothing more.
+  if (!widgets_.window->isVisible()) return;
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();
 }
 
-void QtScreen::ShowAbout() {
-  CAboutDlg box(widgets_.window);
+void QtScreen::ShowAbout(std::u16string_view rates_in_use) {
+  CAboutDlg box(ToQString(rates_in_use), widgets_.window);
   box.exec();
+}
+
+std::u16string QtScreen::UpdateRates() {
+  if (!folder_) {
+    return Utf8ToUtf16(rates::FailureLine(rates::Failure{"the state folder cannot be created"}));
+  }
+  return ToU16String(RunRatesHelperWithProgress(widgets_.window, *folder_, rates_source_));
+}
+
+void QtScreen::ShowRatesInUse(std::u16string_view text) {
+  // The note follows whatever the controls' own descriptions say, after this separator.
+  static const QString kSeparator = QStringLiteral(". ");
+  const QString note = ToQString(text);
+  for (QWidget* widget :
+       {static_cast<QWidget*>(widgets_.result), static_cast<QWidget*>(widgets_.from_list),
+        static_cast<QWidget*>(widgets_.to_list)}) {
+    QString description = widget->accessibleDescription();
+    const QString old_note = kSeparator + rates_note_;
+    if (!rates_note_.isEmpty() && description.endsWith(old_note)) description.chop(old_note.size());
+    if (!note.isEmpty()) description += kSeparator + note;
+    widget->setAccessibleDescription(description);
+    widget->setToolTip(note);
+  }
+  rates_note_ = note;
 }
 
 }  // namespace vantiro::qt

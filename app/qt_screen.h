@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +46,12 @@ void AssignU16String(const QString& text, std::u16string& into);
 
 class QtScreen : public Screen {
  public:
-  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
+  /// `folder` is the state folder the rates update stores its rates in.
+  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds,
+           std::optional<std::filesystem::path> folder);
+
+  /// Where the rates update reads the rates from; nothing for its default.
+  void SetRatesSource(std::optional<QString> source) { rates_source_ = std::move(source); }
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
@@ -72,7 +79,9 @@ class QtScreen : public Screen {
   void PlaySound(std::string_view name) override;
 
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
-  void ShowAbout() override;
+  void ShowAbout(std::u16string_view rates_in_use) override;
+  std::u16string UpdateRates() override;
+  void ShowRatesInUse(std::u16string_view text) override;
 
  private:
   QListWidget* List(ListControl list) const;
@@ -81,6 +90,10 @@ class QtScreen : public Screen {
 
   ConverterWidgets widgets_;
   SoundPlayer& sounds_;
+  std::optional<std::filesystem::path> folder_;
+  std::optional<QString> rates_source_;
+  /// The rates text the result and the lists carry now.
+  QString rates_note_;
 };
 
 }  // namespace vantiro::qt

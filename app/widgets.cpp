@@ -57,8 +57,13 @@ bool UnitList::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QListWidget::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
-  ShowTextIfCut(*help, index.isValid() && IsRowCut(index.row()), index.data().toString(),
-                viewport(), visualRect(index));
+  const bool cut = index.isValid() && IsRowCut(index.row());
+  // A row's whole text first; else the list's own tooltip, where it has one.
+  if (!cut && !toolTip().isEmpty()) {
+    QToolTip::showText(help->globalPos(), toolTip(), viewport());
+    return true;
+  }
+  ShowTextIfCut(*help, cut, index.data().toString(), viewport(), visualRect(index));
   return true;
 }
 

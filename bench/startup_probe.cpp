@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/appearance.h"
+#include "app/command_line.h"
 #include "app/converter_app.h"
 #include "app/converter_dlg.h"
 #include "app/display_check.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   const LaunchClock clock;
   const long main_rss_kb = StatusKb("VmRSS");
   using namespace vantiro::qt;
+  const CommandLine command_line = ReadCommandLine(argc, argv);
+  if (command_line.exit_status) return *command_line.exit_status;
   DisplayCheck display(argc, argv);
   if (display.problem()) {
     std::fprintf(stderr, "%s\n", display.problem()->c_str());
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
   }
 
   CConverterDlg window{vantiro::StateFiles(folder)};
+  window.SetRatesSource(command_line.rates_source);
   TerminationWatcher watcher;
   ConnectRequests(app, guard, watcher, window);
   const long window_rss_kb = StatusKb("VmRSS");

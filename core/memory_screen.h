@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/screen.h"
@@ -48,7 +49,16 @@ class MemoryScreen : public Screen {
   void ShowMessageBox(std::u16string_view text, std::u16string_view) override {
     dialogs_.emplace_back(text);
   }
-  void ShowAbout() override { dialogs_.emplace_back(u"about"); }
+  void ShowAbout(std::u16string_view rates_in_use) override {
+    dialogs_.emplace_back(u"about");
+    about_rates_in_use_ = rates_in_use;
+  }
+  /// Logs "update rates" and gives the line set by SetUpdateRatesLine.
+  std::u16string UpdateRates() override {
+    dialogs_.emplace_back(u"update rates");
+    return update_rates_line_;
+  }
+  void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
 
   // What a test or the replay tool inspects.
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
@@ -56,6 +66,9 @@ class MemoryScreen : public Screen {
   std::vector<int> VisibleKeyImages() const;
   std::map<int, PixelRect> KeyImagePlaces() const;
   Control LastSelectedAll() const { return last_selected_all_; }
+  const std::u16string& RatesInUseShown() const { return rates_in_use_; }
+  const std::u16string& RatesInUseInAbout() const { return about_rates_in_use_; }
+  void SetUpdateRatesLine(std::u16string line) { update_rates_line_ = std::move(line); }
   /// Sounds played and modal windows shown since the previous call.
   std::vector<std::string> TakeSounds();
   std::vector<std::u16string> TakeDialogs();
@@ -78,6 +91,9 @@ class MemoryScreen : public Screen {
   Control last_selected_all_ = Control::kNone;
   std::array<KeyImage, 34> key_images_{};
   std::u16string clipboard_;
+  std::u16string rates_in_use_;
+  std::u16string about_rates_in_use_;
+  std::u16string update_rates_line_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
 };

@@ -166,7 +166,8 @@ constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 bool IsTemporaryName(std::string_view name) {
   for (const std::string_view file :
-       {std::string_view(kStateFileName), std::string_view(kRatesFileName)}) {
+       {std::string_view(kStateFileName), std::string_view(kRatesFileName),
+        std::string_view(kRatesRecordFileName)}) {
     if (name.size() != 1 + file.size() + kTemporarySuffix.size() || name[0] != '.' ||
         name.substr(1, file.size()) != file || name[1 + file.size()] != '.') {
       continue;
@@ -343,6 +344,19 @@ void StateFiles::SaveStateFiles(const ConverterState& state) const {
   if (!folder_) return;
   WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
   WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
+}
+
+FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
+                              std::vector<std::uint8_t>& bytes, std::string& why) {
+  switch (ReadFilePrefix(path, limit, bytes, why)) {
+    case ReadOutcome::kRead:
+      return FolderFileRead::kRead;
+    case ReadOutcome::kMissing:
+      return FolderFileRead::kMissing;
+    case ReadOutcome::kUnreadable:
+      break;
+  }
+  return FolderFileRead::kUnreadable;
 }
 
 }  // namespace vantiro

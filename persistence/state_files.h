@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "core/converter_state.h"
 
@@ -17,6 +19,8 @@ inline constexpr std::size_t kStateFileSize = 884;
 inline constexpr std::size_t kRatesFileSize = 400;
 inline constexpr const char* kStateFileName = "VTdat";
 inline constexpr const char* kRatesFileName = "VTcur";
+/// The record of the last rates update, which the rates helper writes beside the two.
+inline constexpr const char* kRatesRecordFileName = "VTecb";
 
 std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state);
 std::array<std::uint8_t, kRatesFileSize> EncodeRatesFile(const ConverterState& state);
@@ -34,6 +38,13 @@ RatesStamp LocalTimeStamp();
 /// written or the entry is a folder, named pipe, device or socket.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// What reading a file of the state folder gave.
+enum class FolderFileRead { kRead, kMissing, kUnreadable };
+/// Reads up to `limit` bytes of `path` as the state files are read: only a regular file of
+/// this user, no link followed, nothing changed in it. `why` says why a file was not read.
+FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
+                              std::vector<std::uint8_t>& bytes, std::string& why);
+
 /// Loads and saves the two files in one folder. Without a folder nothing is read or
 /// written, as on a first start whose files cannot be created.
 class StateFiles {
@@ -47,6 +58,8 @@ class StateFiles {
   /// leaves the program on "Temperature", Celsius to Fahrenheit.
   void LoadStateFiles(ConverterState& state) const;
   void SaveStateFiles(const ConverterState& state) const;
+
+  const std::optional<std::filesystem::path>& folder() const { return folder_; }
 
  private:
   std::optional<std::filesystem::path> folder_;

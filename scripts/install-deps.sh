@@ -5,20 +5,24 @@
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
+# The rates helper fetches over HTTPS with libcurl, checked against the system's certificates,
+# and reads the XML with Expat.
 run_packages=(cmake g++ make qt6-base-dev libasound2-dev libxcb1-dev qt6-wayland libgl-dev
-              nlohmann-json3-dev fonts-liberation)
+              nlohmann-json3-dev fonts-liberation libcurl4-openssl-dev libexpat1-dev
+              ca-certificates)
 package_packages=("${run_packages[@]}" dpkg-dev lintian)
 # The benchmarks' keystroke probe uses X DAMAGE and XTEST. The Wayland test runs Weston on
 # Xvfb, taps with xdotool and grabs the screen with ImageMagick. The screen-reader test runs
 # the program on Xvfb with a private session bus and reads it through the accessibility bus
 # (at-spi2-core) with pyatspi. The click benchmark plays into a private PulseAudio server's
-# null sink through ALSA's pulse plugin (libasound2-plugins).
+# null sink through ALSA's pulse plugin (libasound2-plugins). The rates test makes its
+# certificates with openssl.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
                pkg-config libxcb-damage0-dev libxcb-xtest0-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
                desktop-file-utils appstream debootstrap python3 weston xvfb x11-utils xdotool
                imagemagick dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core
-               python3-pyatspi pulseaudio pulseaudio-utils libasound2-plugins)
+               python3-pyatspi pulseaudio pulseaudio-utils libasound2-plugins openssl)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -21,6 +21,7 @@ void ConverterLogic::Initialise() {
     screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
   }
   files_.LoadStateFiles(state_);
+  if (files_.folder()) rates_record_ = rates::ReadRatesRecord(*files_.folder());
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory();
   // SelectCategory has pushed the texts and recomputed already; start-up does both once
@@ -30,10 +31,13 @@ void ConverterLogic::Initialise() {
   // The first control with a tab stop, the result field, takes the focus and passes it on.
   screen_.SetFocus(Control::kResult);
   OnFocusReceived(Control::kResult);
+  ShowRatesInUse();
 }
 
 void ConverterLogic::OnCategoryChanged() {
-  if (!Ignored()) engine_.SelectCategory();
+  if (Ignored()) return;
+  engine_.SelectCategory();
+  ShowRatesInUse();
 }
 
 void ConverterLogic::OnListChanged(ListControl) {
@@ -41,7 +45,10 @@ void ConverterLogic::OnListChanged(ListControl) {
 }
 
 void ConverterLogic::OnInputChanged() {
-  if (!Ignored()) engine_.RecalcFromInput();
+  if (Ignored()) return;
+  engine_.RecalcFromInput();
+  // A rate typed in the rate editor changes which rates are in use.
+  ShowRatesInUse();
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
@@ -67,9 +74,18 @@ void ConverterLogic::OnFocusReceived(Control control) {
 
 void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
-void ConverterLogic::OnStylusUp() { keypad_.KeypadStylusUp(); }
+void ConverterLogic::OnStylusUp() {
+  keypad_.KeypadStylusUp();
+  ShowRatesInUse();
+}
 
 bool ConverterLogic::OnCommand(int command) {
+  const bool known = RunCommand(command);
+  ShowRatesInUse();
+  return known;
+}
+
+bool ConverterLogic::RunCommand(int command) {
   switch (command) {
     case kCommandCopy:
       CopyResult();
@@ -94,6 +110,9 @@ bool ConverterLogic::OnCommand(int command) {
       return true;
     case kCommandRestoreRates:
       engine_.RestoreFactoryRates();
+      return true;
+    case kCommandUpdateRates:
+      UpdateRates();
       return true;
     default:
       return false;
@@ -123,6 +142,45 @@ void ConverterLogic::PasteEntry() {
 
 void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
 
-void ConverterLogic::ShowAbout() { screen_.ShowAbout(); }
+void ConverterLogic::ShowAbout() { screen_.ShowAbout(RatesInUse()); }
+
+void ConverterLogic::UpdateRates() {
+  const std::u16string report = screen_.UpdateRates();
+  // Also after a failure or a cancel: the update may have stored its rates just before.
+  TakeUpUpdatedRates();
+  screen_.ShowMessageBox(report, u"Currency Rates");
+}
+
+void ConverterLogic::TakeUpUpdatedRates() {
+  if (!files_.folder()) return;
+  const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
+  if (record && record != rates_record_) {
+    for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
+      if ((record->carried >> slot & 1U) != 0) state_.rates[slot] = record->rates[slot];
+    }
+    rates_record_ = record;
+    // Other entries show no rate; the calculator there is left as it is.
+    if (CurrencyShown()) engine_.RecalcFromLists();
+  }
+  ShowRatesInUse();
+}
+
+std::u16string ConverterLogic::RatesInUse() const {
+  return rates::RatesInUse(state_.rates, rates_record_);
+}
+
+bool ConverterLogic::CurrencyShown() const {
+  const int category = screen_.Selection(ListControl::kCategory);
+  if (category < 0 || category >= kCategoryCount) return false;
+  const CategoryKind kind = Catalogue(category).kind;
+  return kind == CategoryKind::Currency || kind == CategoryKind::RateEditor;
+}
+
+void ConverterLogic::ShowRatesInUse() {
+  std::u16string text = CurrencyShown() ? RatesInUse() : std::u16string();
+  if (shown_rates_in_use_ == text) return;
+  screen_.ShowRatesInUse(text);
+  shown_rates_in_use_ = std::move(text);
+}
 
 }  // namespace vantiro

@@ -9,6 +9,7 @@
 #include "core/converter_state.h"
 #include "core/screen.h"
 #include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
 
 namespace vantiro {
 
@@ -43,6 +44,14 @@ class ConverterLogic {
   void PasteEntry();
   void SetKeySound(int key_sound);
   void ShowAbout();
+  /// Fetches today's rates, takes them up and reports the outcome in a box.
+  void UpdateRates();
+  /// Takes up the rates the last update stored in the state folder, if they are new to this
+  /// window: the currencies that update carried get its rates; every other rate, also one
+  /// edited and not yet saved, stays as it is. Shows the result at once.
+  void TakeUpUpdatedRates();
+  /// Which rates are in use, as every currency result says.
+  std::u16string RatesInUse() const;
 
   const ConverterState& state() const { return state_; }
   const ConversionEngine& engine() const { return engine_; }
@@ -51,6 +60,11 @@ class ConverterLogic {
 
  private:
   bool Ignored() const { return engine_.Exchanging(); }
+  bool RunCommand(int command);
+  /// Whether the currency converter or the rate editor is shown.
+  bool CurrencyShown() const;
+  /// Tells the screen which rates are in use while a currency entry is shown.
+  void ShowRatesInUse();
 
   Screen& screen_;
   StateFiles files_;
@@ -58,6 +72,10 @@ class ConverterLogic {
   ConversionEngine engine_;
   Calculator calculator_;
   Keypad keypad_;
+  /// The record of the last update this window knows of.
+  std::optional<rates::RatesRecord> rates_record_;
+  /// The text last given to ShowRatesInUse; nothing before the first time.
+  std::optional<std::u16string> shown_rates_in_use_;
 };
 
 }  // namespace vantiro

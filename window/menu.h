@@ -16,6 +16,9 @@ inline constexpr int kCommandSoundNone = 32783;
 inline constexpr int kCommandCopy = 32784;
 inline constexpr int kCommandPaste = 32787;
 inline constexpr int kCommandRestoreRates = 32805;
+/// Fetches today's rates of the European Central Bank; a number of its own, after the
+/// resource's range.
+inline constexpr int kCommandUpdateRates = 32806;
 
 /// An item of a drop-down menu: a command, a separator (no label, command 0) or a submenu.
 struct MenuItem {
@@ -56,6 +59,7 @@ inline constexpr MenuItem kHelpMenu[] = {
     kSeparator,
     {u"Restore Original Currency Rates", 0, kRestoreRatesMenu},
     kSeparator,
+    {u"Update Rates from the ECB...", kCommandUpdateRates, {}},
 };
 
 inline constexpr std::array<MenuButton, 3> kMenuBar{{

@@ -368,7 +368,8 @@ void AccessibilityTest::menuButtonOpensItsMenu_data() {
                      "Computer Keyboard #1"};
   QTest::newRow("Help, shown") << int(kHelpButton) << QAccessibleActionInterface::showMenuAction()
                                << QStringList{"About Vantiro", "",
-                                              "Restore Original Currency Rates", ""};
+                                              "Restore Original Currency Rates", "",
+                                              "Update Rates from the ECB..."};
 }
 
 void AccessibilityTest::menuButtonOpensItsMenu() {

@@ -163,18 +163,22 @@ void FitTest::cutTextShowsAsTooltip_data() {
   QTest::addColumn<int>("place");
   QTest::addColumn<int>("row");
   QTest::addColumn<QString>("tooltip");
+  QTest::addColumn<bool>("cut");
   QTest::newRow("long title in the box")
-      << kMilitaryTime << int(kCategoryBox) << -1 << "Military Time-Standard Time";
-  QTest::newRow("short title in the box") << kTemperature << int(kCategoryBox) << -1 << "";
-  // The right list's one row fits, since the list has no scroll bar.
-  QTest::newRow("rate-editor row") << kRateEditor << int(kToList) << 0 << "";
+      << kMilitaryTime << int(kCategoryBox) << -1 << "Military Time-Standard Time" << true;
+  QTest::newRow("short title in the box") << kTemperature << int(kCategoryBox) << -1 << "" << false;
+  // The right list's one row fits, since the list has no scroll bar; a row that fits shows, in
+  // the currency entries, which rates are in use.
+  QTest::newRow("rate-editor row") << kRateEditor << int(kToList) << 0 << "factory rates" << false;
   QTest::newRow("long chart row") << kFoodCalories << int(kFromList) << 27
-                                  << QString(QChar(0x00B7)) + QStringLiteral("Cheese, cheddar");
-  QTest::newRow("short rate-editor row") << kRateEditor << int(kFromList) << 0 << "";
+                                  << QString(QChar(0x00B7)) + QStringLiteral("Cheese, cheddar")
+                                  << true;
+  QTest::newRow("short rate-editor row")
+      << kRateEditor << int(kFromList) << 0 << "factory rates" << false;
   QTest::newRow("long title in the box, rate editor")
-      << kRateEditor << int(kCategoryBox) << -1 << "-Update Currency (Manual)-";
-  QTest::newRow("short unit row") << kTemperature << int(kFromList) << 0 << "";
-  QTest::newRow("short chart row") << kFoodCalories << int(kFromList) << 0 << "";
+      << kRateEditor << int(kCategoryBox) << -1 << "-Update Currency (Manual)-" << true;
+  QTest::newRow("short unit row") << kTemperature << int(kFromList) << 0 << "" << false;
+  QTest::newRow("short chart row") << kFoodCalories << int(kFromList) << 0 << "" << false;
 }
 
 void FitTest::cutTextShowsAsTooltip() {
@@ -182,6 +186,7 @@ void FitTest::cutTextShowsAsTooltip() {
   QFETCH(int, place);
   QFETCH(int, row);
   QFETCH(QString, tooltip);
+  QFETCH(bool, cut);
   ChooseCategory(entry);
   const ConverterWidgets& w = window_->widgets();
   QWidget* target = nullptr;
@@ -189,13 +194,13 @@ void FitTest::cutTextShowsAsTooltip() {
   if (place == kCategoryBox) {
     target = w.category;
     point = w.category->rect().center();
-    QCOMPARE(static_cast<CategoryBox*>(w.category)->IsTitleCut(), !tooltip.isEmpty());
+    QCOMPARE(static_cast<CategoryBox*>(w.category)->IsTitleCut(), cut);
   } else {
     UnitList* list = place == kFromList ? w.from_list : w.to_list;
     list->scrollToItem(list->item(row));
     target = list->viewport();
     point = list->visualItemRect(list->item(row)).center();
-    QCOMPARE(list->IsRowCut(row), !tooltip.isEmpty());
+    QCOMPARE(list->IsRowCut(row), cut);
   }
   QToolTip::hideText();
   QTRY_VERIFY(!QToolTip::isVisible());

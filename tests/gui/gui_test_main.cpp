@@ -1,7 +1,7 @@
 // Runs every group of window tests in one QApplication with the program's look. A first
 // argument naming a group ("window", "fit", "program", "scale", "sound", "tap",
-// "accessibility", "keyboard") runs only that group; the remaining arguments go to QtTest as
-// usual (test function names, -v2, ...).
+// "accessibility", "keyboard", "rates") runs only that group; the remaining arguments go to QtTest
+// as usual (test function names, -v2, ...).
 #include <QApplication>
 #include <cstring>
 
@@ -16,6 +16,7 @@ int RunSoundTests(int argc, char** argv);
 int RunTapTests(int argc, char** argv);
 int RunAccessibilityTests(int argc, char** argv);
 int RunKeyboardTests(int argc, char** argv);
+int RunRatesWindowTests(int argc, char** argv);
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr TestGroup kGroups[] = {
     {"tap", RunTapTests},
     {"accessibility", RunAccessibilityTests},
     {"keyboard", RunKeyboardTests},
+    {"rates", RunRatesWindowTests},
 };
 
 }  // namespace

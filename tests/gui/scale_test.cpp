@@ -365,7 +365,7 @@ void ScaleTest::pressedPictureCoversItsKey() {
 
 void ScaleTest::aboutBoxShowsTheLogoDrawnForTheRatio() {
   const qreal ratio = Ratio();
-  CAboutDlg box(window_.get());
+  CAboutDlg box(QStringLiteral("factory rates"), window_.get());
   box.show();
   QVERIFY(QTest::qWaitForWindowExposed(&box));
   const QImage shown = Rgb(box.grab().toImage());

@@ -447,7 +447,7 @@ void WindowTest::menuStripMatchesTheMenus_data() {
                                              "Computer Keyboard #2", "Computer Keyboard #1"};
   QTest::newRow("Help") << 2 << " Help... "
                         << QStringList{"About Vantiro", "---", "Restore Original Currency Rates",
-                                       ">Yes, Do it !", "---"};
+                                       ">Yes, Do it !", "---", "Update Rates from the ECB..."};
 }
 
 void WindowTest::menuStripMatchesTheMenus() {

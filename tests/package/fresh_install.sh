@@ -154,6 +154,22 @@ data=$root/home/user/.local/share/vantiro
 [ "$(stat -c %s "$data/VTcur" 2>/dev/null)" = 400 ] || fail "no 400-byte VTcur in $data"
 [ "$(stat -c %u "$data/VTdat")" = 4242 ] || fail "VTdat does not belong to the user"
 
+step "update the rates from a saved copy, without a display"
+cat >"$root/tmp/eurofxref-daily.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<gesmes:Envelope xmlns:gesmes="http://www.gesmes.org/xml/2002-08-01" xmlns="http://www.ecb.int/vocabulary/2002-08-01/eurofxref">
+<Cube><Cube time='2026-12-23'><Cube currency='USD' rate='1.25'/></Cube></Cube>
+</gesmes:Envelope>
+XML
+line=$(chroot --userspec=4242:4242 "$root" env -i HOME=/home/user PATH=/usr/bin:/bin \
+       /usr/bin/vantiro --update-rates --rates-source /tmp/eurofxref-daily.xml 2>&1) ||
+  fail "vantiro --update-rates failed: $line"
+rm "$root/tmp/eurofxref-daily.xml"
+case $line in
+  "rates of 2026-12-23 from the European Central Bank: 1 updated; kept: "*) echo "   $line" ;;
+  *) fail "vantiro --update-rates said: $line" ;;
+esac
+
 step "apt-get purge vantiro"
 in_root apt-get purge -y -q vantiro >"$work/purge.log" 2>&1 ||
   { tail -n 20 "$work/purge.log" >&2; fail "apt-get purge failed"; }

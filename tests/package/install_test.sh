@@ -58,4 +58,20 @@ wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program exited with status $status"
 [ "$(stat -c %s "$work/data/vantiro/VTdat")" -eq 884 ] || fail "no 884-byte VTdat"
 [ "$(stat -c %s "$work/data/vantiro/VTcur")" -eq 400 ] || fail "no 400-byte VTcur"
-echo "installed to $prefix: all files there, sound module loaded, state kept"
+
+# The rates update finds its helper in the prefix's library folder and needs no display.
+cat >"$work/eurofxref-daily.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<gesmes:Envelope xmlns:gesmes="http://www.gesmes.org/xml/2002-08-01" xmlns="http://www.ecb.int/vocabulary/2002-08-01/eurofxref">
+<Cube><Cube time='2026-12-23'><Cube currency='USD' rate='1.25'/></Cube></Cube>
+</gesmes:Envelope>
+XML
+line=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=$work/home XDG_DATA_HOME=$work/data \
+       "$prefix/bin/vantiro" --update-rates --rates-source "$work/eurofxref-daily.xml") ||
+  fail "the installed program's --update-rates failed"
+case $line in
+  "rates of 2026-12-23 from the European Central Bank: 1 updated; kept: "*) ;;
+  *) fail "--update-rates said: $line" ;;
+esac
+[ -n "$(find "$prefix" -name vantiro-rates -perm -u+x)" ] || fail "no rates helper under the prefix"
+echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/utf.h"
+#include "window/menu.h"
 
 namespace vantiro {
 namespace {
@@ -174,8 +175,9 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     const auto values = ParseIntegers(arguments, 1);
     if (!values) return Error("menu needs one command number");
     const int m = values->front();
-    // A number that is not a menu command does nothing, and says so.
-    if (!converter_.logic().OnCommand(m))
+    // A number that is not a menu command does nothing, and says so. The rates update is not
+    // a command of the replay tool: it reaches the network, which a replay never does.
+    if (m == kCommandUpdateRates || !converter_.logic().OnCommand(m))
       return Error("menu " + std::to_string(m) + ": no such menu command");
     return {};
   }

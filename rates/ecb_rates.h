@@ -1,0 +1,143 @@
+// Today's euro reference rates of the European Central Bank in the converter's rate table:
+// where they are read from, how the rates per euro become units per US Dollar, the checks
+// that keep a bad file out of the table, the one line that tells the outcome, the small
+// record of the last update kept beside the two state files, and the text that says which
+// rates are in use.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/converter_state.h"
+
+namespace vantiro::rates {
+
+/// The bank's daily file of euro reference rates.
+inline constexpr const char* kDefaultSource =
+    "https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml";
+/// The environment variable that names another source (an internal mirror, a saved copy).
+inline constexpr const char* kSourceVariable = "VANTIRO_RATES_SOURCE";
+/// The most bytes of a source that are read; a longer answer is refused.
+inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} * 1024;
+/// Seconds allowed to connect, and for the whole download.
+inline constexpr long kConnectSeconds = 10;
+inline constexpr long kTotalSeconds = 20;
+
+/// The size of the record of the last update, "VTecb" (kRatesRecordFileName).
+inline constexpr std::size_t kRatesRecordSize = 408;
+
+/// A day of the Gregorian calendar.
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+/// Whether the date exists (years 1 to 9999).
+bool IsRealDate(const CalendarDate& date);
+/// Days since 1970-01-01 of a real date.
+std::int64_t DayNumber(const CalendarDate& date);
+/// Today in Coordinated Universal Time.
+CalendarDate TodayUtc();
+/// "2026-12-23"; an ISO date of exactly that form is read back, anything else is nothing.
+std::string IsoDate(const CalendarDate& date);
+std::optional<CalendarDate> ReadIsoDate(std::string_view text);
+
+/// What went wrong, in words for the one line ("the server answered HTTP 404").
+struct Failure {
+  std::string what;
+};
+
+/// Where the rates are read from: a web address, or a saved copy of the file.
+struct Source {
+  enum class Kind { kWeb, kFile };
+  Kind kind = Kind::kWeb;
+  std::string location;  // the address, or the file's path
+};
+
+/// The source `option` names (a --rates-source value), else the one `variable` names (the
+/// value of VANTIRO_RATES_SOURCE, or null), else the bank's file. "https:" and "http:"
+/// addresses are fetched, "file:" addresses and plain paths read; another scheme is refused.
+std::variant<Source, Failure> ChooseSource(const std::optional<std::string>& option,
+                                           const char* variable);
+
+/// What the bank's file says: the day of the rates and each currency's rate per euro, both
+/// as written.
+struct EuroRates {
+  std::string date;
+  std::vector<std::pair<std::string, std::string>> rates;  // code, rate
+};
+
+/// The table after an update, and what the update did.
+struct RatesUpdate {
+  CalendarDate date;
+  RateTable table{};
+  /// Bit i set: slot i took a rate from the file.
+  std::uint64_t carried = 0;
+};
+
+/// Checks `file` (a real date no later than the day after `today`, a US Dollar rate, every
+/// rate of a listed currency a finite positive number) and gives the table with every listed
+/// currency that the file carries at rate(X) / rate(USD), the Euro at 1 / rate(USD), the rest
+/// of `current` as it was. Any fault leaves the table alone and is described.
+std::variant<RatesUpdate, Failure> ApplyEuroRates(const EuroRates& file, const RateTable& current,
+                                                  const CalendarDate& today);
+
+/// How many currencies the update changed.
+int UpdatedCount(const RatesUpdate& update);
+/// The name of the currency of name row `slot`, the name rows' two halves joined
+/// ("Hong Kong Dollar").
+std::string CurrencyName(std::size_t slot);
+
+/// "rates of 2026-12-23 from the European Central Bank: 20 updated; kept: Russian Rouble,
+/// Currency 'A', Currency 'B'"
+std::string UpdatedLine(const RatesUpdate& update);
+/// "rates not updated: " and what went wrong.
+std::string FailureLine(const Failure& failure);
+
+/// The record of the last update: the day of its rates, the slots it set and the table it
+/// left.
+struct RatesRecord {
+  CalendarDate date;
+  std::uint64_t carried = 0;
+  RateTable rates{};
+
+  friend bool operator==(const RatesRecord&, const RatesRecord&) = default;
+};
+
+RatesRecord RecordOf(const RatesUpdate& update);
+/// 408 bytes: the ISO date in 10 bytes and 6 zero bytes, the carried slots as a 64-bit
+/// little-endian mask, the 48 rates as little-endian doubles.
+std::array<std::uint8_t, kRatesRecordSize> EncodeRatesRecord(const RatesRecord& record);
+/// Nothing unless `bytes` is such a record with a real date.
+std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes);
+
+/// The record in `folder`; nothing when there is none or it is not such a record.
+std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder);
+
+/// Stores the rates of `file` in the state folder: reads "VTcur" (the built-in rates when it
+/// is missing), applies the file's rates, and replaces "VTcur" and then the record, each
+/// atomically. Returns the line that says what was updated and kept; on any fault "VTcur" and
+/// the record stay byte for byte as they were, and the fault is described.
+std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
+                                                  const EuroRates& file, const CalendarDate& today);
+
+/// Which rates the table holds, for every place that shows currency results: "ECB reference
+/// rates of 23 Dec 2026" while every listed currency has the rate the last update left (the
+/// update's own or one it kept), "factory rates" while each has its built-in rate, and else
+/// either with ", some edited by hand". The two custom currencies are the user's own and do
+/// not count; a rate typed over an update's rate is never taken for the bank's.
+std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecord>& record);
+
+}  // namespace vantiro::rates

@@ -1,0 +1,56 @@
+// vantiro-rates: fetches the bank's euro reference rates and stores them in the state folder.
+//   vantiro-rates --state-dir DIR [--source URL-or-FILE]
+// Prints one line, on standard output when the rates were stored (exit status 0), on
+// standard error when nothing changed (1); 2 for a wrong command line. The program and the
+// window run it, so that no network, TLS or XML code comes into the window's process.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rates/ecb_rates.h"
+#include "rates/ecb_xml.h"
+#include "rates/fetch_source.h"
+
+namespace {
+
+using vantiro::rates::Failure;
+
+int Fail(const Failure& failure) {
+  std::fprintf(stderr, "%s\n", vantiro::rates::FailureLine(failure).c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> folder;
+  std::optional<std::string> source_option;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if ((argument == "--state-dir" || argument == "--source") && i + 1 < argc) {
+      (argument == "--state-dir" ? folder : source_option) = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: vantiro-rates --state-dir DIR [--source URL-or-FILE]\n");
+      return 2;
+    }
+  }
+  if (!folder || folder->empty()) {
+    std::fprintf(stderr, "usage: vantiro-rates --state-dir DIR [--source URL-or-FILE]\n");
+    return 2;
+  }
+
+  const auto source =
+      vantiro::rates::ChooseSource(source_option, std::getenv(vantiro::rates::kSourceVariable));
+  if (const auto* failure = std::get_if<Failure>(&source)) return Fail(*failure);
+  const auto body = vantiro::rates::FetchSource(std::get<vantiro::rates::Source>(source));
+  if (const auto* failure = std::get_if<Failure>(&body)) return Fail(*failure);
+  const auto file = vantiro::rates::ParseEuroRates(std::get<std::string>(body));
+  if (const auto* failure = std::get_if<Failure>(&file)) return Fail(*failure);
+  const auto stored = vantiro::rates::StoreEuroRates(
+      *folder, std::get<vantiro::rates::EuroRates>(file), vantiro::rates::TodayUtc());
+  if (const auto* failure = std::get_if<Failure>(&stored)) return Fail(*failure);
+  std::printf("%s\n", std::get<std::string>(stored).c_str());
+  return 0;
+}

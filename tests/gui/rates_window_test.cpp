@@ -1,0 +1,383 @@
+// Today's rates in the real window: the Help menu's update with its progress box and report,
+// Cancel while a server keeps silent, the window's event loop meanwhile, the new rates in the
+// currency converter and after a restart, a window taking up what `vantiro --update-rates`
+// stored, and no network library in the window's process.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/about_dlg.h"
+#include "app/converter_app.h"
+#include "app/widgets.h"
+#include "gui_test_support.h"
+#include "persistence/state_files.h"
+
+namespace vantiro::qt::test {
+namespace {
+
+constexpr int kCurrencyConverter = 25;
+constexpr int kEuroRow = 2;
+constexpr int kEuroSlot = 2;
+constexpr int kWaitMs = 30000;
+
+const QString kBankFile = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+    "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
+    "<gesmes:subject>Reference rates</gesmes:subject>\n"
+    "<Cube><Cube time='2026-12-23'>\n"
+    "<Cube currency='USD' rate='1.0427'/><Cube currency='JPY' rate='163.54'/>\n"
+    "</Cube></Cube></gesmes:Envelope>\n");
+const QString kReport = QStringLiteral(
+    "rates of 2026-12-23 from the European Central Bank: 2 updated; kept: Australian Dollar, "
+    "Brazilian Real, British Pound, Canadian Dollar, Chinese Yuan, Czech Koruna, Danish Krone, "
+    "Hong Kong Dollar, Hungarian Forint, Indian Rupee, Korean Won, Mexican Peso, New Zealand "
+    "Dollar, Norwegian Krone, Russian Rouble, Singapore Dollar, South African Rand, Swedish "
+    "Krona, Swiss Franc, Currency 'A', Currency 'B'");
+const QString kInUse = QStringLiteral("ECB reference rates of 23 Dec 2026");
+// 100 US Dollars in euros at 1.0427 dollars a euro.
+const QString kHundredDollars = QStringLiteral("95.9048624");
+
+/// Calls `answer` with each box that comes up over the window (from a timer, while the call
+/// that opened it runs) until it returns true.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(std::function<bool(QWidget*)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (box != nullptr && qobject_cast<CConverterDlg*>(box) == nullptr && answer_(box)) {
+        timer_.stop();
+      }
+    });
+    timer_.start();
+  }
+
+ private:
+  std::function<bool(QWidget*)> answer_;
+  QTimer timer_;
+};
+
+/// A loopback port that takes connections and never answers; the system queues them.
+class SilentServer {
+ public:
+  SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+/// Dismisses the report box, keeping its caption and text.
+struct Report {
+  QString caption;
+  QString text;
+
+  bool Take(QWidget* box) {
+    auto* message = qobject_cast<QMessageBox*>(box);
+    if (message == nullptr || !message->isVisible()) return false;
+    caption = message->windowTitle();
+    text = message->text();
+    message->accept();
+    return true;
+  }
+};
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class RatesWindowTest : public FreshWindowTest {
+  Q_OBJECT
+
+ private slots:
+  void menuUpdateReportsAndTheRatesStayAfterARestart();
+  void cancelEndsTheUpdateWhileTheServerIsSilent();
+  void closeRequestDuringTheUpdateEndsBoth();
+  void windowTakesUpWhatTheCommandLineStored();
+  void windowMapsNoNetworkLibrary();
+
+ private:
+  QString StateFile(const char* name) const {
+    return QDir(data_home_->path()).filePath(QStringLiteral("vantiro/") + QLatin1String(name));
+  }
+  /// A saved copy of the bank's file in the data folder.
+  QString SavedCopy() const;
+  /// Shows 100 US Dollars in euros in `window`, with real clicks and keys.
+  static void ShowHundredDollarsInEuros(CConverterDlg& window);
+  static void VerifyRatesInUseShown(const CConverterDlg& window, const QString& text);
+  // The steps inside a running window, which closes after them whatever they found.
+  static void UpdateFromTheMenu(CConverterDlg& window, Report& report, QString& about_line);
+  void UpdateFromTheCommandLine(CConverterDlg& window);
+  QProcessEnvironment ProgramEnvironment() const;
+};
+
+QString RatesWindowTest::SavedCopy() const {
+  QString path = QDir(data_home_->path()).filePath(QStringLiteral("eurofxref-daily.xml"));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(kBankFile.toUtf8());
+  return path;
+}
+
+void RatesWindowTest::ShowHundredDollarsInEuros(CConverterDlg& window) {
+  const ConverterWidgets& w = window.widgets();
+  w.category->setCurrentIndex(kCurrencyConverter);
+  emit w.category->activated(kCurrencyConverter);
+  for (auto [list, row] : {std::pair{w.from_list, 0}, std::pair{w.to_list, kEuroRow}}) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  }
+  QTest::mouseClick(w.input, Qt::LeftButton);
+  QTest::keyClicks(w.input, QStringLiteral("100"));
+}
+
+void RatesWindowTest::VerifyRatesInUseShown(const CConverterDlg& window, const QString& text) {
+  const ConverterWidgets& w = window.widgets();
+  for (const QWidget* widget :
+       {static_cast<const QWidget*>(w.result), static_cast<const QWidget*>(w.from_list),
+        static_cast<const QWidget*>(w.to_list)}) {
+    QCOMPARE(widget->toolTip(), text);
+    QVERIFY2(widget->accessibleDescription().endsWith(QStringLiteral(". ") + text),
+             qPrintable(widget->accessibleDescription()));
+  }
+}
+
+QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), data_home_->path());
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), data_home_->path());
+  return env;
+}
+
+void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
+  window_.reset();
+  CConverterDlg window{StateFiles(StateFolder())};
+  window.SetRatesSource(SavedCopy());
+  bool acted = false;
+  Report report;
+  QString about_line;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    acted = true;
+    UpdateFromTheMenu(window, report, about_line);
+    // The boxes have closed; the offscreen platform gives the activation back only when asked.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.widgets().input, Qt::Key_Return, Qt::ControlModifier);
+  });
+  QCOMPARE(window.Run(), kResultOk);
+  QVERIFY(acted);
+  QCOMPARE(report.caption, QStringLiteral("Currency Rates"));
+  QCOMPARE(report.text, kReport);
+  QCOMPARE(about_line, QStringLiteral("Currency: ") + kInUse);
+
+  window_ = OpenWindow();
+  QVERIFY(window_ != nullptr);
+  QCOMPARE(window_->widgets().category->currentIndex(), kCurrencyConverter);
+  QCOMPARE(window_->widgets().result->text(), kHundredDollars);
+  VerifyRatesInUseShown(*window_, kInUse);
+}
+
+void RatesWindowTest::UpdateFromTheMenu(CConverterDlg& window, Report& report,
+                                        QString& about_line) {
+  ShowHundredDollarsInEuros(window);
+  QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
+  VerifyRatesInUseShown(window, QStringLiteral("factory rates"));
+
+  const BoxAnswerer answerer([&](QWidget* box) { return report.Take(box); });
+  window.CommandAction(kCommandUpdateRates)->trigger();
+  QCOMPARE(window.widgets().result->text(), kHundredDollars);
+  VerifyRatesInUseShown(window, kInUse);
+
+  const BoxAnswerer about([&](QWidget* box) {
+    auto* shown = qobject_cast<CAboutDlg*>(box);
+    if (shown == nullptr) return false;
+    about_line = shown->findChild<QLabel*>(QStringLiteral("ratesInUse"))->text();
+    shown->accept();
+    return true;
+  });
+  window.CommandAction(kCommandAbout)->trigger();
+}
+
+void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
+  // Takes the connection and never answers.
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_->SetRatesSource(
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  const QByteArray before = ReadFile(StateFile("VTcur"));
+  QVERIFY(!before.isEmpty());
+
+  Report report;
+  qint64 slowest_answer_ms = -1;
+  bool progress_seen = false;
+  QString progress_caption;
+  QString cancel_text;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const BoxAnswerer answerer([&](QWidget* box) {
+    auto* progress = qobject_cast<QProgressDialog*>(box);
+    if (progress == nullptr) return report.Take(box);
+    if (progress_seen) return false;
+    progress_seen = true;
+    progress_caption = progress->windowTitle();
+    // While the helper waits, the window's event loop answers at once, again and again.
+    for (int i = 0; i < 20; ++i) {
+      QElapsedTimer answer;
+      answer.start();
+      bool answered = false;
+      QTimer::singleShot(0, progress, [&] { answered = true; });
+      while (!answered && answer.elapsed() < 1000) QCoreApplication::processEvents();
+      slowest_answer_ms = std::max(slowest_answer_ms, answered ? answer.elapsed() : 1000);
+      QTest::qWait(10);
+    }
+    if (auto* cancel = progress->findChild<QPushButton*>()) {
+      cancel_text = cancel->text();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    return false;  // the report comes next
+  });
+  window_->CommandAction(kCommandUpdateRates)->trigger();
+  QVERIFY(progress_seen);
+  QCOMPARE(progress_caption, QStringLiteral("Currency Rates"));
+  QCOMPARE(cancel_text, QStringLiteral("Cancel"));
+  QVERIFY2(slowest_answer_ms < 50, qPrintable(QString::number(slowest_answer_ms)));
+  QCOMPARE(report.text, QStringLiteral("rates not updated: cancelled"));
+  QVERIFY(elapsed.elapsed() < 10000);
+  QCOMPARE(ReadFile(StateFile("VTcur")), before);
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
+  ShowHundredDollarsInEuros(*window_);
+  QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
+  VerifyRatesInUseShown(*window_, QStringLiteral("factory rates"));
+}
+
+void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
+  window_.reset();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  CConverterDlg window{StateFiles(StateFolder())};
+  window.SetRatesSource(
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  bool asked = false;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    // The system asks the window to close (SIGTERM, log-out) while the box is up.
+    const BoxAnswerer closer([&](QWidget* box) {
+      if (qobject_cast<QProgressDialog*>(box) == nullptr) return false;
+      asked = true;
+      window.requestClose();
+      return true;
+    });
+    window.CommandAction(kCommandUpdateRates)->trigger();
+  });
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QCOMPARE(window.Run(), kResultCancel);
+  QVERIFY(asked);
+  QVERIFY(elapsed.elapsed() < 10000);
+  // No report box is left over a window that has gone.
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
+}
+
+void RatesWindowTest::windowTakesUpWhatTheCommandLineStored() {
+  window_.reset();
+  CConverterDlg window{StateFiles(StateFolder())};
+  bool acted = false;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    acted = true;
+    UpdateFromTheCommandLine(window);
+    window.requestClose();
+  });
+  QCOMPARE(window.Run(), kResultCancel);
+  QVERIFY(acted);
+  // The close saved the new table, not the one the window started with.
+  ConverterState saved;
+  const QByteArray bytes = ReadFile(StateFile("VTcur"));
+  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())),
+                  saved);
+  QCOMPARE(saved.rates[kEuroSlot], 1.0 / 1.0427);
+}
+
+void RatesWindowTest::UpdateFromTheCommandLine(CConverterDlg& window) {
+  ShowHundredDollarsInEuros(window);
+  QProcess update;
+  update.setProcessEnvironment(ProgramEnvironment());
+  update.start(QStringLiteral(VANTIRO_PROGRAM),
+               {QStringLiteral("--update-rates"), QStringLiteral("--rates-source"), SavedCopy()});
+  QVERIFY(update.waitForFinished(kWaitMs));
+  QCOMPARE(update.exitCode(), 0);
+  QCOMPARE(QString::fromUtf8(update.readAllStandardOutput()).trimmed(), kReport);
+  QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
+  window.takeUpRatesFromDisk();
+  QCOMPARE(window.widgets().result->text(), kHundredDollars);
+  VerifyRatesInUseShown(window, kInUse);
+}
+
+void RatesWindowTest::windowMapsNoNetworkLibrary() {
+  QProcess program;
+  QProcessEnvironment env = ProgramEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted(kWaitMs));
+  // The state files are read once the window is being set up; its first frame follows.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kWaitMs);
+  QTest::qWait(500);
+  const QString maps =
+      QString::fromUtf8(ReadFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
+  QVERIFY(maps.contains(QStringLiteral("libQt6Widgets")));
+  // Expat is not among them: the window's fonts (fontconfig) map it as they always have.
+  for (const char* library : {"libcurl", "libssl", "libcrypto", "libnghttp2", "libgnutls"}) {
+    QVERIFY2(!maps.contains(QLatin1String(library)), library);
+  }
+  program.terminate();
+  QVERIFY(program.waitForFinished(kWaitMs));
+}
+
+}  // namespace vantiro::qt::test
+
+int RunRatesWindowTests(int argc, char** argv) {
+  vantiro::qt::test::RatesWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "rates_window_test.moc"

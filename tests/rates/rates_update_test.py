@@ -1,0 +1,179 @@
+"""`vantiro --update-rates` against a loopback HTTPS server, without a display.
+
+Usage: rates_update_test.py VANTIRO VANTIRO_SCRIPT
+
+Each case runs the program on a state folder of its own that holds the rates file of a
+previous run, and checks the exit status, the one line, and that on a failure the rates file
+is byte for byte as it was and no record of an update appeared. The good case reads the
+converted rates back through the replay tool.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ecb_server  # noqa: E402
+
+VANTIRO, SCRIPT = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def environment(data_home, ca_file, **extra):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VANTIRO_RATES_SOURCE")
+           and not k.lower().endswith("_proxy")}
+    env.update(XDG_DATA_HOME=data_home, SSL_CERT_FILE=ca_file, LC_ALL="C.UTF-8")
+    env.update(extra)
+    return env
+
+
+def state_folder(root, name):
+    """A data home whose state folder holds the files a first run of the replay tool made."""
+    home = os.path.join(root, name)
+    folder = os.path.join(home, "vantiro")
+    os.makedirs(folder, mode=0o700)
+    subprocess.run([SCRIPT, "--state-dir", folder], input=b"close\n", check=True)
+    return home, folder
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def start(home, ca_file, source, **extra):
+    command = [VANTIRO, "--update-rates"] + (["--rates-source", source] if source else [])
+    return subprocess.Popen(command, env=environment(home, ca_file, **extra),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def finish(process, limit):
+    started = time.monotonic()
+    out, err = process.communicate(timeout=limit)
+    return process.returncode, out.decode(), err.decode(), time.monotonic() - started
+
+
+def euros_for_100_dollars(folder):
+    shown = subprocess.run([SCRIPT, "--state-dir", folder],
+                           input=b'category 25\nfrom 0\nto 2\ntype "100"\nshow\n',
+                           capture_output=True, check=True).stdout
+    return json.loads(shown.decode().splitlines()[-1])["result"]
+
+
+def main():
+    root = tempfile.mkdtemp(prefix="vantiro-rates-test-")
+    certificates = os.path.join(root, "certificates")
+    os.mkdir(certificates)
+    ca_file = ecb_server.make_certificates(certificates)
+    good = ecb_server.Server(certificates, "localhost")
+    other = ecb_server.Server(certificates, "other")
+    saved_copy = os.path.join(root, "eurofxref-daily.xml")
+    with open(saved_copy, "wb") as f:
+        f.write(ecb_server.FIXTURES["/good.xml"])
+    kept_line = ("rates of 2026-12-23 from the European Central Bank: 20 updated; "
+                 "kept: Russian Rouble, Currency 'A', Currency 'B'")
+
+    # name, source, environment, exit status, words of the line
+    cases = [
+        ("good", good.url("/good.xml"), {}, 0, kept_line),
+        ("with the rouble", good.url("/rub.xml"), {}, 0,
+         "21 updated; kept: Currency 'A', Currency 'B'"),
+        ("saved copy", saved_copy, {}, 0, kept_line),
+        ("file address", "file://" + saved_copy, {}, 0, kept_line),
+        ("from the variable", None, {"VANTIRO_RATES_SOURCE": good.url("/good.xml")}, 0,
+         kept_line),
+        ("without the dollar", good.url("/no-usd.xml"), {}, 1,
+         "rates not updated: the file has no rate of the US Dollar (USD)"),
+        ("negative rate", good.url("/negative.xml"), {}, 1,
+         "rates not updated: the rate of JPY is negative"),
+        ("malformed XML", good.url("/malformed.xml"), {}, 1,
+         "rates not updated: the answer is not the expected XML (line "),
+        ("entity bomb", good.url("/bomb.xml"), {}, 1,
+         "rates not updated: the answer is not the expected XML (it declares a document type)"),
+        ("over the limit", good.url("/big.xml"), {}, 1,
+         "rates not updated: the answer is longer than 256 KiB"),
+        ("HTTP 404", good.url("/404"), {}, 1, "rates not updated: the server answered HTTP 404"),
+        ("HTTP 500", good.url("/500"), {}, 1, "rates not updated: the server answered HTTP 500"),
+        ("redirect to http", good.url("/redirect-http"), {}, 1,
+         "rates not updated: the server sent the request on to an address that is not https"),
+        ("certificate for another name", other.url("/good.xml"), {}, 1,
+         "rates not updated: the certificate of localhost was not accepted"),
+        ("unknown authority", good.url("/good.xml"), {"SSL_CERT_FILE": os.path.join(
+            certificates, "other.pem")}, 1,
+         "rates not updated: the certificate of localhost was not accepted"),
+        ("closed port", f"https://127.0.0.1:{ecb_server.closed_port()}/good.xml", {}, 1,
+         "rates not updated: the connection to 127.0.0.1 was refused"),
+        ("http to another machine", "http://192.0.2.1/eurofxref-daily.xml", {}, 1,
+         "rates not updated: http is used only to this machine; 192.0.2.1 needs https"),
+        ("unknown scheme", "ftp://127.0.0.1/x.xml", {}, 1,
+         "rates not updated: the source ftp://127.0.0.1/x.xml is neither"),
+        ("missing file", os.path.join(root, "nothing.xml"), {}, 1,
+         "rates not updated: cannot read "),
+        ("slow server", good.url("/slow.xml"), {}, 1,
+         "rates not updated: timed out: localhost did not send the whole file within 20 s"),
+    ]
+    runs = []
+    for name, source, extra, status, words in cases:
+        home, folder = state_folder(root, name.replace(" ", "-"))
+        before = read(os.path.join(folder, "VTcur"))
+        runs.append((name, status, words, folder, before, start(home, ca_file, source, **extra)))
+
+    for name, status, words, folder, before, process in runs:
+        code, out, err, _ = finish(process, 60)
+        line = (out if status == 0 else err).strip()
+        print(f"{name}: {code} {line}", flush=True)
+        check(code == status, f"{name}: exit status {code}, not {status}")
+        check(len(line.splitlines()) == 1, f"{name}: not one line: {line!r}")
+        check(words in line, f"{name}: {line!r} does not say {words!r}")
+        check((err if status == 0 else out) == "", f"{name}: more output: {out!r} {err!r}")
+        after = read(os.path.join(folder, "VTcur"))
+        record = read(os.path.join(folder, "VTecb"))
+        if status == 0:
+            check(after is not None and len(after) == 400 and after != before,
+                  f"{name}: the rates file was not updated")
+            check(after[:16] == before[:16], f"{name}: the rates file's stamp changed")
+            check(record is not None and record[:10] == b"2026-12-23",
+                  f"{name}: no record of the update")
+            # 100 US Dollars are 100 / 1.0427 euros.
+            check(euros_for_100_dollars(folder) == "%.9g" % (100 / 1.0427),
+                  f"{name}: 100 US Dollars are not {100 / 1.0427:.9g} euros")
+        else:
+            check(after == before, f"{name}: the rates file changed")
+            check(record is None, f"{name}: a record of an update appeared")
+
+    # The options that answer by themselves, without a display.
+    env = environment(os.path.join(root, "options"), ca_file)
+    for args, status, stream, words in ((["--help"], 0, "out", "--update-rates"),
+                                        (["--version"], 0, "out", "vantiro 1.0"),
+                                        (["--no-such-option"], 2, "err", "no-such-option"),
+                                        (["extra"], 2, "err", "unexpected argument")):
+        shown = subprocess.run([VANTIRO, *args], env=env, capture_output=True, timeout=30)
+        text = (shown.stdout if stream == "out" else shown.stderr).decode()
+        check(shown.returncode == status and words in text,
+              f"{' '.join(args)}: {shown.returncode} {text!r}")
+
+    good.stop()
+    other.stop()
+    subprocess.run(["rm", "-rf", root], check=False)
+    if failures:
+        print(f"{len(failures)} checks failed", flush=True)
+        return 1
+    print("all cases passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,452 @@
+// Today's euro reference rates: reading the bank's XML, the checks, the conversion to units
+// per US Dollar, the one line, the record beside the state files, the text that says which
+// rates are in use, and the window taking up an update.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "converter_fixture.h"
+#include "data/currency.h"
+#include "file_bytes.h"
+#include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
+#include "rates/ecb_xml.h"
+#include "window/menu.h"
+
+namespace vantiro::rates {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Converter;
+
+constexpr CalendarDate kToday{2026, 12, 24};
+constexpr std::size_t kEuro = 2;
+constexpr std::size_t kYen = 24;
+constexpr std::size_t kRouble = 34;
+constexpr std::size_t kCurrencyA = 44;
+
+/// The bank's envelope around `cubes` (the day's cube and what it holds).
+std::string Envelope(const std::string& cubes) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+         "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
+         "<gesmes:subject>Reference rates</gesmes:subject>\n"
+         "<gesmes:Sender><gesmes:name>European Central Bank</gesmes:name></gesmes:Sender>\n"
+         "<Cube>" +
+         cubes + "</Cube>\n</gesmes:Envelope>\n";
+}
+
+std::string Day(const std::string& date, const std::string& rows) {
+  return "<Cube time='" + date + "'>" + rows + "</Cube>";
+}
+
+std::string Row(const std::string& code, const std::string& rate) {
+  return "<Cube currency='" + code + "' rate='" + rate + "'/>";
+}
+
+EuroRates Parsed(const std::string& xml) {
+  std::variant<EuroRates, Failure> parsed = ParseEuroRates(xml);
+  EXPECT_TRUE(std::holds_alternative<EuroRates>(parsed)) << std::get<Failure>(parsed).what;
+  return std::holds_alternative<EuroRates>(parsed) ? std::get<EuroRates>(parsed) : EuroRates{};
+}
+
+std::string ParseFailure(const std::string& xml) {
+  std::variant<EuroRates, Failure> parsed = ParseEuroRates(xml);
+  return std::holds_alternative<Failure>(parsed) ? std::get<Failure>(parsed).what : "parsed";
+}
+
+EuroRates File(const std::string& date, std::vector<std::pair<std::string, std::string>> rates) {
+  return {date, std::move(rates)};
+}
+
+std::string ApplyFailure(const EuroRates& file) {
+  std::variant<RatesUpdate, Failure> applied =
+      ApplyEuroRates(file, data::kFactoryRateTable, kToday);
+  return std::holds_alternative<Failure>(applied) ? std::get<Failure>(applied).what : "applied";
+}
+
+TEST(EuroRatesXmlTest, ReadsTheDayAndEveryRateAsWritten) {
+  const EuroRates file =
+      Parsed(Envelope(Day("2026-12-23", Row("USD", "1.0427") + "\n" + Row("JPY", "163.54"))));
+  EXPECT_EQ(file.date, "2026-12-23");
+  ASSERT_EQ(file.rates.size(), 2U);
+  EXPECT_EQ(file.rates[0], (std::pair<std::string, std::string>{"USD", "1.0427"}));
+  EXPECT_EQ(file.rates[1], (std::pair<std::string, std::string>{"JPY", "163.54"}));
+}
+
+TEST(EuroRatesXmlTest, RefusesWhatIsNotTheBanksFile) {
+  const std::string good_day = Day("2026-12-23", Row("USD", "1.0427"));
+  struct Case {
+    const char* name;
+    std::string xml;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"malformed", Envelope(good_day).substr(0, 200), "line "},
+      {"not XML", "<html><body>Service unavailable</body></html>", "not the bank's envelope"},
+      {"empty", "", "line 1"},
+      {"no day", Envelope(""), "no day of rates"},
+      {"two days", Envelope(good_day + good_day), "more than one day"},
+      {"day without time", Envelope("<Cube>" + Row("USD", "1") + "</Cube>"), "has no time"},
+      {"currency twice", Envelope(Day("2026-12-23", Row("USD", "1") + Row("USD", "2"))),
+       "USD twice"},
+      {"entity bomb",
+       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+       "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>"
+       "<lolz>&lol2;</lolz>",
+       "declares a document type"},
+      {"external entity",
+       "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><x>&e;</x>",
+       "declares a document type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string what = ParseFailure(c.xml);
+    EXPECT_NE(what.find("not the expected XML"), std::string::npos) << what;
+    EXPECT_NE(what.find(c.says), std::string::npos) << what;
+  }
+}
+
+TEST(EuroRatesXmlTest, ReadsOnlyTheBanksNesting) {
+  // A cube outside the outer cube, and one without a rate, which the checks then refuse.
+  const EuroRates file =
+      Parsed(Envelope(Day("2026-12-23", "<Cube currency='JPY'/>")) + "<!-- trailing comment -->");
+  ASSERT_EQ(file.rates.size(), 1U);
+  EXPECT_EQ(file.rates[0].second, "");
+  EXPECT_EQ(ApplyFailure(file), "the rate of JPY is missing");
+}
+
+TEST(ApplyEuroRatesTest, ConvertsToUnitsPerUsDollarInFullPrecision) {
+  const EuroRates file =
+      File("2026-12-23", {{"USD", "1.0427"}, {"JPY", "163.54"}, {"PLN", "4.25"}});
+  RateTable current = data::kFactoryRateTable;
+  current[kCurrencyA] = 2.5;
+  current[kRouble] = 90.0;
+  const auto applied = ApplyEuroRates(file, current, kToday);
+  ASSERT_TRUE(std::holds_alternative<RatesUpdate>(applied));
+  const RatesUpdate& update = std::get<RatesUpdate>(applied);
+  EXPECT_EQ(update.date, (CalendarDate{2026, 12, 23}));
+  EXPECT_EQ(update.table[0], 1.0);
+  EXPECT_EQ(update.table[kEuro], 1.0 / 1.0427);
+  EXPECT_EQ(update.table[kYen], 163.54 / 1.0427);
+  // What the file does not carry keeps its rate, the custom currencies and code rows too.
+  for (std::size_t slot = 0; slot < update.table.size(); ++slot) {
+    if (slot == kEuro || slot == kYen) continue;
+    EXPECT_EQ(update.table[slot], current[slot]) << slot;
+  }
+  EXPECT_EQ(UpdatedCount(update), 2);
+  EXPECT_EQ(update.carried, (std::uint64_t{1} << kEuro) | (std::uint64_t{1} << kYen));
+}
+
+TEST(ApplyEuroRatesTest, ReportsWhatWasUpdatedAndKept) {
+  std::vector<std::pair<std::string, std::string>> all{{"USD", "1.04"}};
+  for (const char* code : {"AUD", "BRL", "GBP", "CAD", "CNY", "CZK", "DKK", "HKD", "HUF", "INR",
+                           "JPY", "KRW", "MXN", "NZD", "NOK", "SGD", "ZAR", "SEK", "CHF"}) {
+    all.emplace_back(code, "2.5");
+  }
+  const auto bank = ApplyEuroRates(File("2026-12-23", all), data::kFactoryRateTable, kToday);
+  ASSERT_TRUE(std::holds_alternative<RatesUpdate>(bank));
+  EXPECT_EQ(UpdatedLine(std::get<RatesUpdate>(bank)),
+            "rates of 2026-12-23 from the European Central Bank: 20 updated; kept: Russian "
+            "Rouble, Currency 'A', Currency 'B'");
+
+  all.emplace_back("RUB", "98.5");
+  const auto with_rouble = ApplyEuroRates(File("2026-12-23", all), data::kFactoryRateTable, kToday);
+  ASSERT_TRUE(std::holds_alternative<RatesUpdate>(with_rouble));
+  EXPECT_EQ(std::get<RatesUpdate>(with_rouble).table[kRouble], 98.5 / 1.04);
+  EXPECT_EQ(UpdatedLine(std::get<RatesUpdate>(with_rouble)),
+            "rates of 2026-12-23 from the European Central Bank: 21 updated; kept: Currency "
+            "'A', Currency 'B'");
+}
+
+TEST(ApplyEuroRatesTest, RefusesEveryBadRateAndDate) {
+  struct Case {
+    const char* name;
+    EuroRates file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no dollar", File("2026-12-23", {{"JPY", "163.5"}}),
+       "the file has no rate of the US Dollar (USD)"},
+      {"zero", File("2026-12-23", {{"USD", "1.04"}, {"JPY", "0"}}), "the rate of JPY is zero"},
+      {"negative", File("2026-12-23", {{"USD", "1.04"}, {"GBP", "-0.8"}}),
+       "the rate of GBP is negative"},
+      {"words", File("2026-12-23", {{"USD", "1.04"}, {"CHF", "n/a"}}),
+       "the rate of CHF is not a number"},
+      {"comma", File("2026-12-23", {{"USD", "1,04"}}), "the rate of USD is not a number"},
+      {"blank around", File("2026-12-23", {{"USD", " 1.04"}}), "the rate of USD is not a number"},
+      {"not a number", File("2026-12-23", {{"USD", "nan"}}), "the rate of USD is not a number"},
+      {"infinite", File("2026-12-23", {{"USD", "inf"}}), "the rate of USD is out of range"},
+      {"too large", File("2026-12-23", {{"USD", "1e999"}}), "the rate of USD is out of range"},
+      {"zero dollar", File("2026-12-23", {{"USD", "0"}}), "the rate of USD is zero"},
+      {"quotient overflows", File("2026-12-23", {{"USD", "1e-300"}, {"JPY", "1e300"}}),
+       "the rate of JPY is out of range"},
+      {"missing", File("2026-12-23", {{"USD", ""}}), "the rate of USD is missing"},
+      {"no real day", File("2026-02-30", {{"USD", "1.04"}}),
+       "the date \"2026-02-30\" of the rates is not a real date"},
+      {"not a date", File("23.12.2026", {{"USD", "1.04"}}),
+       "the date \"23.12.2026\" of the rates is not a real date"},
+      {"after tomorrow", File("2026-12-26", {{"USD", "1.04"}}),
+       "the date 2026-12-26 of the rates lies in the future"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ApplyFailure(c.file), c.says);
+  }
+  // A currency the converter does not list is not read at all, and tomorrow is allowed.
+  EXPECT_EQ(ApplyFailure(File("2026-12-25", {{"USD", "1.04"}, {"XYZ", "-1"}})), "applied");
+  EXPECT_EQ(FailureLine(Failure{"the server answered HTTP 404"}),
+            "rates not updated: the server answered HTTP 404");
+}
+
+TEST(DatesTest, RealDatesAndDayNumbers) {
+  EXPECT_TRUE(IsRealDate({2024, 2, 29}));
+  EXPECT_FALSE(IsRealDate({2100, 2, 29}));
+  EXPECT_TRUE(IsRealDate({2000, 2, 29}));
+  EXPECT_FALSE(IsRealDate({2026, 13, 1}));
+  EXPECT_FALSE(IsRealDate({2026, 4, 31}));
+  EXPECT_EQ(DayNumber({1970, 1, 1}), 0);
+  EXPECT_EQ(DayNumber({2027, 1, 1}) - DayNumber({2026, 12, 31}), 1);
+  EXPECT_EQ(DayNumber({2025, 3, 1}) - DayNumber({2025, 2, 28}), 1);
+  EXPECT_FALSE(ReadIsoDate("2026-1-23"));
+  EXPECT_FALSE(ReadIsoDate("2026-12-+3"));
+  EXPECT_EQ(IsoDate({2026, 1, 5}), "2026-01-05");
+}
+
+TEST(SourceTest, OptionThenVariableThenTheBank) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> option;
+    const char* variable;
+    Source::Kind kind;
+    const char* location;
+  };
+  const Case cases[] = {
+      {"default", std::nullopt, nullptr, Source::Kind::kWeb, kDefaultSource},
+      {"empty variable", std::nullopt, "", Source::Kind::kWeb, kDefaultSource},
+      {"variable", std::nullopt, "https://mirror.example/x.xml", Source::Kind::kWeb,
+       "https://mirror.example/x.xml"},
+      {"option over variable", "/tmp/saved.xml", "https://mirror.example/x.xml",
+       Source::Kind::kFile, "/tmp/saved.xml"},
+      {"file address", "file:///tmp/saved.xml", nullptr, Source::Kind::kFile, "/tmp/saved.xml"},
+      {"file of localhost", "file://localhost/tmp/a.xml", nullptr, Source::Kind::kFile,
+       "/tmp/a.xml"},
+      {"file: and a path", "file:saved.xml", nullptr, Source::Kind::kFile, "saved.xml"},
+      {"loopback http", "http://127.0.0.1:8080/x", nullptr, Source::Kind::kWeb,
+       "http://127.0.0.1:8080/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto chosen = ChooseSource(c.option, c.variable);
+    ASSERT_TRUE(std::holds_alternative<Source>(chosen));
+    EXPECT_EQ(std::get<Source>(chosen).kind, c.kind);
+    EXPECT_EQ(std::get<Source>(chosen).location, c.location);
+  }
+  EXPECT_TRUE(std::holds_alternative<Failure>(ChooseSource("ftp://host/x.xml", nullptr)));
+  EXPECT_TRUE(std::holds_alternative<Failure>(ChooseSource("file://host/x.xml", nullptr)));
+}
+
+TEST(RatesInUseTest, SaysWhichRatesTheTableHolds) {
+  RateTable bank = data::kFactoryRateTable;
+  bank[kEuro] = 1.0 / 1.0427;
+  bank[kYen] = 163.54 / 1.0427;
+  const RatesRecord record{{2026, 12, 23}, (1U << kEuro) | (1U << kYen), bank};
+  const auto with = [](RateTable table, std::size_t slot, double rate) {
+    table[slot] = rate;
+    return table;
+  };
+  struct Case {
+    const char* name;
+    RateTable rates;
+    std::optional<RatesRecord> record;
+    std::u16string says;
+  };
+  const Case cases[] = {
+      {"first start", data::kFactoryRateTable, std::nullopt, u"factory rates"},
+      {"restored after an update", data::kFactoryRateTable, record, u"factory rates"},
+      {"custom currency of the user's own", with(data::kFactoryRateTable, kCurrencyA, 2.5),
+       std::nullopt, u"factory rates"},
+      {"edited", with(data::kFactoryRateTable, kEuro, 0.9), std::nullopt,
+       u"factory rates, some edited by hand"},
+      {"updated", bank, record, u"ECB reference rates of 23 Dec 2026"},
+      {"updated, custom edited", with(bank, kCurrencyA, 3.0), record,
+       u"ECB reference rates of 23 Dec 2026"},
+      {"updated, then a rate typed", with(bank, kEuro, 0.9), record,
+       u"ECB reference rates of 23 Dec 2026, some edited by hand"},
+      {"updated, then a kept rate typed", with(bank, kRouble, 95.0), record,
+       u"ECB reference rates of 23 Dec 2026, some edited by hand"},
+      {"the bank's rates typed over", with(with(bank, kEuro, 0.9), kYen, 150.0), record,
+       u"factory rates, some edited by hand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RatesInUse(c.rates, c.record), c.says);
+  }
+  RatesRecord early = record;
+  early.date = {2027, 1, 5};
+  EXPECT_EQ(RatesInUse(bank, early), u"ECB reference rates of 5 Jan 2027");
+}
+
+TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
+  RatesRecord record{{2026, 12, 23}, 0x5, data::kFactoryRateTable};
+  record.rates[kEuro] = 1.0 / 3.0;
+  const auto bytes = EncodeRatesRecord(record);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "2026-12-23");
+  EXPECT_EQ(DecodeRatesRecord(bytes), record);
+  EXPECT_FALSE(DecodeRatesRecord(std::span(bytes).first(kRatesRecordSize - 1)));
+  auto bad_date = bytes;
+  bad_date[6] = '3';  // month 13
+  EXPECT_FALSE(DecodeRatesRecord(bad_date));
+  auto stray = bytes;
+  stray[12] = 'x';
+  EXPECT_FALSE(DecodeRatesRecord(stray));
+}
+
+/// A state folder of its own for each story.
+class StoreRatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vantiro-rates-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::variant<std::string, Failure> Store(const EuroRates& file) {
+    return StoreEuroRates(dir_, file, kToday);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(StoreRatesTest, StoresTheRatesAndTheRecordKeepingTheStamp) {
+  Converter first(dir_);
+  first.logic().End(kResultOk);
+  const test::Bytes before = test::ReadAll(dir_ / kRatesFileName);
+
+  const auto stored = Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(stored));
+  const test::Bytes after = test::ReadAll(dir_ / kRatesFileName);
+  ASSERT_EQ(after.size(), kRatesFileSize);
+  // The stamp stays; the table has the new rates.
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 16, after.begin()));
+  ConverterState state;
+  DecodeRatesFile(after, state);
+  EXPECT_EQ(state.rates[kEuro], 0.8);
+  EXPECT_EQ(state.rates[kYen], 120.0);
+  const std::optional<RatesRecord> record = ReadRatesRecord(dir_);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->rates, state.rates);
+
+  Converter next(dir_);
+  next.Category(25);
+  next.From(0);
+  next.To(2);
+  next.Type(u"100");
+  EXPECT_EQ(next.Result(), u"80");
+  EXPECT_EQ(next.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
+}
+
+TEST_F(StoreRatesTest, WithoutARatesFileStartsFromTheBuiltInRates) {
+  const auto stored = Store(File("2026-12-23", {{"USD", "1.25"}}));
+  ASSERT_TRUE(std::holds_alternative<std::string>(stored));
+  ConverterState state;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), state);
+  EXPECT_EQ(state.rates[kEuro], 0.8);
+  EXPECT_EQ(state.rates[kYen], data::kFactoryRateTable[kYen]);
+  EXPECT_NE(state.stamp[0], 0);
+}
+
+TEST_F(StoreRatesTest, AFaultChangesNoFile) {
+  Converter first(dir_);
+  first.logic().End(kResultOk);
+  const test::Bytes before = test::ReadAll(dir_ / kRatesFileName);
+  const auto refused = Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "-1"}}));
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+  EXPECT_FALSE(fs::exists(dir_ / kRatesRecordFileName));
+
+  // A record that cannot be written (a folder of its name) puts the rates back as they were.
+  fs::create_directory(dir_ / kRatesRecordFileName);
+  const auto unwritable = Store(File("2026-12-23", {{"USD", "1.25"}}));
+  ASSERT_TRUE(std::holds_alternative<Failure>(unwritable));
+  EXPECT_NE(std::get<Failure>(unwritable).what.find("cannot write"), std::string::npos);
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+}
+
+TEST_F(StoreRatesTest, AStartRemovesTheRecordsTemporaryFileOfAKilledUpdate) {
+  // A helper killed (Cancel) while it wrote the record leaves its temporary file.
+  test::WriteAll(dir_ / ".VTecb.ab12CD", test::Bytes(3, 1));
+  test::WriteAll(dir_ / ".VTecb.notours", test::Bytes(3, 1));
+  const Converter window(dir_);
+  EXPECT_FALSE(fs::exists(dir_ / ".VTecb.ab12CD"));
+  EXPECT_TRUE(fs::exists(dir_ / ".VTecb.notours"));
+}
+
+TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
+  Converter window(dir_);
+  window.Category(26);
+  // The rate editor's row 42 is Currency 'A' (slot 44), row 32 the Russian Rouble (34), row 0
+  // the Euro: three edits not yet saved.
+  for (const auto& [row, text] :
+       {std::pair{42, u"2.5"}, std::pair{32, u"95"}, std::pair{0, u"0.9"}}) {
+    window.From(row);
+    window.Edit(text);
+  }
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates, some edited by hand");
+
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}))));
+  window.logic().TakeUpUpdatedRates();
+  // The Euro is shown in the editor and takes the bank's rate at once.
+  EXPECT_EQ(window.Input(), u"0.8");
+  EXPECT_EQ(window.state().rates[kYen], 120.0);
+  EXPECT_EQ(window.state().rates[kCurrencyA], 2.5);
+  EXPECT_EQ(window.state().rates[kRouble], 95.0);
+  EXPECT_EQ(window.screen().RatesInUseShown(),
+            u"ECB reference rates of 23 Dec 2026, some edited by hand");
+
+  // Taking up the same update again changes nothing, also not a rate typed since.
+  window.Edit(u"0.75");
+  const double typed = window.state().rates[kEuro];
+  window.logic().TakeUpUpdatedRates();
+  EXPECT_EQ(window.state().rates[kEuro], typed);
+  EXPECT_EQ(window.Input(), u"0.75");
+
+  // The close saves the taken-up table, not the old one.
+  window.logic().End(kResultOk);
+  ConverterState saved;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), saved);
+  EXPECT_EQ(saved.rates[kYen], 120.0);
+  EXPECT_EQ(saved.rates[kCurrencyA], 2.5);
+}
+
+TEST_F(StoreRatesTest, MenuUpdateReportsTheLineAndRestoreSaysFactoryAgain) {
+  Converter window(dir_);
+  window.Category(25);
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
+  window.screen().TakeDialogs();
+  ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}}))));
+  window.screen().SetUpdateRatesLine(u"rates of 2026-12-23 from the European Central Bank");
+  EXPECT_TRUE(window.logic().OnCommand(kCommandUpdateRates));
+  EXPECT_EQ(window.screen().TakeDialogs(),
+            (std::vector<std::u16string>{u"update rates",
+                                         u"rates of 2026-12-23 from the European Central Bank"}));
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
+  EXPECT_EQ(window.state().rates[kEuro], 0.8);
+
+  window.logic().OnCommand(kCommandAbout);
+  EXPECT_EQ(window.screen().RatesInUseInAbout(), u"ECB reference rates of 23 Dec 2026");
+
+  window.logic().OnCommand(kCommandRestoreRates);
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
+  // Outside the currency entries nothing is said.
+  window.Category(5);
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"");
+}
+
+}  // namespace
+}  // namespace vantiro::rates
