@@ -52,12 +52,13 @@ CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(par
   AddLabel(this, QString::fromUtf8(kMotto), QRect(8, 142, 224, 88),
            Qt::AlignHCenter | Qt::AlignTop);
 
-  QLabel* rates = AddLabel(this, QStringLiteral("Currency: %1").arg(rates_in_use),
-                           QRect(8, 232, 224, 15), Qt::AlignHCenter | Qt::AlignVCenter);
-  rates->setObjectName(QStringLiteral("ratesInUse"));
-
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setGeometry(85, 250, 70, 22);
+  ok->setGeometry(85, 232, 70, 22);
+
+  // Which currency rates are in use, under everything else the box has always shown.
+  QLabel* rates = AddLabel(this, QStringLiteral("Currency: %1").arg(rates_in_use),
+                           QRect(8, 257, 224, 15), Qt::AlignHCenter | Qt::AlignVCenter);
+  rates->setObjectName(QStringLiteral("ratesInUse"));
   ok->setDefault(true);
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,5 @@
-// The About box: logo, program name and version, the maker's lines, which currency rates are
-// in use and an OK button.
+// The About box: logo, program name and version, the maker's lines and an OK button, and under
+// them which currency rates are in use.
 #pragma once
 
 #include <QDialog>
