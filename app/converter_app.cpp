@@ -1,9 +1,6 @@
 #include "app/converter_app.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDevice>
-#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,19 +24,7 @@ bool HasDisplay() {
   return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-std::optional<std::filesystem::path> StateFolder() {
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (base.isEmpty()) return std::nullopt;
-  const QString folder = QDir(base).filePath(QStringLiteral("vantiro"));
-  if (!QDir(folder).exists()) {
-    if (!QDir().mkpath(base)) return std::nullopt;
-    if (!QDir().mkdir(folder,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-      return std::nullopt;
-    }
-  }
-  return std::filesystem::path(QDir(folder).absolutePath().toStdString());
-}
+std::optional<std::filesystem::path> StateFolder() { return UserStateFolder(); }
 
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("vantiro"));
@@ -53,6 +38,9 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                      const TerminationWatcher& watcher, CConverterDlg& window) {
   QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
                    &CConverterDlg::bringToFront);
+  // The lock stays until the state is saved; later starts wait for it.
+  QObject::connect(&window, &CConverterDlg::stateSaved, &guard,
+                   &SingleInstanceGuard::stopAnswering);
   QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
                    &CConverterDlg::requestClose);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
@@ -68,17 +56,25 @@ int CConverterApp::Run(int argc, char** argv) {
   QApplication app(argc, argv);
   PrepareApplication(app);
 
+  const std::optional<std::filesystem::path> folder = StateFolder();
+  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
+  // Until the claim is decided a signal ends this start at once, as it has nothing to save.
+  switch (guard.Claim()) {
+    case SingleInstanceGuard::Claimed::kOnlyCopy:
+      break;
+    case SingleInstanceGuard::Claimed::kRaisedRunningCopy:
+      return 0;  // the running copy comes to the front instead
+    case SingleInstanceGuard::Claimed::kRunningCopyNotAnswering:
+      return 1;
+  }
   // Watched from here on, so that a close request during the start is not lost: it is
   // taken up as soon as the window runs.
   TerminationWatcher watcher;
-  const std::optional<std::filesystem::path> folder = StateFolder();
-  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
-  if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
   CConverterDlg window{StateFiles(folder)};
   ConnectRequests(app, guard, watcher, window);
   window.Run();
-  return 0;
+  return window.saved() ? 0 : 1;
 }
 
 }  // namespace vantiro::qt

@@ -18,8 +18,7 @@ inline constexpr const char* kNoDisplayMessage =
 /// environment before any Qt object exists.
 bool HasDisplay();
 
-/// The folder of the state files, "<XDG data home>/vantiro", created private to the user
-/// (mode 0700) when missing; nothing when it cannot be created.
+/// The folder of the state files, "<XDG data home>/vantiro" (vantiro::UserStateFolder).
 std::optional<std::filesystem::path> StateFolder();
 
 class CConverterDlg;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "app/about_dlg.h"
@@ -217,6 +218,20 @@ void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view capt
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();
+}
+
+bool QtScreen::AskRetrySave(std::u16string_view text) {
+  // The window has closed already: the box stands alone, over the place the window had.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantiro"), ToQString(text),
+                  QMessageBox::NoButton, widgets_.window);
+  QPushButton* retry = box.addButton(QStringLiteral("&Retry"), QMessageBox::AcceptRole);
+  QPushButton* close_anyway =
+      box.addButton(QStringLiteral("&Close without saving"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(retry);
+  // Escape, and a close request from the system, end the program as the user asked.
+  box.setEscapeButton(close_anyway);
+  box.exec();
+  return box.clickedButton() == retry;
 }
 
 void QtScreen::ShowAbout() {

@@ -73,6 +73,7 @@ class QtScreen : public Screen {
 
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout() override;
+  bool AskRetrySave(std::u16string_view text) override;
 
  private:
   QListWidget* List(ListControl list) const;

@@ -49,6 +49,9 @@ class MemoryScreen : public Screen {
     dialogs_.emplace_back(text);
   }
   void ShowAbout() override { dialogs_.emplace_back(u"about"); }
+  /// Logs the box; answers Retry as often as SetRetriesAfterFailedSave said, then Close.
+  bool AskRetrySave(std::u16string_view text) override;
+  void SetRetriesAfterFailedSave(int retries) { retries_left_ = retries; }
 
   // What a test or the replay tool inspects.
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
@@ -80,6 +83,7 @@ class MemoryScreen : public Screen {
   std::u16string clipboard_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
+  int retries_left_ = 0;
 };
 
 }  // namespace vantiro

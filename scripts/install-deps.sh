@@ -5,8 +5,8 @@
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
 
-run_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-wayland libgl-dev
-              nlohmann-json3-dev fonts-liberation)
+run_packages=(cmake g++ make qt6-base-dev libasound2-dev qt6-wayland libgl-dev libxcb1-dev
+              pkg-config nlohmann-json3-dev fonts-liberation)
 package_packages=("${run_packages[@]}" dpkg-dev lintian)
 # The benchmarks' keystroke probe uses X DAMAGE and XTEST. The Wayland test runs Weston on
 # Xvfb, taps with xdotool and grabs the screen with ImageMagick. The screen-reader test runs

@@ -9,8 +9,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "app/single_instance_guard.h"
@@ -19,7 +21,26 @@
 namespace vantiro::qt::test {
 namespace {
 
+using Claimed = SingleInstanceGuard::Claimed;
+
 constexpr int kStartWaitMs = 30000;
+
+/// Runs `work` on a thread of its own while this thread's event loop runs (so that a guard
+/// of this thread can answer), and returns its result.
+template <typename Work>
+auto WhileAnswering(Work work) {
+  auto done = std::async(std::launch::async, std::move(work));
+  while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return done.get();
+}
+
+/// The claim of a later start of `program` that finds a running copy, on a thread of its own.
+Claimed ClaimAsLaterStart(const QString& program,
+                          const std::optional<std::filesystem::path>& folder) {
+  return WhileAnswering([program, folder] { return SingleInstanceGuard(program, folder).Claim(); });
+}
 
 }  // namespace
 
@@ -89,42 +110,51 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   QFETCH(bool, second_runs);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   SingleInstanceGuard running(first, std::nullopt);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QVERIFY(running.ServerName().startsWith(root_->path()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(second, std::nullopt);
-  QCOMPARE(later.Claim(), second_runs);
-  if (!second_runs) QVERIFY(raised.wait());
+  if (second_runs) {
+    SingleInstanceGuard later(second, std::nullopt);
+    QCOMPARE(later.Claim(), Claimed::kOnlyCopy);
+  } else {
+    QCOMPARE(ClaimAsLaterStart(second, std::nullopt), Claimed::kRaisedRunningCopy);
+  }
   QCOMPARE(raised.size(), second_runs ? 0 : 1);
 }
 
 void ProgramTest::secondStartHandsOverItsActivationToken_data() {
+  QTest::addColumn<QByteArray>("variable");
   QTest::addColumn<QByteArray>("environment");
   QTest::addColumn<QString>("handed_over");
-  QTest::newRow("no token") << QByteArray() << "";
-  QTest::newRow("desktop's token") << QByteArray("weston-7f3a_9:1") << "weston-7f3a_9:1";
-  QTest::newRow("token with a blank") << QByteArray("two words") << "";
-  QTest::newRow("token with a line break") << QByteArray("one\nraise two") << "";
+  for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const QByteArray name(variable);
+    QTest::addRow("%s: none", variable) << name << QByteArray() << "";
+    QTest::addRow("%s: the desktop's", variable)
+        << name << QByteArray("weston-7f3a_9:1_TIME123") << "weston-7f3a_9:1_TIME123";
+    QTest::addRow("%s: with a blank", variable) << name << QByteArray("two words") << "";
+    QTest::addRow("%s: with a line break", variable)
+        << name << QByteArray("one\nraise two") << "";
+  }
 }
 
 void ProgramTest::secondStartHandsOverItsActivationToken() {
+  QFETCH(QByteArray, variable);
   QFETCH(QByteArray, environment);
   QFETCH(QString, handed_over);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  if (environment.isEmpty()) {
-    qunsetenv("XDG_ACTIVATION_TOKEN");
-  } else {
-    qputenv("XDG_ACTIVATION_TOKEN", environment);
-  }
-  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), std::nullopt);
-  QVERIFY(!later.Claim());
   qunsetenv("XDG_ACTIVATION_TOKEN");
-  QVERIFY(raised.wait());
+  qunsetenv("DESKTOP_STARTUP_ID");
+  if (!environment.isEmpty()) qputenv(variable.constData(), environment);
+  const Claimed claimed = ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  qunsetenv(variable.constData());
+  QCOMPARE(claimed, Claimed::kRaisedRunningCopy);
   QCOMPARE(raised.size(), 1);
-  QCOMPARE(raised.at(0).at(0).toString(), handed_over);
+  const int column = variable == "DESKTOP_STARTUP_ID" ? 1 : 0;
+  QCOMPARE(raised.at(0).at(column).toString(), handed_over);
+  QCOMPARE(raised.at(0).at(1 - column).toString(), QString());
 }
 
 void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone_data() {
@@ -163,14 +193,14 @@ void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone() {
 
   const std::filesystem::path state_path(state.toStdString());
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), state_path);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QCOMPARE(QFileInfo(running.ServerName()).absolutePath(),
            socket_folder == QStringLiteral("run") ? run : state);
   QVERIFY(QFileInfo::exists(running.ServerName()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), state_path);
-  QVERIFY(!later.Claim());
-  QVERIFY(raised.wait());
+  QCOMPARE(ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), state_path),
+           Claimed::kRaisedRunningCopy);
+  QCOMPARE(raised.size(), 1);
 }
 
 void ProgramTest::twoStartsLeaveOneWindow() {
