@@ -52,6 +52,9 @@ int CConverterApp::Run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return 1;
   }
+  // Qt's X11 start-up takes the launch's startup id out of the environment; a later start
+  // hands it over to the running copy.
+  const QByteArray startup_id = qgetenv("DESKTOP_STARTUP_ID");
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
   PrepareApplication(app);
@@ -59,7 +62,7 @@ int CConverterApp::Run(int argc, char** argv) {
   const std::optional<std::filesystem::path> folder = StateFolder();
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
   // Until the claim is decided a signal ends this start at once, as it has nothing to save.
-  switch (guard.Claim()) {
+  switch (guard.Claim(startup_id)) {
     case SingleInstanceGuard::Claimed::kOnlyCopy:
       break;
     case SingleInstanceGuard::Claimed::kRaisedRunningCopy:

@@ -56,11 +56,10 @@ bool IsToken(QByteArrayView token) {
 
 /// "raise", with the activation token and the startup id the desktop gave this start, so the
 /// running copy may use them to come to the front and to end the launcher's busy cursor.
-QByteArray RaiseRequest() {
+QByteArray RaiseRequest(const QByteArray& startup_id) {
   QByteArray request(kRaiseRequest);
   const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
   if (IsToken(token)) request += ' ' + QByteArray(kActivationField) + token;
-  const QByteArray startup_id = qgetenv("DESKTOP_STARTUP_ID");
   if (IsToken(startup_id)) request += ' ' + QByteArray(kStartupField) + startup_id;
   return request + '\n';
 }
@@ -238,7 +237,7 @@ SingleInstanceGuard::Asked SingleInstanceGuard::AskUntilAnswered(const QByteArra
   }
 }
 
-SingleInstanceGuard::Claimed SingleInstanceGuard::Claim() {
+SingleInstanceGuard::Claimed SingleInstanceGuard::Claim(const QByteArray& startup_id) {
   if (!OpenLockFile()) {
     Say(path_.isEmpty() ? "no private folder for the lock of the single running copy "
                           "(XDG_RUNTIME_DIR and the state folder are unusable): this copy "
@@ -248,7 +247,7 @@ SingleInstanceGuard::Claimed SingleInstanceGuard::Claim() {
     return Claimed::kOnlyCopy;
   }
   const qint64 deadline = NowMs() + kAnswerWaitMs;
-  const QByteArray request = RaiseRequest();
+  const QByteArray request = RaiseRequest(startup_id);
   for (;;) {
     if (TakeLock()) {
       owner_ = true;

@@ -38,11 +38,12 @@ class SingleInstanceGuard : public QObject {
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
   /// Takes the lock, or asks the copy that holds it to come to the front, handing over this
-  /// start's activation token (XDG_ACTIVATION_TOKEN) and startup id (DESKTOP_STARTUP_ID).
-  /// Waits two seconds at most: for a copy that is starting or closing, or that does not
-  /// answer, which is then said in one line on stderr. Without a private folder for the lock
-  /// this copy runs unguarded, and says so in one line.
-  Claimed Claim();
+  /// start's activation token (XDG_ACTIVATION_TOKEN) and `startup_id`, the DESKTOP_STARTUP_ID
+  /// the program started with (Qt's X11 start-up takes it out of the environment, so the
+  /// start routine reads it before). Waits two seconds at most: for a copy that is starting
+  /// or closing, or that does not answer, which is then said in one line on stderr. Without
+  /// a private folder for the lock this copy runs unguarded, and says so in one line.
+  Claimed Claim(const QByteArray& startup_id = qgetenv("DESKTOP_STARTUP_ID"));
 
   /// Tells the running copy, if there is one, that the rates file was replaced on disk, so it
   /// takes the new rates up. Needs no claim; waits a bounded time. True when a running copy
