@@ -347,10 +347,12 @@ Written WriteThroughTemporary(const std::filesystem::path& path,
   return Written::kDone;
 }
 
-}  // namespace
+// How long a save waits for the folder's shared lock, in milliseconds.
+constexpr int kSaveTries = 1000;
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* why) {
+// The atomic write without the lock, which the caller holds (or could not take in time).
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string* why) {
   // The new file replaces a regular file or a link (the link itself, never what it points
   // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
   struct stat entry {};
@@ -358,8 +360,6 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
     if (why != nullptr) *why = KindOf(entry.st_mode);
     return false;
   }
-  constexpr int kSaveTries = 1000;
-  const FolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
   constexpr int kWrites = 3;
   for (int attempt = 1;; ++attempt) {
     switch (WriteThroughTemporary(path, bytes, why)) {
@@ -373,6 +373,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         break;
     }
   }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* why) {
+  const FolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
+  return ReplaceFile(path, bytes, why);
 }
 
 std::optional<std::filesystem::path> UserStateFolder() {
@@ -470,7 +478,7 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
   NotSaved failure{*folder_ / name, {}};
   if (kept) {
     failure.why = "it could not be read at the start and is kept as it is";
-  } else if (WriteFileAtomically(failure.path, bytes, &failure.why)) {
+  } else if (ReplaceFile(failure.path, bytes, &failure.why)) {
     return std::nullopt;
   }
   ReportNotSaved(failure.path, failure.why);
@@ -478,6 +486,9 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterState& state) const {
+  // One wait for the lock for both files.
+  const std::optional<FolderLock> saving =
+      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
   std::vector<NotSaved> failures;
   if (auto failure = Save(kStateFileName, EncodeStateFile(state), state_file_kept_)) {
     failures.push_back(std::move(*failure));
@@ -489,6 +500,8 @@ std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterStat
 }
 
 bool StateFiles::SaveRatesFile(const ConverterState& state) const {
+  const std::optional<FolderLock> saving =
+      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
   return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
 }
 
