@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/about_dlg.h"
 #include "app/keypad_view.h"
@@ -205,7 +207,17 @@ void QtScreen::ShowKeyImage(int key, bool visible) {
 }
 
 std::u16string QtScreen::ClipboardText() const {
-  return ToU16String(QGuiApplication::clipboard()->text());
+  // On X11 every request to the clipboard's owner waits up to five seconds (fixed in Qt's
+  // X11 plugin), and a list of formats that did not come is asked for again on each look:
+  // QClipboard::text() looked three times. The formats are asked for once here, and the text
+  // only when the owner offers it, so an owner that never answers holds the window once.
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  if (offered == nullptr) return {};
+  const QStringList formats = offered->formats();
+  const bool has_text = std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+    return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+  });
+  return has_text ? ToU16String(offered->text()) : std::u16string();
 }
 
 void QtScreen::SetClipboardText(std::u16string_view text) {
