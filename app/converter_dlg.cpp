@@ -13,8 +13,8 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
-#include <QValidator>
 #include <QToolButton>
+#include <QValidator>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -47,9 +47,8 @@ class EntryCapValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& position) const override {
-    const auto length = static_cast<qsizetype>(EntryCapLength(
-        std::u16string_view(reinterpret_cast<const char16_t*>(input.utf16()),
-                            static_cast<std::size_t>(input.size()))));
+    const auto length = static_cast<qsizetype>(EntryCapLength(std::u16string_view(
+        reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size()))));
     if (length < input.size()) {
       input.truncate(length);
       position = std::min(position, static_cast<int>(length));

@@ -74,7 +74,7 @@ bool IsPrivateFolder(const QByteArray& folder) {
 
 /// The private folder that holds the lock and the socket, as bytes; empty when there is none.
 QByteArray GuardFolder(const std::optional<std::filesystem::path>& private_folder) {
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (runtime.startsWith('/') && IsPrivateFolder(runtime)) return runtime;
   if (private_folder) {
     QByteArray state = QByteArray::fromStdString(private_folder->string());
@@ -86,8 +86,7 @@ QByteArray GuardFolder(const std::optional<std::filesystem::path>& private_folde
 QByteArray GuardName(const QString& program) {
   const QByteArray key = QByteArray::number(static_cast<qulonglong>(::getuid())) + '\n' +
                          QDir::cleanPath(QFileInfo(program).absoluteFilePath()).toUtf8();
-  return "vantiro-" +
-         QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
+  return "vantiro-" + QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
 }
 
 bool FillAddress(const QByteArray& path, sockaddr_un& address) {
@@ -100,9 +99,7 @@ bool FillAddress(const QByteArray& path, sockaddr_un& address) {
   return true;
 }
 
-int NewSocket() {
-  return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-}
+int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
 /// Waits for `events` on `fd` until `deadline_ms`; false on a timeout. A signal does not end
 /// the wait early, nor make it longer.
@@ -126,7 +123,8 @@ void Say(const char* line) {
 SingleInstanceGuard::SingleInstanceGuard(const QString& program,
                                          const std::optional<std::filesystem::path>& private_folder,
                                          QObject* parent)
-    : QObject(parent), path_(GuardPath(program, private_folder)),
+    : QObject(parent),
+      path_(GuardPath(program, private_folder)),
       name_(QString::fromLocal8Bit(path_)) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() {
@@ -147,9 +145,7 @@ QByteArray SingleInstanceGuard::GuardPath(
   return folder + '/' + GuardName(program);
 }
 
-QByteArray SingleInstanceGuard::FileName() const {
-  return path_.mid(path_.lastIndexOf('/') + 1);
-}
+QByteArray SingleInstanceGuard::FileName() const { return path_.mid(path_.lastIndexOf('/') + 1); }
 
 QByteArray SingleInstanceGuard::SocketAddressPath() const {
   sockaddr_un address{};
@@ -318,8 +314,8 @@ void SingleInstanceGuard::onConnectionPending() {
       return;  // no more pending connections (EAGAIN), or an error to ignore
     }
     if (clients_.size() == kMaxClients) Drop(clients_.begin());
-    clients_.push_back({fd, new QSocketNotifier(fd, QSocketNotifier::Read, this), {},
-                        NowMs() + kClientWaitMs});
+    clients_.push_back(
+        {fd, new QSocketNotifier(fd, QSocketNotifier::Read, this), {}, NowMs() + kClientWaitMs});
     Client* client = &clients_.back();
     connect(client->notifier, &QSocketNotifier::activated, this,
             [this, client] { OnClientReadable(client); });
@@ -332,9 +328,8 @@ void SingleInstanceGuard::OnClientReadable(Client* client) {
                                   [client](const Client& c) { return &c == client; });
   if (found == clients_.end()) return;
   char buffer[kMaxRequest];
-  const ssize_t got = ::recv(client->fd, buffer,
-                             static_cast<size_t>(kMaxRequest - client->received.size()),
-                             MSG_DONTWAIT);
+  const ssize_t got = ::recv(
+      client->fd, buffer, static_cast<size_t>(kMaxRequest - client->received.size()), MSG_DONTWAIT);
   if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (got <= 0) return Drop(found);
   client->received.append(buffer, got);

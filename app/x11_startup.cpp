@@ -17,8 +17,7 @@ struct FreeReply {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
       nullptr));
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -66,8 +65,8 @@ void CompleteX11Startup(QWidget& window, const QByteArray& startup_id) {
       xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
   if (!geometry) return;
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_STARTUP_ID"),
-                      Atom(connection, "UTF8_STRING"), 8,
-                      static_cast<uint32_t>(startup_id.size()), startup_id.constData());
+                      Atom(connection, "UTF8_STRING"), 8, static_cast<uint32_t>(startup_id.size()),
+                      startup_id.constData());
   SendStartupMessage(connection, geometry->root, id, "remove: ID=" + Escaped(startup_id));
   xcb_flush(connection);
 }

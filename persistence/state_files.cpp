@@ -143,7 +143,8 @@ ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
 // Why `folder` cannot hold the state files, or nothing when it is a folder (or a link to one).
 std::string FolderProblem(const std::filesystem::path& folder) {
   struct stat entry {};
-  if (::stat(folder.c_str(), &entry) != 0) return std::string("state folder: ") + std::strerror(errno);
+  if (::stat(folder.c_str(), &entry) != 0)
+    return std::string("state folder: ") + std::strerror(errno);
   if (!S_ISDIR(entry.st_mode)) return "state folder: not a folder";
   return {};
 }

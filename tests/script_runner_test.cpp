@@ -3,7 +3,6 @@
 #include "tools/script/script_runner.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,8 +70,8 @@ TEST(ScriptRunnerTest, ErrorLinesShowAShortHarmlessExcerpt) {
        "\x1b]0;owned\x07\rx\0y\xc2\x9b"
        "2J\\"s,
        unknown(R"(\x1b]0;owned\x07\x0dx\x00y\xc2\x9b2J\x5c)")},
-      {"controls of bidirectional text are escaped",
-       "a\u202eb\u2066c\u200f\u061c", unknown(R"(a\xe2\x80\xaeb\xe2\x81\xa6c\xe2\x80\x8f\xd8\x9c)")},
+      {"controls of bidirectional text are escaped", "a\u202eb\u2066c\u200f\u061c",
+       unknown(R"(a\xe2\x80\xaeb\xe2\x81\xa6c\xe2\x80\x8f\xd8\x9c)")},
       {"other characters are kept, and counted as characters",
        std::string(79, 'a').append("\xc3\xa9\xc3\xa9"),
        unknown(std::string(79, 'a').append("\xc3\xa9..."))},
@@ -150,8 +149,8 @@ TEST(ScriptRunnerTest, StatusTellsOfOutputInputAndSaveThatFailed) {
        "vantiro-script: standard output is closed\n"},
       {"input a folder", tool + " <" + dir, 1, "vantiro-script: the input could not be read\n"},
       {"state file a folder at the close",
-       "mkdir " + dir + "/s " + dir + "/s/VTdat && printf 'close\\n' | " + tool +
-           " --state-dir " + dir + "/s >/dev/null",
+       "mkdir " + dir + "/s " + dir + "/s/VTdat && printf 'close\\n' | " + tool + " --state-dir " +
+           dir + "/s >/dev/null",
        1,
        "vantiro-script: " + dir + "/s/VTdat not read (a folder): starting from the defaults\n" +
            "vantiro-script: " + dir + "/s/VTdat not saved (a folder)\n"},

@@ -1,30 +1,28 @@
 // The `vantiro` program as a whole: one running copy, the state saved on every close request
 // that comes as a signal, and the message without a display.
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <chrono>
-#include <csignal>
-#include <filesystem>
-#include <future>
-#include <memory>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "app/converter_app.h"
@@ -99,7 +97,8 @@ qint64 EventLatencyMs() {
   clock.start();
   bool ran = false;
   QTimer::singleShot(0, qApp, [&ran] { ran = true; });
-  while (!ran) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  while (!ran)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   return clock.elapsed();
 }
 
@@ -206,8 +205,7 @@ void ProgramTest::secondStartHandsOverItsActivationToken_data() {
     QTest::addRow("%s: the desktop's", variable)
         << name << QByteArray("weston-7f3a_9:1_TIME123") << "weston-7f3a_9:1_TIME123";
     QTest::addRow("%s: with a blank", variable) << name << QByteArray("two words") << "";
-    QTest::addRow("%s: with a line break", variable)
-        << name << QByteArray("one\nraise two") << "";
+    QTest::addRow("%s: with a line break", variable) << name << QByteArray("one\nraise two") << "";
   }
 }
 
@@ -313,19 +311,26 @@ void ProgramTest::onlyWellFormedRequestsAct_data() {
   QTest::addColumn<bool>("rates");
   QTest::addColumn<QString>("token");
   QTest::addColumn<QString>("startup_id");
-  QTest::newRow("nothing") << QByteArray() << false << false << "" << "";
-  QTest::newRow("raise without its line end") << QByteArray("raise") << false << false << "" << "";
-  QTest::newRow("binary") << QByteArray("\x00\xff\x1b[2J\n", 7) << false << false << "" << "";
-  QTest::newRow("raise") << QByteArray("raise\n") << true << false << "" << "";
+  QTest::newRow("nothing") << QByteArray() << false << false << ""
+                           << "";
+  QTest::newRow("raise without its line end") << QByteArray("raise") << false << false << ""
+                                              << "";
+  QTest::newRow("binary") << QByteArray("\x00\xff\x1b[2J\n", 7) << false << false << ""
+                          << "";
+  QTest::newRow("raise") << QByteArray("raise\n") << true << false << ""
+                         << "";
   QTest::newRow("raise with both tokens")
       << QByteArray("raise activation=w-1 startup=k-2_TIME9\n") << true << false << "w-1"
       << "k-2_TIME9";
   QTest::newRow("raise with a token twice")
-      << QByteArray("raise activation=a activation=b\n") << false << false << "" << "";
-  QTest::newRow("raise with a word of its own") << QByteArray("raise now\n") << false << false
-                                                << "" << "";
-  QTest::newRow("rates changed") << QByteArray("rates-changed\n") << false << true << "" << "";
-  QTest::newRow("10 MB") << QByteArray(10 << 20, 'r') << false << false << "" << "";
+      << QByteArray("raise activation=a activation=b\n") << false << false << ""
+      << "";
+  QTest::newRow("raise with a word of its own") << QByteArray("raise now\n") << false << false << ""
+                                                << "";
+  QTest::newRow("rates changed") << QByteArray("rates-changed\n") << false << true << ""
+                                 << "";
+  QTest::newRow("10 MB") << QByteArray(10 << 20, 'r') << false << false << ""
+                         << "";
 }
 
 void ProgramTest::onlyWellFormedRequestsAct() {
@@ -392,7 +397,8 @@ void ProgramTest::guardHoldsWithALongPathAndNoRuntimeFolder() {
 
 void ProgramTest::guardHoldsWithSomethingInTheSocketsPlace() {
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
-  const QString name = SingleInstanceGuard::ServerName(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  const QString name =
+      SingleInstanceGuard::ServerName(QStringLiteral("/opt/a/vantiro"), std::nullopt);
   QVERIFY(QDir().mkdir(name));
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
   QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
@@ -405,8 +411,9 @@ void ProgramTest::guardHoldsWithSomethingInTheSocketsPlace() {
 void ProgramTest::ratesChangeReachesTheRunningCopy() {
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   const auto tell = [] {
-    return WhileAnswering(
-        [] { return SingleInstanceGuard(QStringLiteral("/opt/a/vantiro"), std::nullopt).TellRatesChanged(); });
+    return WhileAnswering([] {
+      return SingleInstanceGuard(QStringLiteral("/opt/a/vantiro"), std::nullopt).TellRatesChanged();
+    });
   };
   QVERIFY(!tell());  // nobody runs
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
