@@ -368,7 +368,9 @@ bool SingleInstanceGuard::Answer(const QByteArray& line) {
 }
 
 void SingleInstanceGuard::Drop(std::list<Client>::iterator client) {
-  delete client->notifier;
+  // The notifier may be the one whose signal runs now: it goes once that has returned.
+  client->notifier->setEnabled(false);
+  client->notifier->deleteLater();
   ::close(client->fd);
   clients_.erase(client);
 }

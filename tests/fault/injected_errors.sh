@@ -26,11 +26,17 @@ unchanged() {
 
 no_temporaries() { [ -z "$(find "$work/state" -name '.VT*')" ]; }
 
-# The position of the first openat call that creates the temporary file of VTdat.
-create_call() {
+# A save at the close, traced: each call shows the paths of its descriptors (-y).
+trace_save() {
   printf 'category 7\nclose\n' |
-    strace -f -qq -o "$work/calls" -e trace=openat "$tool" --state-dir "$work/state" >/dev/null
-  grep -c '' <(sed -n '1,/\.VTdat\..*O_EXCL/p' "$work/calls")
+    strace -f -qq -y -o "$work/calls" -e trace=openat,fchmod,write,fsync,rename \
+      "$tool" --state-dir "$work/state" >/dev/null
+}
+
+# The position, among the calls of SYSCALL in the traced save, of the first one on the
+# temporary file of VTdat (other calls of the same kind, the sanitizers' own for one, count).
+call_index() {
+  grep -E "^[0-9]+ +$1\(" "$work/calls" | grep -n -m1 '\.VTdat\.' | cut -d: -f1
 }
 
 # save_case NAME SYSCALL WHEN ERROR STEP MESSAGE
@@ -51,15 +57,18 @@ save_case() {
 }
 
 prepare
-create=$(create_call)
-prepare
+trace_save
+declare -A index
+for syscall in openat fchmod write fsync rename; do
+  index[$syscall]=$(call_index "$syscall")
+  [ -n "${index[$syscall]}" ] || fail "no $syscall call on the temporary file"
+done
 for error in ENOSPC EIO EACCES; do
   message=$(python3 -c "import errno, os; print(os.strerror(errno.$error))")
-  save_case "create $error" openat "$create" "$error" create "$message"
-  save_case "fchmod $error" fchmod 1 "$error" fchmod "$message"
-  save_case "write $error" write 1 "$error" write "$message"
-  save_case "fsync $error" fsync 1 "$error" fsync "$message"
-  save_case "rename $error" rename 1 "$error" rename "$message"
+  save_case "create $error" openat "${index[openat]}" "$error" create "$message"
+  for step in fchmod write fsync rename; do
+    save_case "$step $error" "$step" "${index[$step]}" "$error" "$step" "$message"
+  done
 done
 
 # A read error at the start: the file is not read, the defaults show, the close keeps it.

@@ -59,10 +59,13 @@ int main() {
       message.append(data, length);
       if (length < 20) {
         std::printf("%s\n", message.c_str());
+        std::fflush(stdout);
+        xcb_disconnect(connection);
         return 0;
       }
     }
-    if (xcb_connection_has_error(connection) != 0) return 2;
+    if (xcb_connection_has_error(connection) != 0) break;
   }
+  xcb_disconnect(connection);
   return 1;
 }
