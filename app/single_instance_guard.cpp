@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace vantiro::qt {
@@ -129,6 +130,9 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& program,
 
 SingleInstanceGuard::~SingleInstanceGuard() {
   stopAnswering();
+  // Removed while it is still locked: a later copy that opened it before finds, once it has
+  // the lock, that the file is no longer the one at its name, and opens that one anew.
+  if (owner_) ::unlinkat(folder_fd_, LockName().constData(), 0);
   if (lock_fd_ >= 0) ::close(lock_fd_);  // which also ends the lock
   if (folder_fd_ >= 0) ::close(folder_fd_);
 }
@@ -147,6 +151,8 @@ QByteArray SingleInstanceGuard::GuardPath(
 
 QByteArray SingleInstanceGuard::FileName() const { return path_.mid(path_.lastIndexOf('/') + 1); }
 
+QByteArray SingleInstanceGuard::LockName() const { return FileName() + ".lock"; }
+
 QByteArray SingleInstanceGuard::SocketAddressPath() const {
   sockaddr_un address{};
   if (static_cast<size_t>(path_.size()) < sizeof(address.sun_path)) return path_;
@@ -164,17 +170,30 @@ bool SingleInstanceGuard::OpenLockFile() {
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   }
   if (folder_fd_ < 0) return false;
-  const QByteArray lock_name = FileName() + ".lock";
-  // The lock file stays: removing it would let two copies lock two different files.
-  lock_fd_ = ::openat(folder_fd_, lock_name.constData(),
+  lock_fd_ = ::openat(folder_fd_, LockName().constData(),
                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
   return lock_fd_ >= 0;
 }
 
-bool SingleInstanceGuard::TakeLock() {
+bool SingleInstanceGuard::LockFileIsCurrent() const {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(lock_fd_, &open_file) == 0 &&
+         ::fstatat(folder_fd_, LockName().constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open_file.st_ino == named.st_ino && open_file.st_dev == named.st_dev;
+}
+
+int SingleInstanceGuard::Lock(int operation) {
   for (;;) {
-    if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EINTR) return false;
+    if (!OpenLockFile()) return errno != 0 ? errno : ENOENT;
+    if (::flock(lock_fd_, operation | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (LockFileIsCurrent()) return 0;
+    // The copy that held it ended and removed it meanwhile: this lock guards nothing.
+    ::close(lock_fd_);
+    lock_fd_ = -1;
   }
 }
 
@@ -224,8 +243,8 @@ SingleInstanceGuard::Asked SingleInstanceGuard::AskUntilAnswered(const QByteArra
     if (asked != Asked::kNobodyListening) return asked;
     // Nobody listens: no copy runs (the lock is free), or the one that holds the lock is
     // starting or closing.
-    if (!OpenLockFile() || ::flock(lock_fd_, LOCK_SH | LOCK_NB) == 0) {
-      if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_UN);
+    if (const int error = Lock(LOCK_SH); error != EWOULDBLOCK) {
+      if (error == 0) ::flock(lock_fd_, LOCK_UN);
       return asked;
     }
     if (NowMs() >= deadline) return Asked::kNoAnswer;
@@ -245,9 +264,17 @@ SingleInstanceGuard::Claimed SingleInstanceGuard::Claim(const QByteArray& startu
   const qint64 deadline = NowMs() + kAnswerWaitMs;
   const QByteArray request = RaiseRequest(startup_id);
   for (;;) {
-    if (TakeLock()) {
+    const int error = Lock(LOCK_EX);
+    if (error == 0) {
       owner_ = true;
       Listen();
+      return Claimed::kOnlyCopy;
+    }
+    // Some network file systems have no such locks.
+    if (error != EWOULDBLOCK) {
+      Say(("the lock of the single running copy cannot be taken (" +
+           std::string(std::strerror(error)) + "): this copy runs without it")
+              .c_str());
       return Claimed::kOnlyCopy;
     }
     const Asked asked = Ask(request, deadline);

@@ -2,7 +2,8 @@
 // file in a folder private to the user for its whole life (the kernel drops it when the
 // process ends, however it ends), so which copy runs is decided by the lock alone. It also
 // listens on a Unix-domain socket beside the lock file; a later copy connects, sends one
-// request line ("raise ..." or "rates-changed") and waits a bounded time for "ok".
+// request line ("raise ..." or "rates-changed") and waits a bounded time for "ok". The copy
+// removes both files as it ends.
 #pragma once
 
 #include <QByteArray>
@@ -83,9 +84,14 @@ class SingleInstanceGuard : public QObject {
   };
   enum class Asked { kAnswered, kNobodyListening, kNoAnswer };
 
-  /// Opens the folder and the lock file; false when there is no private folder.
+  /// Opens the folder and the lock file (made when missing); false when there is no private
+  /// folder or the file cannot be opened.
   bool OpenLockFile();
-  bool TakeLock();
+  /// Whether the open lock file is still the one at its name.
+  bool LockFileIsCurrent() const;
+  /// Locks the lock file at its name (LOCK_EX or LOCK_SH) without waiting: 0 when locked,
+  /// else the error (EWOULDBLOCK: another copy holds it).
+  int Lock(int operation);
   /// Sends `request` to the copy that listens; gives up at `deadline_ms` (monotonic clock).
   Asked Ask(const QByteArray& request, qint64 deadline_ms) const;
   /// Sends `request` until a copy answers or none holds the lock, for two seconds at most.
@@ -98,8 +104,9 @@ class SingleInstanceGuard : public QObject {
   /// The socket's path as the system calls take it: the path itself, or a short path
   /// through this process's descriptor of the folder when the path is too long.
   QByteArray SocketAddressPath() const;
-  /// The socket's file name, without its folder.
+  /// The socket's file name, without its folder, and the lock file's.
   QByteArray FileName() const;
+  QByteArray LockName() const;
   static QByteArray GuardPath(const QString& program,
                               const std::optional<std::filesystem::path>& private_folder);
 

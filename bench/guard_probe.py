@@ -52,16 +52,22 @@ class Folders:
 
 
 def races(rounds, starts):
-    for stale in (False, True):
+    for before in ("no stale socket", "stale socket", "a copy closing as they start"):
         copies = {}
         for _ in range(rounds):
             folders = Folders()
-            if stale:
-                killed = folders.start()
-                folders.wait_for_window(killed)
-                killed.kill()
-                killed.wait()
+            earlier = None
+            if before != "no stale socket":
+                earlier = folders.start()
+                folders.wait_for_window(earlier)
+                if before == "stale socket":
+                    earlier.kill()
+                    earlier.wait()
+                else:
+                    earlier.send_signal(signal.SIGTERM)
             programs = [folders.start() for _ in range(starts)]
+            if earlier is not None:
+                earlier.wait()
             # Every start that is not the running copy ends within seconds.
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline:
@@ -77,8 +83,7 @@ def races(rounds, starts):
                 p.wait()
             folders.remove()
         print("races: %d rounds of %d simultaneous starts, %s: rounds by running copies %s"
-              % (rounds, starts, "stale socket" if stale else "no stale socket",
-                 dict(sorted(copies.items()))))
+              % (rounds, starts, before, dict(sorted(copies.items()))))
 
 
 def stopped():

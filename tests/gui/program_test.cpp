@@ -636,7 +636,8 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
   QCOMPARE(program.exitCode(), 0);
   QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
-  QCOMPARE(run.entryList(QDir::System), QStringList{});
+  // Neither the socket nor the lock file is left.
+  QCOMPARE(run.entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void ProgramTest::withoutDisplaySaysSoAndEnds() {
