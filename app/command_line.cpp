@@ -7,6 +7,7 @@
 
 #include "app/converter_app.h"
 #include "app/rates_update.h"
+#include "app/single_instance_guard.h"
 #include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
@@ -70,6 +71,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
       return read;
     }
     read.exit_status = RunRatesHelperInForeground(*folder, read.rates_source);
+    // A running window takes the new rates up at once, so its close keeps them.
+    if (read.exit_status == 0) {
+      SingleInstanceGuard(QCoreApplication::applicationFilePath(), folder).TellRatesChanged();
+    }
   }
   return read;
 }

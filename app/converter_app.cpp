@@ -1,9 +1,6 @@
 #include "app/converter_app.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDevice>
-#include <QStandardPaths>
 #include <cstdio>
 #include <string>
 
@@ -17,19 +14,7 @@
 
 namespace vantiro::qt {
 
-std::optional<std::filesystem::path> StateFolder() {
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (base.isEmpty()) return std::nullopt;
-  const QString folder = QDir(base).filePath(QStringLiteral("vantiro"));
-  if (!QDir(folder).exists()) {
-    if (!QDir().mkpath(base)) return std::nullopt;
-    if (!QDir().mkdir(folder,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-      return std::nullopt;
-    }
-  }
-  return std::filesystem::path(QDir(folder).absolutePath().toStdString());
-}
+std::optional<std::filesystem::path> StateFolder() { return UserStateFolder(); }
 
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("vantiro"));
@@ -43,6 +28,11 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                      const TerminationWatcher& watcher, CConverterDlg& window) {
   QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
                    &CConverterDlg::bringToFront);
+  QObject::connect(&guard, &SingleInstanceGuard::ratesChanged, &window,
+                   &CConverterDlg::takeUpRatesFromDisk);
+  // The lock stays until the state is saved; later starts wait for it.
+  QObject::connect(&window, &CConverterDlg::stateSaved, &guard,
+                   &SingleInstanceGuard::stopAnswering);
   QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &window,
                    &CConverterDlg::requestClose);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
@@ -57,23 +47,34 @@ int CConverterApp::Run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", display.problem()->c_str());
     return 1;
   }
+  // Qt's X11 start-up takes the launch's startup id out of the environment; a later start
+  // hands it over to the running copy.
+  const QByteArray startup_id = qgetenv("DESKTOP_STARTUP_ID");
   IgnoreDesktopSettings();
   QApplication app(argc, argv);
   display.Close();  // Qt has a connection of its own now
   PrepareApplication(app);
 
+  const std::optional<std::filesystem::path> folder = StateFolder();
+  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
+  // Until the claim is decided a signal ends this start at once, as it has nothing to save.
+  switch (guard.Claim(startup_id)) {
+    case SingleInstanceGuard::Claimed::kOnlyCopy:
+      break;
+    case SingleInstanceGuard::Claimed::kRaisedRunningCopy:
+      return 0;  // the running copy comes to the front instead
+    case SingleInstanceGuard::Claimed::kRunningCopyNotAnswering:
+      return 1;
+  }
   // Watched from here on, so that a close request during the start is not lost: it is
   // taken up as soon as the window runs.
   TerminationWatcher watcher;
-  const std::optional<std::filesystem::path> folder = StateFolder();
-  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
-  if (!guard.Claim()) return 0;  // the running copy comes to the front instead
 
   CConverterDlg window{StateFiles(folder)};
   window.SetRatesSource(command_line.rates_source);
   ConnectRequests(app, guard, watcher, window);
   window.Run();
-  return 0;
+  return window.saved() ? 0 : 1;
 }
 
 }  // namespace vantiro::qt

@@ -10,8 +10,7 @@ class QApplication;
 
 namespace vantiro::qt {
 
-/// The folder of the state files, "<XDG data home>/vantiro", created private to the user
-/// (mode 0700) when missing; nothing when it cannot be created.
+/// The folder of the state files, "<XDG data home>/vantiro" (vantiro::UserStateFolder).
 std::optional<std::filesystem::path> StateFolder();
 
 class CConverterDlg;

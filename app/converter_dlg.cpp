@@ -14,7 +14,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QValidator>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -24,6 +26,7 @@
 #include "app/menu_strip.h"
 #include "app/pictures.h"
 #include "app/widgets.h"
+#include "app/x11_startup.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt {
@@ -37,6 +40,22 @@ constexpr QRect kFromCaptionRect(4, 116, 116, 21);
 constexpr QRect kToCaptionRect(123, 116, 112, 21);
 constexpr QRect kInputRect(4, 131, 116, 21);
 constexpr QRect kResultRect(123, 131, 116, 21);
+
+/// Keeps the input within the entry cap without a surrogate pair cut in two, however its text
+/// comes in: typed, pasted by the field itself or set by the program.
+class EntryCapValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override {
+    const auto length = static_cast<qsizetype>(EntryCapLength(std::u16string_view(
+        reinterpret_cast<const char16_t*>(input.utf16()), static_cast<std::size_t>(input.size()))));
+    if (length < input.size()) {
+      input.truncate(length);
+      position = std::min(position, static_cast<int>(length));
+    }
+    return Acceptable;
+  }
+};
 
 QString KeyPictureName(int number) { return QStringLiteral("key_%1").arg(number); }
 
@@ -193,6 +212,7 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
 
   w.input = CreateField(this, kInputRect, false);
   w.input->setMaxLength(static_cast<int>(kInputMaxLength));
+  w.input->setValidator(new EntryCapValidator(w.input));
   w.result = CreateField(this, kResultRect, true);
   ShowBackground(w);
 
@@ -279,7 +299,8 @@ QAction* CConverterDlg::CommandAction(int command) const {
 int CConverterDlg::Run() {
   logic_.Initialise();
   const int result = exec();
-  logic_.End(result);
+  saved_ = logic_.End(result);
+  emit stateSaved();
   return result;
 }
 
@@ -296,7 +317,7 @@ void CConverterDlg::LoadDeferredResources() {
   sounds_.Preload();
 }
 
-void CConverterDlg::bringToFront(const QString& activation_token) {
+void CConverterDlg::bringToFront(const QString& activation_token, const QString& startup_id) {
   if (isMinimized()) showNormal();
   raise();
   // A box the window shows comes forward over it and takes the activation.
@@ -311,6 +332,7 @@ void CConverterDlg::bringToFront(const QString& activation_token) {
   const bool hand_over = !activation_token.isEmpty() &&
                          QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
   if (hand_over) qputenv("XDG_ACTIVATION_TOKEN", activation_token.toLatin1());
+  if (!startup_id.isEmpty()) CompleteX11Startup(*target, startup_id.toLatin1());
   target->activateWindow();
   if (hand_over) qunsetenv("XDG_ACTIVATION_TOKEN");
 }

@@ -32,8 +32,11 @@ class CConverterDlg : public QDialog {
   ~CConverterDlg() override;
 
   /// Initialises the dialog, shows the window modally until it ends, saves the state for
-  /// an OK or a cancel and returns the result (vantiro::kResultOk or kResultCancel).
+  /// an OK or a cancel (asking what to do when that fails) and returns the result
+  /// (vantiro::kResultOk or kResultCancel).
   int Run();
+  /// False when the state was to be saved at the end and the user closed without it.
+  bool saved() const { return saved_; }
   /// Initialises the dialog and shows the window without a modal loop of its own.
   void Start();
 
@@ -52,8 +55,10 @@ class CConverterDlg : public QDialog {
  public slots:
   /// Brings the window (and a box it shows) to the front; a second start asks for this. On
   /// Wayland the compositor lets a window come forward with an activation token handed over
-  /// from the start that asked.
-  void bringToFront(const QString& activation_token = QString());
+  /// from the start that asked; on X11 the start's startup id ends the launcher's busy
+  /// cursor and tells the window manager which launch asked.
+  void bringToFront(const QString& activation_token = QString(),
+                    const QString& startup_id = QString());
   /// A close request from the system: closes open menus and boxes, then the window.
   void requestClose();
   void accept() override;
@@ -62,6 +67,10 @@ class CConverterDlg : public QDialog {
   /// window shows them at once and saves them, not its old ones, when it closes. Rates the
   /// update did not carry stay as the window has them, with any edit not yet saved.
   void takeUpRatesFromDisk();
+
+ signals:
+  /// Run has saved the state (or the user closed without it): nothing of it is left to do.
+  void stateSaved();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -107,6 +116,7 @@ class CConverterDlg : public QDialog {
   qreal background_ratio_ = 0.0;
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
+  bool saved_ = true;
   QActionGroup* commands_;
   std::map<int, QAction*> command_actions_;
   ConverterWidgets widgets_;

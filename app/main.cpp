@@ -1,3 +1,7 @@
 #include "app/converter_app.h"
+#include "core/standard_streams.h"
 
-int main(int argc, char** argv) { return vantiro::qt::CConverterApp::Run(argc, argv); }
+int main(int argc, char** argv) {
+  vantiro::ProtectStandardStreams();
+  return vantiro::qt::CConverterApp::Run(argc, argv);
+}

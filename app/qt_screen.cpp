@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <utility>
 
 #include "app/about_dlg.h"
@@ -209,7 +212,17 @@ void QtScreen::ShowKeyImage(int key, bool visible) {
 }
 
 std::u16string QtScreen::ClipboardText() const {
-  return ToU16String(QGuiApplication::clipboard()->text());
+  // On X11 every request to the clipboard's owner waits up to five seconds (fixed in Qt's
+  // X11 plugin), and a list of formats that did not come is asked for again on each look:
+  // QClipboard::text() looked three times. The formats are asked for once here, and the text
+  // only when the owner offers it, so an owner that never answers holds the window once.
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  if (offered == nullptr) return {};
+  const QStringList formats = offered->formats();
+  const bool has_text = std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+    return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+  });
+  return has_text ? ToU16String(offered->text()) : std::u16string();
 }
 
 void QtScreen::SetClipboardText(std::u16string_view text) {
@@ -224,6 +237,20 @@ void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view capt
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();
+}
+
+bool QtScreen::AskRetrySave(std::u16string_view text) {
+  // The window has closed already: the box stands alone, over the place the window had.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantiro"), ToQString(text),
+                  QMessageBox::NoButton, widgets_.window);
+  QPushButton* retry = box.addButton(QStringLiteral("&Retry"), QMessageBox::AcceptRole);
+  QPushButton* close_anyway =
+      box.addButton(QStringLiteral("&Close without saving"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(retry);
+  // Escape, and a close request from the system, end the program as the user asked.
+  box.setEscapeButton(close_anyway);
+  box.exec();
+  return box.clickedButton() == retry;
 }
 
 void QtScreen::ShowAbout(std::u16string_view rates_in_use) {

@@ -82,6 +82,7 @@ class QtScreen : public Screen {
   void ShowAbout(std::u16string_view rates_in_use) override;
   std::u16string UpdateRates() override;
   void ShowRatesInUse(std::u16string_view text) override;
+  bool AskRetrySave(std::u16string_view text) override;
 
  private:
   QListWidget* List(ListControl list) const;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   const std::optional<std::filesystem::path> folder = StateFolder();
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
-  if (!guard.Claim()) {
+  if (guard.Claim() != SingleInstanceGuard::Claimed::kOnlyCopy) {
     std::fprintf(stderr, "vantiro_startup_probe: another copy is running\n");
     return 1;
   }

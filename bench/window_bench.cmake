@@ -9,6 +9,8 @@
 #   vantiro_keystroke_pixels
 #                          on an X display: key press to the result's new pixels (X DAMAGE), in
 #                          the real window or in a bare window with two fields
+#   vantiro_silent_clipboard_owner
+#                          an X clipboard owner that never answers (bench/clipboard_probe.py)
 # bench/startup_compare.sh runs them in alternating pairs.
 if(VANTIRO_BUILD_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
@@ -35,7 +37,13 @@ if(VANTIRO_BUILD_APP)
   target_link_libraries(vantiro_keystroke_pixels PRIVATE vantiro_qt Qt6::Test PkgConfig::vantiro_xcb
                         vantiro_warnings)
 
+  # A clipboard owner that never answers, for bench/clipboard_probe.py.
+  add_executable(vantiro_silent_clipboard_owner ${CMAKE_CURRENT_LIST_DIR}/silent_clipboard_owner.cpp)
+  target_compile_features(vantiro_silent_clipboard_owner PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_silent_clipboard_owner PRIVATE PkgConfig::vantiro_xcb
+                        vantiro_warnings)
+
   set_target_properties(vantiro_window_bench vantiro_startup_probe vantiro_minimal_window
-                        vantiro_keystroke_pixels
+                        vantiro_keystroke_pixels vantiro_silent_clipboard_owner
                         PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()

@@ -32,16 +32,25 @@ void MemoryScreen::Select(ListControl list, int row) {
 
 void MemoryScreen::SetTexts(const ScreenTexts& texts) {
   texts_ = texts;
-  if (texts_.input.size() > kInputMaxLength) texts_.input.resize(kInputMaxLength);
+  texts_.input.resize(EntryCapLength(texts_.input));
 }
 
 void MemoryScreen::SetInputText(std::u16string_view text) {
-  texts_.input = text.substr(0, kInputMaxLength);
+  texts_.input = text.substr(0, EntryCapLength(text));
 }
 
 bool MemoryScreen::TypeAtEnd(char16_t unit) {
   if (texts_.input.size() >= kInputMaxLength) return false;
   texts_.input += unit;
+  if (EntryCapLength(texts_.input) == texts_.input.size()) return true;
+  texts_.input.pop_back();
+  return false;
+}
+
+bool MemoryScreen::AskRetrySave(std::u16string_view text) {
+  dialogs_.emplace_back(text);
+  if (retries_left_ == 0) return false;
+  --retries_left_;
   return true;
 }
 

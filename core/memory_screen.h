@@ -59,6 +59,9 @@ class MemoryScreen : public Screen {
     return update_rates_line_;
   }
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
+  /// Logs the box; answers Retry as often as SetRetriesAfterFailedSave said, then Close.
+  bool AskRetrySave(std::u16string_view text) override;
+  void SetRetriesAfterFailedSave(int retries) { retries_left_ = retries; }
 
   // What a test or the replay tool inspects.
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
@@ -96,6 +99,7 @@ class MemoryScreen : public Screen {
   std::u16string update_rates_line_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
+  int retries_left_ = 0;
 };
 
 }  // namespace vantiro

@@ -15,7 +15,18 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
   return true;
 }
 
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
+
+std::size_t EntryCapLength(std::u16string_view text) {
+  if (text.size() < kInputMaxLength) return text.size();
+  const char16_t last = text[kInputMaxLength - 1];
+  const bool pair_cut = IsHighSurrogate(last) ||
+                        (IsLowSurrogate(last) && !IsHighSurrogate(text[kInputMaxLength - 2]));
+  return pair_cut ? kInputMaxLength - 1 : kInputMaxLength;
+}
 
 bool RowHasPrefix(const Screen& screen, ListControl list, int row, std::u16string_view prefix) {
   return row >= 0 && row < screen.RowCount(list) &&

@@ -25,6 +25,11 @@ enum class Control : int {
 /// it is cut to this length, and a keystroke into a full field changes nothing.
 inline constexpr std::size_t kInputMaxLength = 32767;
 
+/// How much of `text` the input field holds: at most kInputMaxLength code units, and never a
+/// surrogate pair cut in two at that limit. A text of that length does not end in a high
+/// surrogate (its low half would not fit) nor in a low surrogate without its high half.
+std::size_t EntryCapLength(std::u16string_view text);
+
 /// The three controls that hold rows: the category box and the two unit lists.
 enum class ListControl { kCategory, kFrom, kTo };
 
@@ -112,6 +117,9 @@ class Screen {
   /// Says where currency results are shown which rates are in use; an empty text while no
   /// currency entry is shown.
   virtual void ShowRatesInUse(std::u16string_view text) = 0;
+  /// The state files could not be saved as the window ends; `text` says which and why. True
+  /// when the user asks to try again, false to close without saving.
+  virtual bool AskRetrySave(std::u16string_view text) = 0;
 };
 
 /// The first row whose text begins with `prefix`, ignoring the case of ASCII letters; -1

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -67,7 +69,9 @@ void RatesFields(State& state, Image&& visit) {
   visit(state.rates);
 }
 
-enum class ReadOutcome { kRead, kMissing, kUnreadable };
+// kBroken: a regular file whose reading failed part way (an input/output error): not read,
+// and kept as it is.
+enum class ReadOutcome { kRead, kMissing, kUnreadable, kBroken };
 
 // What an entry that is not a regular file is, for the line that says it is not read.
 const char* KindOf(mode_t mode) {
@@ -122,12 +126,27 @@ ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
   while (got < limit) {
     const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      bytes.clear();
+      return ReadOutcome::kBroken;
+    }
+    if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
   ::close(fd);
   return ReadOutcome::kRead;
+}
+
+// Why `folder` cannot hold the state files, or nothing when it is a folder (or a link to one).
+std::string FolderProblem(const std::filesystem::path& folder) {
+  struct stat entry {};
+  if (::stat(folder.c_str(), &entry) != 0)
+    return std::string("state folder: ") + std::strerror(errno);
+  if (!S_ISDIR(entry.st_mode)) return "state folder: not a folder";
+  return {};
 }
 
 // The one line that tells the user a state file is not used.
@@ -137,12 +156,28 @@ void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
                why.c_str(), instead);
 }
 
+// The one line that tells the user a state file was not saved.
+void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
+  std::fprintf(stderr, "%s: %s not saved (%s)\n", program_invocation_short_name, path.c_str(),
+               why.c_str());
+}
+
+// Keeps the first failure's reason.
+bool Failed(std::string* why, const char* step, int error) {
+  if (why != nullptr && why->empty()) *why = std::string(step) + ": " + std::strerror(error);
+  return false;
+}
+
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
@@ -185,19 +220,19 @@ bool IsTemporaryName(std::string_view name) {
 // killed save left: older than any save still running. Saves take milliseconds, so the
 // clean-up waits a little for a moment without one, and otherwise leaves the files to the
 // next start rather than hold up this one. Where the file system has no such locks (some
-// network file systems), nothing is cleaned up and saves go on as before.
+// network file systems), nothing is cleaned up and saves go on as before. No wait is
+// longer than `tries` milliseconds: another program may hold the lock as long as it likes.
 class FolderLock {
  public:
-  FolderLock(const std::filesystem::path& folder, int operation)
+  FolderLock(const std::filesystem::path& folder, int operation, int tries)
       : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0) return;
-    constexpr int kTries = 200;
-    for (int tries = 0;; ++tries) {
-      if (::flock(fd_, operation) == 0) {
+    for (int tried = 0;; ++tried) {
+      if (::flock(fd_, operation | LOCK_NB) == 0) {
         locked_ = true;
         return;
       }
-      if ((errno != EWOULDBLOCK && errno != EINTR) || tries == kTries) return;
+      if ((errno != EWOULDBLOCK && errno != EINTR) || tried == tries) return;
       if (errno == EWOULDBLOCK) ::usleep(1000);
     }
   }
@@ -216,7 +251,8 @@ class FolderLock {
 };
 
 void RemoveLeftTemporaries(const std::filesystem::path& folder) {
-  const FolderLock lock(folder, LOCK_EX | LOCK_NB);
+  constexpr int kCleanUpTries = 200;
+  const FolderLock lock(folder, LOCK_EX, kCleanUpTries);
   if (!lock.locked()) return;
   // A listing of its own, so that closing it leaves the lock's descriptor alone.
   DIR* listing = ::opendir(folder.c_str());
@@ -276,39 +312,133 @@ RatesStamp LocalTimeStamp() {
           static_cast<std::uint16_t>(now.tv_usec / 1000)};
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  // The new file replaces a regular file or a link (the link itself, never what it points
-  // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
-  struct stat entry {};
-  if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-    return false;
-  }
-  const FolderLock saving(path.parent_path(), LOCK_SH);
+namespace {
+
+enum class Written { kDone, kFailed, kTemporaryRemoved };
+
+// One try of the atomic write: create, fill and flush the temporary file, then rename it.
+Written WriteThroughTemporary(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes, std::string* why) {
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
   std::string temp = (path.parent_path() / name).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
-  if (fd < 0) return false;
-  const bool written = ::fchmod(fd, kPrivateMode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (fd < 0) {
+    Failed(why, "create", errno);
+    return Written::kFailed;
+  }
+  bool written = ::fchmod(fd, kPrivateMode) == 0 || Failed(why, "fchmod", errno);
+  written = written && (WriteAll(fd, bytes) || Failed(why, "write", errno));
+  written = written && (::fsync(fd) == 0 || Failed(why, "fsync", errno));
+  const bool closed = ::close(fd) == 0 || Failed(why, "close", errno);
+  if (!written || !closed) {
     ::unlink(temp.c_str());
+    return Written::kFailed;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    // Without the lock a start's clean-up may have taken the file for one a killed save left.
+    if (error == ENOENT && ::access(path.parent_path().c_str(), F_OK) == 0) {
+      return Written::kTemporaryRemoved;
+    }
+    Failed(why, "rename", error);
+    return Written::kFailed;
+  }
+  return Written::kDone;
+}
+
+// How long a save waits for the folder's shared lock, in milliseconds.
+constexpr int kSaveTries = 1000;
+
+// The atomic write without the lock, which the caller holds (or could not take in time).
+bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                 std::string* why) {
+  // The new file replaces a regular file or a link (the link itself, never what it points
+  // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+    if (why != nullptr) *why = KindOf(entry.st_mode);
     return false;
   }
-  SyncFolder(path.parent_path());
-  return true;
+  constexpr int kWrites = 3;
+  for (int attempt = 1;; ++attempt) {
+    switch (WriteThroughTemporary(path, bytes, why)) {
+      case Written::kDone:
+        SyncFolder(path.parent_path());
+        return true;
+      case Written::kFailed:
+        return false;
+      case Written::kTemporaryRemoved:
+        if (attempt == kWrites) return Failed(why, "rename", ENOENT);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* why) {
+  const FolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
+  return ReplaceFile(path, bytes, why);
+}
+
+std::optional<std::filesystem::path> UserStateFolder() {
+  std::string data_home;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    data_home = xdg;
+  } else {
+    // A relative XDG_DATA_HOME is no data folder at all, by the desktop's rules.
+    const char* home = std::getenv("HOME");
+    std::string from_database;
+    if (home == nullptr || home[0] != '/') {
+      passwd entry{};
+      passwd* found = nullptr;
+      std::vector<char> buffer(16384);
+      if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+          found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        from_database = found->pw_dir;
+      }
+      if (from_database.empty()) {
+        std::fprintf(stderr, "%s: no home folder (HOME is not set): nothing is read or saved\n",
+                     program_invocation_short_name);
+        return std::nullopt;
+      }
+      home = from_database.c_str();
+    }
+    data_home = std::string(home) + "/.local/share";
+  }
+  std::filesystem::path folder = std::filesystem::path(data_home) / "vantiro";
+  // Each missing folder on the way, private; one that cannot be made is reported by the load.
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) break;
+  }
+  return folder.lexically_normal();
 }
 
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
-void StateFiles::LoadStateFiles(ConverterState& state) const {
-  if (folder_) RemoveLeftTemporaries(*folder_);
+void StateFiles::LoadStateFiles(ConverterState& state) {
+  const std::string folder_problem = folder_ ? FolderProblem(*folder_) : std::string();
+  if (folder_ && folder_problem.empty()) RemoveLeftTemporaries(*folder_);
+  const auto read = [&](const char* name, std::size_t size, std::vector<std::uint8_t>& bytes,
+                        std::string& why) {
+    if (!folder_) return ReadOutcome::kUnreadable;
+    if (!folder_problem.empty()) {
+      why = folder_problem;
+      return ReadOutcome::kUnreadable;
+    }
+    return ReadFilePrefix(*folder_ / name, size, bytes, why);
+  };
   std::vector<std::uint8_t> bytes;
   std::string why;
-  const ReadOutcome state_file =
-      folder_ ? ReadFilePrefix(*folder_ / kStateFileName, kStateFileSize, bytes, why)
-              : ReadOutcome::kUnreadable;
+  const ReadOutcome state_file = read(kStateFileName, kStateFileSize, bytes, why);
+  state_file_kept_ = state_file == ReadOutcome::kBroken;
   if (state_file == ReadOutcome::kRead) {
     DecodeStateFile(bytes, state);
     const std::int32_t category = state.session.CurrentCategory;
@@ -320,15 +450,16 @@ void StateFiles::LoadStateFiles(ConverterState& state) const {
       // An entry that is there but not read is left as it is until the save at the close,
       // which replaces it when it is a regular file or a link and otherwise skips it. The
       // program starts from the defaults in memory.
-      ReportUnreadable(*folder_ / kStateFileName, why, "starting from the defaults");
+      ReportUnreadable(*folder_ / kStateFileName, why,
+                       state_file_kept_ ? "starting from the defaults; the file is kept as it is"
+                                        : "starting from the defaults");
     }
     StartAtFirstStartEntry(state.session);
   }
 
   why.clear();
-  const ReadOutcome rates_file =
-      folder_ ? ReadFilePrefix(*folder_ / kRatesFileName, kRatesFileSize, bytes, why)
-              : ReadOutcome::kUnreadable;
+  const ReadOutcome rates_file = read(kRatesFileName, kRatesFileSize, bytes, why);
+  rates_file_kept_ = rates_file == ReadOutcome::kBroken;
   if (rates_file == ReadOutcome::kRead) {
     DecodeRatesFile(bytes, state);
   } else if (rates_file == ReadOutcome::kMissing) {
@@ -336,14 +467,44 @@ void StateFiles::LoadStateFiles(ConverterState& state) const {
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
   } else if (folder_) {
     // As for the state file: left as it is, the factory rates in memory.
-    ReportUnreadable(*folder_ / kRatesFileName, why, "using the built-in rates");
+    ReportUnreadable(*folder_ / kRatesFileName, why,
+                     rates_file_kept_ ? "using the built-in rates; the file is kept as it is"
+                                      : "using the built-in rates");
   }
 }
 
-void StateFiles::SaveStateFiles(const ConverterState& state) const {
-  if (!folder_) return;
-  WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
-  WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
+std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
+                                                     std::span<const std::uint8_t> bytes,
+                                                     bool kept) const {
+  if (!folder_) return std::nullopt;
+  NotSaved failure{*folder_ / name, {}};
+  if (kept) {
+    failure.why = "it could not be read at the start and is kept as it is";
+  } else if (ReplaceFile(failure.path, bytes, &failure.why)) {
+    return std::nullopt;
+  }
+  ReportNotSaved(failure.path, failure.why);
+  return failure;
+}
+
+std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterState& state) const {
+  // One wait for the lock for both files.
+  const std::optional<FolderLock> saving =
+      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
+  std::vector<NotSaved> failures;
+  if (auto failure = Save(kStateFileName, EncodeStateFile(state), state_file_kept_)) {
+    failures.push_back(std::move(*failure));
+  }
+  if (auto failure = Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_)) {
+    failures.push_back(std::move(*failure));
+  }
+  return failures;
+}
+
+bool StateFiles::SaveRatesFile(const ConverterState& state) const {
+  const std::optional<FolderLock> saving =
+      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
+  return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
 }
 
 FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
@@ -354,6 +515,7 @@ FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t lim
     case ReadOutcome::kMissing:
       return FolderFileRead::kMissing;
     case ReadOutcome::kUnreadable:
+    case ReadOutcome::kBroken:
       break;
   }
   return FolderFileRead::kUnreadable;

@@ -33,10 +33,22 @@ RatesStamp LocalTimeStamp();
 
 /// Replaces `path` by a file holding `bytes` (mode 0600) so that the old file or the new
 /// one is always whole: written to a temporary file in the same folder, flushed to disk,
-/// then renamed over the old one. Only a regular file or a link (the link itself) is
-/// replaced. Returns false, leaving the old entry as it was, when the folder cannot be
-/// written or the entry is a folder, named pipe, device or socket.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+/// then renamed over the old one, under the folder's shared lock (waited for a second at
+/// most; without it the save goes on all the same). Only a regular file or a link (the link
+/// itself) is replaced. Returns false, leaving the old entry as it was, when the folder
+/// cannot be written, a step of the write fails or the entry is a folder, named pipe, device
+/// or socket; `why`, when given, then says why in a few words ("No space left on device").
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         std::string* why = nullptr);
+
+/// The folder of the state files on this desktop: "vantiro" in the user's data folder, which
+/// is XDG_DATA_HOME when that is an absolute path and "$HOME/.local/share" otherwise (the
+/// home folder from the user database when HOME is not set either). The environment's bytes
+/// are used as they are. The folder and any missing parent are created private to the user
+/// (mode 0700). A folder that exists but cannot be used is returned all the same, so that
+/// loading and saving say what is wrong with it; nothing when there is no home folder, with
+/// one line on stderr.
+std::optional<std::filesystem::path> UserStateFolder();
 
 /// What reading a file of the state folder gave.
 enum class FolderFileRead { kRead, kMissing, kUnreadable };
@@ -53,16 +65,35 @@ class StateFiles {
 
   /// Removes the temporary files of saves that were killed, then reads both files into
   /// `state`, creating a missing one from the values in memory. Only a regular file of this
-  /// user is read, and nothing is changed in it; any other entry of that name keeps the
-  /// defaults in memory, with one line on stderr. A state file that is missing or not read
-  /// leaves the program on "Temperature", Celsius to Fahrenheit.
-  void LoadStateFiles(ConverterState& state) const;
-  void SaveStateFiles(const ConverterState& state) const;
+  /// user is read, and nothing is changed in it; any other entry of that name, a file that
+  /// cannot be read whole and a folder that cannot be used keep the defaults in memory, with
+  /// one line on stderr. A state file that is missing or not read leaves the program on
+  /// "Temperature", Celsius to Fahrenheit.
+  void LoadStateFiles(ConverterState& state);
+  /// A file that was not saved, and why ("write: No space left on device").
+  struct NotSaved {
+    std::filesystem::path path;
+    std::string why;
+  };
+
+  /// Writes both files. A file that could not be read whole at the load is kept as it is
+  /// (what it held may still be recovered). Each file not saved is named on stderr, with the
+  /// reason, in one line, and returned; the result is empty when both were saved.
+  std::vector<NotSaved> SaveStateFiles(const ConverterState& state) const;
+  /// Writes the rates file alone, as SaveStateFiles does; false (after the line on stderr)
+  /// when it was not saved.
+  bool SaveRatesFile(const ConverterState& state) const;
 
   const std::optional<std::filesystem::path>& folder() const { return folder_; }
 
  private:
+  std::optional<NotSaved> Save(const char* name, std::span<const std::uint8_t> bytes,
+                               bool kept) const;
+
   std::optional<std::filesystem::path> folder_;
+  /// Files that could not be read whole: the saves leave them alone.
+  bool state_file_kept_ = false;
+  bool rates_file_kept_ = false;
 };
 
 }  // namespace vantiro

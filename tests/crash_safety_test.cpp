@@ -159,7 +159,7 @@ std::vector<std::string> TemporaryNames(const fs::path& folder) { return Names(f
 // against a parent that never kills.
 [[noreturn]] void SaveForever(const fs::path& folder, bool start_with_b) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const StateFiles files(folder);
+  StateFiles files(folder);
   const ConverterState a = StateA();
   const ConverterState b = StateB();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -180,7 +180,7 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
   const Bytes state_b = ToBytes(EncodeStateFile(b));
   const Bytes rates_a = ToBytes(EncodeRatesFile(a));
   const Bytes rates_b = ToBytes(EncodeRatesFile(b));
-  const StateFiles files(folder.path());
+  StateFiles files(folder.path());
   files.SaveStateFiles(a);
 
   std::random_device seed_source;
@@ -243,7 +243,7 @@ TEST(CrashSafetyTest, KilledWhileSavingLeavesWholeFiles) {
 TEST(CrashSafetyTest, StartsDuringAnotherCopysSavesLeaveThemWhole) {
   TempFolder folder;
   ASSERT_FALSE(folder.path().empty()) << "cannot create a temporary folder";
-  const StateFiles files(folder.path());
+  StateFiles files(folder.path());
   files.SaveStateFiles(StateA());
   const Bytes state_a = ToBytes(EncodeStateFile(StateA()));
   const Bytes state_b = ToBytes(EncodeStateFile(StateB()));

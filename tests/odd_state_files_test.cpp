@@ -252,10 +252,14 @@ class OddStateFilesTest : public ::testing::Test {
       const ToolRun run =
           RunTool(State(), std::string(kScript) + (close ? "close\n" : ""), Scratch());
       ASSERT_TRUE(run.ended) << "the start did not end within the deadline";
-      EXPECT_EQ(run.status, 0) << run.err;
+      // An entry the save cannot replace is one file not saved: said, and the status says so.
+      const bool not_saved = close && !replaced_by_the_save;
+      EXPECT_EQ(run.status, not_saved ? 1 : 0) << run.err;
       EXPECT_EQ(run.out, reference_.out) << "not started from the defaults";
-      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), not_saved ? 2 : 1) << run.err;
       EXPECT_NE(run.err.find(entry.string() + " not read ("), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(entry.string() + " not saved (") != std::string::npos, not_saved)
+          << run.err;
 
       EXPECT_TRUE(Look(Elsewhere()) == elsewhere_before) << "something changed elsewhere";
       EXPECT_TRUE(Look(Elsewhere() / "victim") == victim_before) << "the user's file changed";

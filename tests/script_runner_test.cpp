@@ -3,7 +3,14 @@
 #include "tools/script/script_runner.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -63,6 +70,8 @@ TEST(ScriptRunnerTest, ErrorLinesShowAShortHarmlessExcerpt) {
        "\x1b]0;owned\x07\rx\0y\xc2\x9b"
        "2J\\"s,
        unknown(R"(\x1b]0;owned\x07\x0dx\x00y\xc2\x9b2J\x5c)")},
+      {"controls of bidirectional text are escaped", "a\u202eb\u2066c\u200f\u061c",
+       unknown(R"(a\xe2\x80\xaeb\xe2\x81\xa6c\xe2\x80\x8f\xd8\x9c)")},
       {"other characters are kept, and counted as characters",
        std::string(79, 'a').append("\xc3\xa9\xc3\xa9"),
        unknown(std::string(79, 'a').append("\xc3\xa9..."))},
@@ -74,6 +83,90 @@ TEST(ScriptRunnerTest, ErrorLinesShowAShortHarmlessExcerpt) {
     EXPECT_EQ(ran.err, "vantiro-script: line 2: " + c.error + "\n");
     EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1);  // only the first show ran
   }
+}
+
+// At the entry's limit a character of two code units goes in whole or not at all, typed or
+// pasted; a key typed after it still takes the last place.
+TEST(ScriptRunnerTest, LongestEntryKeepsSurrogatePairsWhole) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string typed;
+    std::u16string pasted;
+  };
+  const std::u16string fill(kInputMaxLength - 1, u'1');
+  const std::u16string face = u"\U0001F600";
+  const Case cases[] = {
+      {"a pair at the last place", fill + face, fill, fill},
+      {"a pair that just fits", fill.substr(1) + face, fill.substr(1) + face,
+       fill.substr(1) + face},
+      {"a pair at the last place, more after it", fill + face + u"22", fill + u"2", fill},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string json = "\"";
+    for (const char16_t unit : c.text) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
+      json += unit == u'1' ? std::string("1") : unit == u'2' ? std::string("2") : escaped;
+    }
+    json += "\"";
+    for (const bool typed : {true, false}) {
+      SCOPED_TRACE(typed ? "typed" : "pasted");
+      std::ostringstream ignored;
+      ScriptRunner runner(std::nullopt, ignored);
+      ASSERT_EQ(runner.RunLine("category 6").status, ScriptRunner::Status::kContinue);
+      ASSERT_EQ(runner.RunLine((typed ? "type " : "clipboard ") + json).status,
+                ScriptRunner::Status::kContinue);
+      if (!typed) {
+        ASSERT_EQ(runner.RunLine("menu 32787").status, ScriptRunner::Status::kContinue);
+      }
+      const std::u16string input = runner.screen().Texts().input;
+      const std::u16string& expected = typed ? c.typed : c.pasted;
+      EXPECT_EQ(input.size(), expected.size());
+      EXPECT_TRUE(input == expected) << "the kept text differs";
+    }
+  }
+}
+
+// The status says whether the run did what it was asked: its output written, its input
+// read, its state saved.
+TEST(ScriptRunnerTest, StatusTellsOfOutputInputAndSaveThatFailed) {
+  struct Case {
+    const char* name;
+    std::string command;
+    int status;
+    std::string err;
+  };
+  const std::string tool = VANTIRO_SCRIPT;
+  char pattern[] = "/tmp/vantiro-status-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const Case cases[] = {
+      {"output on a full disk", "printf 'show\\n' | " + tool + " >/dev/full", 1,
+       "vantiro-script: the output could not be written\n"},
+      {"output closed", "printf 'show\\n' | " + tool + " >&-", 1,
+       "vantiro-script: standard output is closed\n"},
+      {"input a folder", tool + " <" + dir, 1, "vantiro-script: the input could not be read\n"},
+      {"state file a folder at the close",
+       "mkdir " + dir + "/s " + dir + "/s/VTdat && printf 'close\\n' | " + tool + " --state-dir " +
+           dir + "/s >/dev/null",
+       1,
+       "vantiro-script: " + dir + "/s/VTdat not read (a folder): starting from the defaults\n" +
+           "vantiro-script: " + dir + "/s/VTdat not saved (a folder)\n"},
+      {"all well", "printf 'show\\n' | " + tool + " >/dev/null", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string err_file = dir + "/err";
+    const int status = std::system(("(" + c.command + ") 2>" + err_file).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    std::ifstream in(err_file);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, c.err);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(StateFilesTest, EndingOtherwiseSavesNothing) {
   EXPECT_EQ(Read("VTdat"), before);
 }
 
-TEST_F(StateFilesTest, FolderThatDoesNotExistIsSkippedSilently) {
+TEST_F(StateFilesTest, FolderThatDoesNotExistIsNotMade) {
   const fs::path missing = dir_ / "no" / "such" / "folder";
   Converter converter(missing);
   EXPECT_EQ(converter.CurrentCategory(), 5);

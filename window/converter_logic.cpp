@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/catalogue.h"
+#include "core/utf.h"
 #include "window/menu.h"
 
 namespace vantiro {
@@ -119,8 +120,21 @@ bool ConverterLogic::RunCommand(int command) {
   }
 }
 
-void ConverterLogic::End(int result) {
-  if (result == kResultOk || result == kResultCancel) files_.SaveStateFiles(state_);
+bool ConverterLogic::End(int result) {
+  if (result != kResultOk && result != kResultCancel) return true;
+  for (;;) {
+    const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_);
+    if (failures.empty()) return true;
+    std::u16string text = u"Your settings could not be saved.\n";
+    for (const StateFiles::NotSaved& failure : failures) {
+      // The folder may be named in any encoding: the box names the file, and the line on
+      // stderr gives the whole path.
+      const std::string name = failure.path.filename().string();
+      const std::string line = "\n" + name + ": " + failure.why;
+      text += Utf8ToUtf16(IsValidUtf8(line) ? line : "\n" + name);
+    }
+    if (!screen_.AskRetrySave(text)) return false;
+  }
 }
 
 void ConverterLogic::CopyResult() {

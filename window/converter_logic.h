@@ -37,8 +37,10 @@ class ConverterLogic {
   /// A menu command; false when the number is not one of the menu's commands.
   bool OnCommand(int command);
 
-  /// The window has ended with `result`; an OK or a cancel saves the state files.
-  void End(int result);
+  /// The window has ended with `result`; an OK or a cancel saves the state files. When a
+  /// file is not saved the screen asks whether to try again (the state stays in memory until
+  /// then). False when the state was to be saved and was not.
+  bool End(int result);
 
   void CopyResult();
   void PasteEntry();

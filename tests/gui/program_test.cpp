@@ -1,28 +1,41 @@
 // The `vantiro` program as a whole: one running copy, the state saved on every close request
 // that comes as a signal, and the one line it prints for a display it cannot reach.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <vector>
 
+#include "app/converter_app.h"
 #include "app/single_instance_guard.h"
+#include "app/widgets.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {
 namespace {
+
+using Claimed = SingleInstanceGuard::Claimed;
 
 constexpr int kStartWaitMs = 30000;
 
@@ -51,6 +64,71 @@ bool LeaveStaleSocket(const QString& path) {
   return bound;
 }
 
+/// Runs `work` on a thread of its own while this thread's event loop runs (so that a guard
+/// of this thread can answer), and returns its result.
+template <typename Work>
+auto WhileAnswering(Work work) {
+  auto done = std::async(std::launch::async, std::move(work));
+  while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return done.get();
+}
+
+/// The claim of a later start of `program` that finds a running copy, on a thread of its own.
+Claimed ClaimAsLaterStart(const QString& program,
+                          const std::optional<std::filesystem::path>& folder) {
+  return WhileAnswering([program, folder] { return SingleInstanceGuard(program, folder).Claim(); });
+}
+
+/// A connection to the guard's socket, made as any local program can.
+int Connect(const QString& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray bytes = path.toLocal8Bit();
+  std::memcpy(address.sun_path, bytes.constData(),
+              std::min(sizeof(address.sun_path) - 1, static_cast<size_t>(bytes.size())));
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+/// Sends `bytes` (as much as the socket takes), then reads what comes back until the other
+/// end closes or two seconds have passed, while this thread's event loop runs.
+QByteArray Exchange(int fd, const QByteArray& bytes) {
+  qsizetype sent = 0;
+  QByteArray answer;
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 2000) {
+    if (sent < bytes.size()) {
+      const ssize_t n = ::send(fd, bytes.constData() + sent,
+                               static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+      if (n > 0) sent += n;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    char buffer[64];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN)) break;
+    if (got > 0) answer.append(buffer, got);
+  }
+  return answer;
+}
+
+/// The time the event loop takes to run a zero timer.
+qint64 EventLatencyMs() {
+  QElapsedTimer clock;
+  clock.start();
+  bool ran = false;
+  QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+  while (!ran)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return clock.elapsed();
+}
+
 }  // namespace
 
 class ProgramTest : public QObject {
@@ -65,6 +143,19 @@ class ProgramTest : public QObject {
   void guardSocketLivesInAFolderOfTheUsersAlone_data();
   void guardSocketLivesInAFolderOfTheUsersAlone();
   void twoStartsLeaveOneWindow();
+  void onlyWellFormedRequestsAct_data();
+  void onlyWellFormedRequestsAct();
+  void idleConnectionsDoNotHoldUpTheWindow();
+  void guardHoldsWithALongPathAndNoRuntimeFolder();
+  void guardHoldsWithSomethingInTheSocketsPlace();
+  void ratesChangeReachesTheRunningCopy();
+  void stoppedCopyMakesLaterStartsGiveUp();
+  void simultaneousStartsLeaveOneCopy_data();
+  void simultaneousStartsLeaveOneCopy();
+  void closedErrorStreamDoesNotEndTheStart();
+  void failedSaveAsksBeforeTheWindowCloses_data();
+  void failedSaveAsksBeforeTheWindowCloses();
+  void failedSaveEndsTheProgramWithAnError();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
   void unreachableDisplaySaysSoAndEnds_data();
@@ -120,42 +211,50 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   QFETCH(bool, second_runs);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   SingleInstanceGuard running(first, std::nullopt);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QVERIFY(running.ServerName().startsWith(root_->path()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(second, std::nullopt);
-  QCOMPARE(later.Claim(), second_runs);
-  if (!second_runs) QVERIFY(raised.wait());
+  if (second_runs) {
+    SingleInstanceGuard later(second, std::nullopt);
+    QCOMPARE(later.Claim(), Claimed::kOnlyCopy);
+  } else {
+    QCOMPARE(ClaimAsLaterStart(second, std::nullopt), Claimed::kRaisedRunningCopy);
+  }
   QCOMPARE(raised.size(), second_runs ? 0 : 1);
 }
 
 void ProgramTest::secondStartHandsOverItsActivationToken_data() {
+  QTest::addColumn<QByteArray>("variable");
   QTest::addColumn<QByteArray>("environment");
   QTest::addColumn<QString>("handed_over");
-  QTest::newRow("no token") << QByteArray() << "";
-  QTest::newRow("desktop's token") << QByteArray("weston-7f3a_9:1") << "weston-7f3a_9:1";
-  QTest::newRow("token with a blank") << QByteArray("two words") << "";
-  QTest::newRow("token with a line break") << QByteArray("one\nraise two") << "";
+  for (const char* variable : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const QByteArray name(variable);
+    QTest::addRow("%s: none", variable) << name << QByteArray() << "";
+    QTest::addRow("%s: the desktop's", variable)
+        << name << QByteArray("weston-7f3a_9:1_TIME123") << "weston-7f3a_9:1_TIME123";
+    QTest::addRow("%s: with a blank", variable) << name << QByteArray("two words") << "";
+    QTest::addRow("%s: with a line break", variable) << name << QByteArray("one\nraise two") << "";
+  }
 }
 
 void ProgramTest::secondStartHandsOverItsActivationToken() {
+  QFETCH(QByteArray, variable);
   QFETCH(QByteArray, environment);
   QFETCH(QString, handed_over);
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  if (environment.isEmpty()) {
-    qunsetenv("XDG_ACTIVATION_TOKEN");
-  } else {
-    qputenv("XDG_ACTIVATION_TOKEN", environment);
-  }
-  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), std::nullopt);
-  QVERIFY(!later.Claim());
   qunsetenv("XDG_ACTIVATION_TOKEN");
-  QVERIFY(raised.wait());
+  qunsetenv("DESKTOP_STARTUP_ID");
+  if (!environment.isEmpty()) qputenv(variable.constData(), environment);
+  const Claimed claimed = ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  qunsetenv(variable.constData());
+  QCOMPARE(claimed, Claimed::kRaisedRunningCopy);
   QCOMPARE(raised.size(), 1);
-  QCOMPARE(raised.at(0).at(0).toString(), handed_over);
+  const int column = variable == "DESKTOP_STARTUP_ID" ? 1 : 0;
+  QCOMPARE(raised.at(0).at(column).toString(), handed_over);
+  QCOMPARE(raised.at(0).at(1 - column).toString(), QString());
 }
 
 void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone_data() {
@@ -194,14 +293,14 @@ void ProgramTest::guardSocketLivesInAFolderOfTheUsersAlone() {
 
   const std::filesystem::path state_path(state.toStdString());
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), state_path);
-  QVERIFY(running.Claim());
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QCOMPARE(QFileInfo(running.ServerName()).absolutePath(),
            socket_folder == QStringLiteral("run") ? run : state);
   QVERIFY(QFileInfo::exists(running.ServerName()));
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
-  SingleInstanceGuard later(QStringLiteral("/opt/a/vantiro"), state_path);
-  QVERIFY(!later.Claim());
-  QVERIFY(raised.wait());
+  QCOMPARE(ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), state_path),
+           Claimed::kRaisedRunningCopy);
+  QCOMPARE(raised.size(), 1);
 }
 
 void ProgramTest::twoStartsLeaveOneWindow() {
@@ -232,6 +331,295 @@ void ProgramTest::twoStartsLeaveOneWindow() {
   QCOMPARE(first.exitCode(), 0);
   QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
+}
+
+void ProgramTest::onlyWellFormedRequestsAct_data() {
+  QTest::addColumn<QByteArray>("sent");
+  QTest::addColumn<bool>("raised");
+  QTest::addColumn<bool>("rates");
+  QTest::addColumn<QString>("token");
+  QTest::addColumn<QString>("startup_id");
+  QTest::newRow("nothing") << QByteArray() << false << false << ""
+                           << "";
+  QTest::newRow("raise without its line end") << QByteArray("raise") << false << false << ""
+                                              << "";
+  QTest::newRow("binary") << QByteArray("\x00\xff\x1b[2J\n", 7) << false << false << ""
+                          << "";
+  QTest::newRow("raise") << QByteArray("raise\n") << true << false << ""
+                         << "";
+  QTest::newRow("raise with both tokens")
+      << QByteArray("raise activation=w-1 startup=k-2_TIME9\n") << true << false << "w-1"
+      << "k-2_TIME9";
+  QTest::newRow("raise with a token twice")
+      << QByteArray("raise activation=a activation=b\n") << false << false << ""
+      << "";
+  QTest::newRow("raise with a word of its own") << QByteArray("raise now\n") << false << false << ""
+                                                << "";
+  QTest::newRow("rates changed") << QByteArray("rates-changed\n") << false << true << ""
+                                 << "";
+  QTest::newRow("10 MB") << QByteArray(10 << 20, 'r') << false << false << ""
+                         << "";
+}
+
+void ProgramTest::onlyWellFormedRequestsAct() {
+  QFETCH(QByteArray, sent);
+  QFETCH(bool, raised);
+  QFETCH(bool, rates);
+  QFETCH(QString, token);
+  QFETCH(QString, startup_id);
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  QSignalSpy raise_spy(&running, &SingleInstanceGuard::activationRequested);
+  QSignalSpy rates_spy(&running, &SingleInstanceGuard::ratesChanged);
+  const int fd = Connect(running.ServerName());
+  QVERIFY(fd >= 0);
+  if (sent.isEmpty()) ::shutdown(fd, SHUT_WR);
+  const QByteArray answer = Exchange(fd, sent);
+  ::close(fd);
+  QCOMPARE(answer, raised || rates ? QByteArray("ok\n") : QByteArray());
+  QCOMPARE(raise_spy.size(), raised ? 1 : 0);
+  QCOMPARE(rates_spy.size(), rates ? 1 : 0);
+  if (raised) {
+    QCOMPARE(raise_spy.at(0).at(0).toString(), token);
+    QCOMPARE(raise_spy.at(0).at(1).toString(), startup_id);
+  }
+}
+
+void ProgramTest::idleConnectionsDoNotHoldUpTheWindow() {
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  // More idle connections than the copy keeps: each used to hold the window 200 ms.
+  std::vector<int> idle;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = Connect(running.ServerName());
+    QVERIFY(fd >= 0);
+    idle.push_back(fd);
+    QCoreApplication::processEvents();
+  }
+  // Well within the 8 seconds they took; the figures are in docs/performance.md.
+  QVERIFY(EventLatencyMs() < 1000);
+  QCOMPARE(ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), std::nullopt),
+           Claimed::kRaisedRunningCopy);
+  QCOMPARE(raised.size(), 1);
+  for (const int fd : idle) ::close(fd);
+}
+
+void ProgramTest::guardHoldsWithALongPathAndNoRuntimeFolder() {
+  qunsetenv("XDG_RUNTIME_DIR");
+  // Longer than a socket's address holds.
+  const QString state = QDir(root_->path()).filePath(QString(150, QLatin1Char('s')));
+  QVERIFY(QDir().mkdir(state,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  const std::filesystem::path state_path(state.toStdString());
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), state_path);
+  QVERIFY(running.ServerName().toLocal8Bit().size() > 108);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  QCOMPARE(ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), state_path),
+           Claimed::kRaisedRunningCopy);
+  QCOMPARE(raised.size(), 1);
+}
+
+void ProgramTest::guardHoldsWithSomethingInTheSocketsPlace() {
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  const QString name =
+      SingleInstanceGuard::ServerName(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  QVERIFY(QDir().mkdir(name));
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  // The later start cannot reach the window, but it does not run a second copy either.
+  QCOMPARE(ClaimAsLaterStart(QStringLiteral("/opt/a/vantiro"), std::nullopt),
+           Claimed::kRunningCopyNotAnswering);
+  QVERIFY(QFileInfo(name).isDir());
+}
+
+void ProgramTest::ratesChangeReachesTheRunningCopy() {
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  const auto tell = [] {
+    return WhileAnswering([] {
+      return SingleInstanceGuard(QStringLiteral("/opt/a/vantiro"), std::nullopt).TellRatesChanged();
+    });
+  };
+  QVERIFY(!tell());  // nobody runs
+  SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  QSignalSpy rates(&running, &SingleInstanceGuard::ratesChanged);
+  QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
+  QVERIFY(tell());
+  QCOMPARE(rates.size(), 1);
+  QCOMPARE(raised.size(), 0);
+}
+
+void ProgramTest::stoppedCopyMakesLaterStartsGiveUp() {
+  QProcess first;
+  first.setProcessEnvironment(Environment(true));
+  first.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(first.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+  const auto pid = static_cast<pid_t>(first.processId());
+  QCOMPARE(::kill(pid, SIGSTOP), 0);
+
+  QProcess later;
+  later.setProcessEnvironment(Environment(true));
+  later.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(later.waitForFinished(10000));  // a hang was for ever
+  QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(later.exitCode(), 1);
+  QCOMPARE(QString::fromUtf8(later.readAllStandardError()),
+           QStringLiteral("vantiro: another copy is running but not answering\n"));
+
+  // SIGTERM ends a start that waits.
+  QProcess waiting;
+  waiting.setProcessEnvironment(Environment(true));
+  waiting.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(waiting.waitForStarted());
+  QTest::qWait(300);
+  waiting.terminate();
+  QVERIFY(waiting.waitForFinished(5000));
+  QCOMPARE(waiting.exitStatus(), QProcess::CrashExit);
+
+  QCOMPARE(::kill(pid, SIGCONT), 0);
+  first.terminate();
+  QVERIFY(first.waitForFinished(kStartWaitMs));
+  QCOMPARE(first.exitCode(), 0);
+}
+
+void ProgramTest::simultaneousStartsLeaveOneCopy_data() {
+  QTest::addColumn<bool>("stale_socket");
+  QTest::newRow("no copy ran before") << false;
+  QTest::newRow("a killed copy left its socket") << true;
+}
+
+void ProgramTest::simultaneousStartsLeaveOneCopy() {
+  QFETCH(bool, stale_socket);
+  const QDir run(QDir(root_->path()).filePath(QStringLiteral("run")));
+  // A few rounds here; the probe in docs/performance.md counts 100 rounds of 20.
+  for (int round = 0; round < 3; ++round) {
+    if (stale_socket) {
+      QProcess killed;
+      killed.setProcessEnvironment(Environment(true));
+      killed.start(QStringLiteral(VANTIRO_PROGRAM), {});
+      QTRY_VERIFY_WITH_TIMEOUT(run.entryList(QDir::System).size() == 1, kStartWaitMs);
+      killed.kill();
+      QVERIFY(killed.waitForFinished(kStartWaitMs));
+      QCOMPARE(run.entryList(QDir::System).size(), 1);
+    }
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 8; ++i) {
+      starts.push_back(std::make_unique<QProcess>());
+      starts.back()->setProcessEnvironment(Environment(true));
+      starts.back()->start(QStringLiteral(VANTIRO_PROGRAM), {});
+    }
+    // All but one end at once; the one left runs the window.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::count_if(starts.begin(), starts.end(),
+                      [](const auto& p) { return p->state() != QProcess::NotRunning; }) <= 1,
+        kStartWaitMs);
+    QTest::qWait(500);
+    int running = 0;
+    for (const auto& start : starts) {
+      if (start->state() != QProcess::NotRunning) {
+        ++running;
+        start->terminate();
+        QVERIFY(start->waitForFinished(kStartWaitMs));
+      }
+      QCOMPARE(start->exitCode(), 0);
+    }
+    QCOMPARE(running, 1);
+  }
+}
+
+void ProgramTest::closedErrorStreamDoesNotEndTheStart() {
+  // A "not read" line to print: the state file is a link, which is not followed.
+  QVERIFY(QDir().mkpath(QDir(root_->path()).filePath(QStringLiteral("data/vantiro"))));
+  QVERIFY(QFile::link(QStringLiteral("/nonexistent"), StateFile("VTdat")));
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  // Standard error is a pipe whose reader has gone.
+  program.setChildProcessModifier([] {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    ::close(ends[0]);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    std::signal(SIGPIPE, SIG_DFL);
+  });
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+  QTest::qWait(300);
+  QCOMPARE(program.state(), QProcess::Running);
+  program.terminate();
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 0);
+  QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
+}
+
+void ProgramTest::failedSaveAsksBeforeTheWindowCloses_data() {
+  QTest::addColumn<bool>("retry");
+  QTest::newRow("Retry, once the folder is mended") << true;
+  QTest::newRow("Close without saving") << false;
+}
+
+void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
+  QFETCH(bool, retry);
+  qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
+  CConverterDlg window{StateFiles(StateFolder())};
+  const QString blocked = StateFile("VTdat");
+  QString asked;
+  bool acted = false;
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    QTest::keyClick(window.widgets().category, Qt::Key_Down);
+    // The save cannot replace a folder.
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkdir(blocked));
+    QTimer::singleShot(0, qApp, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      asked = box->text();
+      QVERIFY(QDir().rmdir(blocked));
+      acted = true;
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text().remove(QLatin1Char('&')) ==
+            (retry ? QStringLiteral("Retry") : QStringLiteral("Close without saving"))) {
+          QTest::mouseClick(button, Qt::LeftButton);
+        }
+      }
+    });
+    QTest::keyClick(window.widgets().input, Qt::Key_Escape);
+  });
+  QCOMPARE(window.Run(), kResultCancel);
+  QVERIFY(acted);
+  QCOMPARE(asked, QStringLiteral("Your settings could not be saved.\n\nVTdat: a folder"));
+  QCOMPARE(window.saved(), retry);
+  QCOMPARE(QFileInfo(blocked).size(), retry ? 884 : 0);
+  QCOMPARE(QFileInfo::exists(blocked), retry);
+}
+
+void ProgramTest::failedSaveEndsTheProgramWithAnError() {
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+  QVERIFY(QFile::remove(StateFile("VTdat")));
+  QVERIFY(QDir().mkdir(StateFile("VTdat")));
+  // The first request closes the window and shows the box; the second closes the box.
+  program.terminate();
+  QByteArray said;
+  QTRY_VERIFY_WITH_TIMEOUT((said += program.readAllStandardError()).contains("VTdat not saved"),
+                           kStartWaitMs);
+  QVERIFY(said.contains("VTdat not saved (a folder)"));
+  QCOMPARE(program.state(), QProcess::Running);
+  program.terminate();
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 1);
 }
 
 void ProgramTest::closeSignalsSaveAndRemoveTheSocket_data() {
@@ -276,7 +664,8 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
   QCOMPARE(program.exitCode(), 0);
   QCOMPARE(QFileInfo(StateFile("VTdat")).size(), 884);
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
-  QCOMPARE(run.entryList(QDir::System), QStringList{});
+  // Neither the socket nor the lock file is left.
+  QCOMPARE(run.entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList{});
 }
 
 void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {

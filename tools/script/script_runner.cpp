@@ -58,9 +58,21 @@ std::optional<std::u16string> ParseText(std::string_view arguments) {
 // At most this many characters of the user's input are shown in an error line.
 constexpr std::size_t kShownInputLength = 80;
 
+// Whether the UTF-8 `character` is one of the controls of bidirectional text (U+061C,
+// U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which would show the line's text in
+// another order than it has.
+bool IsBidiControl(std::string_view character) {
+  const auto at = [&character](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+  if (character.size() == 2) return at(0) == 0xD8 && at(1) == 0x9C;
+  if (character.size() != 3 || at(0) != 0xE2) return false;
+  return (at(1) == 0x80 && (at(2) == 0x8E || at(2) == 0x8F || (at(2) >= 0xAA && at(2) <= 0xAE))) ||
+         (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9);
+}
+
 // `input` (well-formed UTF-8) as an error line shows it: the bytes of control characters
-// (C0, DEL and C1, which include the terminal's escape sequences) and of the backslash
-// written as \xNN, cut after kShownInputLength characters with "..." after it.
+// (C0, DEL and C1, which include the terminal's escape sequences, and the controls of
+// bidirectional text) and of the backslash written as \xNN, cut after kShownInputLength
+// characters with "..." after it.
 std::string Shown(std::string_view input) {
   std::string shown;
   const auto escape = [&shown](char c) {
@@ -75,7 +87,7 @@ std::string Shown(std::string_view input) {
     const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
     const std::string_view character = input.substr(i, length);
     const bool c1 = byte == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-    if (byte < 0x20 || byte == 0x7F || byte == '\\' || c1) {
+    if (byte < 0x20 || byte == 0x7F || byte == '\\' || c1 || IsBidiControl(character)) {
       for (const char c : character) escape(c);
     } else {
       shown += character;
@@ -189,8 +201,8 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     if (command == "rows") Rows();
     if (command == "titles") Titles();
     if (command == "close" || command == "cancel") {
-      converter_.logic().End(command == "close" ? kResultOk : kResultCancel);
-      return {Status::kEnded, {}};
+      const bool saved = converter_.logic().End(command == "close" ? kResultOk : kResultCancel);
+      return {saved ? Status::kEnded : Status::kNotSaved, {}};
     }
     return {};
   }
@@ -242,17 +254,30 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
               std::optional<std::filesystem::path> state_dir) {
   ScriptRunner runner(std::move(state_dir), out);
   std::string line;
+  int status = 0;
   for (long number = 1; std::getline(in, line); ++number) {
     const ScriptRunner::Outcome outcome = runner.RunLine(line);
     if (outcome.status == ScriptRunner::Status::kEnded) break;
+    if (outcome.status == ScriptRunner::Status::kNotSaved) {
+      status = 1;  // the line that says why is on stderr already
+      break;
+    }
     if (outcome.status == ScriptRunner::Status::kError) {
       out.flush();
       err << "vantiro-script: line " << number << ": " << outcome.error << '\n';
       return 2;
     }
   }
-  out.flush();
-  return 0;
+  // A read error (the input is a folder, say) is no end of the script.
+  if (in.bad()) {
+    err << "vantiro-script: the input could not be read\n";
+    status = 1;
+  }
+  if (!out.flush()) {
+    err << "vantiro-script: the output could not be written\n";
+    status = 1;
+  }
+  return status;
 }
 
 }  // namespace vantiro

@@ -14,7 +14,8 @@ namespace vantiro {
 
 class ScriptRunner {
  public:
-  enum class Status { kContinue, kEnded, kError };
+  /// kNotSaved: the script ended with close or cancel, and the state files were not saved.
+  enum class Status { kContinue, kEnded, kNotSaved, kError };
   struct Outcome {
     Status status = Status::kContinue;
     std::string error;  // what is wrong with the line, for kError
@@ -38,7 +39,8 @@ class ScriptRunner {
   ConverterDriver converter_;
 };
 
-/// Runs a whole script from `in`; returns the exit status (0, or 2 after a bad line).
+/// Runs a whole script from `in`; returns the exit status: 0; 2 after a bad line; 1 when the
+/// state files were not saved, the input could not be read or the output not written.
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
               std::optional<std::filesystem::path> state_dir);
 

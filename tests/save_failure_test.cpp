@@ -1,0 +1,189 @@
+// What the program does when its folder or its files fail it: the data folder found from the
+// environment's bytes, a folder that cannot be used, a save that cannot replace a file, and
+// another program holding the folder's lock.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "converter_fixture.h"
+#include "file_bytes.h"
+#include "persistence/state_files.h"
+
+namespace vantiro {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadAll;
+using testing::Converter;
+
+class SaveFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vantiro-failure-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+      if (const char* value = std::getenv(name)) saved_env_.emplace_back(name, value);
+    }
+  }
+  void TearDown() override {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    for (const auto& [name, value] : saved_env_) ::setenv(name.c_str(), value.c_str(), 1);
+    fs::remove_all(root_);
+  }
+
+  /// The folder UserStateFolder finds, run in `root_` as the current folder.
+  std::optional<fs::path> FolderFrom(const char* xdg_data_home) {
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+    if (xdg_data_home != nullptr) {
+      ::setenv("XDG_DATA_HOME", xdg_data_home, 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    std::optional<fs::path> folder = UserStateFolder();
+    fs::current_path(before);
+    return folder;
+  }
+
+  fs::path root_;
+  std::vector<std::pair<std::string, std::string>> saved_env_;
+};
+
+TEST_F(SaveFailureTest, DataFolderComesFromTheEnvironmentsBytes) {
+  struct Case {
+    const char* name;
+    std::string xdg_data_home;  // empty: unset
+    std::string expected;       // under root_
+  };
+  const Case cases[] = {
+      {"unset: the home folder's", "", "home/.local/share/vantiro"},
+      {"relative: ignored, as the desktop's rules say", "reldata", "home/.local/share/vantiro"},
+      {"absolute", (root_ / "data").string(), "data/vantiro"},
+      {"not UTF-8: the same bytes", (root_ / "d\xff\xfe").string(), "d\xff\xfe/vantiro"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<fs::path> folder =
+        FolderFrom(c.xdg_data_home.empty() ? nullptr : c.xdg_data_home.c_str());
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_EQ(folder->string(), (root_ / c.expected).string());
+    struct stat made {};
+    ASSERT_EQ(::stat(folder->c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(root_ / "reldata"));
+  }
+  // Only the folders named above were made, and no look-alike of the odd bytes.
+  std::vector<std::string> made;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root_)) {
+    made.push_back(entry.path().filename().string());
+  }
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"data", "d\xff\xfe", "home"}));
+}
+
+TEST_F(SaveFailureTest, UnusableFolderIsSaidAtTheStartAndAtTheClose) {
+  struct Case {
+    const char* name;
+    fs::path folder;
+  };
+  fs::create_directories(root_ / "a");
+  test::WriteAll(root_ / "a" / "file", {1});
+  fs::create_symlink(root_ / "absent", root_ / "a" / "dangling");
+  const Case cases[] = {
+      {"a file", root_ / "a" / "file"},
+      {"a dangling link", root_ / "a" / "dangling"},
+      {"a path too long", root_ / std::string(300, 'x') / std::string(300, 'y') / "vantiro"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::testing::internal::CaptureStderr();
+    Converter converter(c.folder);
+    const std::string at_start = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(converter.CurrentCategory(), 5);
+    for (const char* name : {kStateFileName, kRatesFileName}) {
+      EXPECT_NE(at_start.find((c.folder / name).string() + " not read (state folder: "),
+                std::string::npos)
+          << at_start;
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(converter.logic().End(kResultOk));
+    const std::string at_close = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(at_close.find((c.folder / kStateFileName).string() + " not saved ("),
+              std::string::npos)
+        << at_close;
+    EXPECT_EQ(converter.screen().TakeDialogs().size(), 1u);
+  }
+}
+
+TEST_F(SaveFailureTest, FailedSaveAsksAgainUntilTheUserClosesWithoutIt) {
+  Converter converter(root_);
+  converter.Category(6);
+  fs::remove(root_ / kStateFileName);
+  fs::create_directory(root_ / kStateFileName);
+  converter.screen().SetRetriesAfterFailedSave(2);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(converter.logic().End(kResultOk));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // Three tries, each said in one line for the file that failed; the rates file was saved.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+  EXPECT_NE(err.find((root_ / kStateFileName).string() + " not saved (a folder)"),
+            std::string::npos)
+      << err;
+  const std::vector<std::u16string> boxes = converter.screen().TakeDialogs();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], u"Your settings could not be saved.\n\nVTdat: a folder");
+  EXPECT_EQ(ReadAll(root_ / kRatesFileName).size(), kRatesFileSize);
+}
+
+TEST_F(SaveFailureTest, RetryThatWorksSavesTheStateKeptInMemory) {
+  Converter converter(root_);
+  converter.Category(6);
+  fs::remove(root_ / kStateFileName);
+  fs::create_directory(root_ / kStateFileName);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(converter.logic().End(kResultOk));
+  ::testing::internal::GetCapturedStderr();
+  fs::remove(root_ / kStateFileName);
+  EXPECT_TRUE(converter.logic().End(kResultOk));
+  EXPECT_EQ(Converter(root_).CurrentCategory(), 6);
+}
+
+TEST_F(SaveFailureTest, SaveDoesNotWaitLongForALockAnotherProgramHolds) {
+  Converter converter(root_);
+  converter.Category(6);
+  // As `flock -x` on the folder does, for longer than this test runs.
+  const int held = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(converter.logic().End(kResultOk));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ::close(held);
+  EXPECT_EQ(Converter(root_).CurrentCategory(), 6);
+}
+
+TEST_F(SaveFailureTest, RatesFileSavedAlone) {
+  StateFiles files(root_);
+  ConverterState state;
+  files.LoadStateFiles(state);
+  const test::Bytes state_file = ReadAll(root_ / kStateFileName);
+  state.rates[3] = 7.5;
+  EXPECT_TRUE(files.SaveRatesFile(state));
+  ConverterState loaded;
+  StateFiles(root_).LoadStateFiles(loaded);
+  EXPECT_EQ(loaded.rates[3], 7.5);
+  EXPECT_EQ(ReadAll(root_ / kStateFileName), state_file);
+}
+
+}  // namespace
+}  // namespace vantiro
