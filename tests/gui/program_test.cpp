@@ -31,6 +31,7 @@
 #include "app/single_instance_guard.h"
 #include "app/widgets.h"
 #include "gui_test_support.h"
+#include "persistence/state_files.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -149,6 +150,7 @@ class ProgramTest : public QObject {
   void guardHoldsWithALongPathAndNoRuntimeFolder();
   void guardHoldsWithSomethingInTheSocketsPlace();
   void ratesChangeReachesTheRunningCopy();
+  void updateFromTheCommandLineStaysWithTheRunningWindow();
   void stoppedCopyMakesLaterStartsGiveUp();
   void simultaneousStartsLeaveOneCopy_data();
   void simultaneousStartsLeaveOneCopy();
@@ -451,6 +453,51 @@ void ProgramTest::ratesChangeReachesTheRunningCopy() {
   QVERIFY(tell());
   QCOMPARE(rates.size(), 1);
   QCOMPARE(raised.size(), 0);
+}
+
+void ProgramTest::updateFromTheCommandLineStaysWithTheRunningWindow() {
+  const QString saved_copy = QDir(root_->path()).filePath(QStringLiteral("eurofxref-daily.xml"));
+  QFile bank_file(saved_copy);
+  QVERIFY(bank_file.open(QIODevice::WriteOnly));
+  bank_file.write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+      "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">\n"
+      "<Cube><Cube time='2026-12-23'>\n"
+      "<Cube currency='USD' rate='1.25'/><Cube currency='JPY' rate='150'/>\n"
+      "</Cube></Cube></gesmes:Envelope>\n");
+  bank_file.close();
+
+  QProcess window;
+  window.setProcessEnvironment(Environment(true));
+  window.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(window.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+
+  QProcess update;
+  update.setProcessEnvironment(Environment(false));
+  update.start(QStringLiteral(VANTIRO_PROGRAM),
+               {QStringLiteral("--update-rates"), QStringLiteral("--rates-source"), saved_copy});
+  QVERIFY(update.waitForFinished(kStartWaitMs));
+  QCOMPARE(update.exitCode(), 0);
+  QVERIFY(update.readAllStandardOutput().startsWith(
+      "rates of 2026-12-23 from the European Central Bank: 2 updated; kept: "));
+
+  // The window took the new rates up, so its close writes them, not the table it started with.
+  window.terminate();
+  QVERIFY(window.waitForFinished(kStartWaitMs));
+  QCOMPARE(window.exitCode(), 0);
+  QFile rates_file(StateFile("VTcur"));
+  QVERIFY(rates_file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = rates_file.readAll();
+  ConverterState state;
+  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())),
+                  state);
+  constexpr std::size_t kEuroSlot = 2;
+  constexpr std::size_t kYenSlot = 24;
+  QCOMPARE(state.rates[kEuroSlot], 1 / 1.25);
+  QCOMPARE(state.rates[kYenSlot], 150 / 1.25);
 }
 
 void ProgramTest::stoppedCopyMakesLaterStartsGiveUp() {
