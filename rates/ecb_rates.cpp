@@ -195,7 +195,10 @@ std::string CurrencyName(std::size_t slot) {
   const std::u16string_view code_row = data::kCurrencyList[slot + 1];
   const std::size_t open = code_row.find(u'(');
   const std::u16string_view last_word = code_row.substr(0, open).substr(2);
-  if (!last_word.empty()) name += " " + Utf16ToUtf8(last_word);
+  if (!last_word.empty()) {
+    name += ' ';
+    name += Utf16ToUtf8(last_word);
+  }
   return name;
 }
 
