@@ -131,8 +131,13 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& program,
 SingleInstanceGuard::~SingleInstanceGuard() {
   stopAnswering();
   // Removed while it is still locked: a later copy that opened it before finds, once it has
-  // the lock, that the file is no longer the one at its name, and opens that one anew.
-  if (owner_) ::unlinkat(folder_fd_, LockName().constData(), 0);
+  // the lock, that the file is no longer the one at its name, and opens that one anew. A
+  // process that only asked, and found no copy running, removes the file it made the same
+  // way, while it holds it alone.
+  if (owner_ ||
+      (lock_fd_ >= 0 && ::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0 && LockFileIsCurrent())) {
+    ::unlinkat(folder_fd_, LockName().constData(), 0);
+  }
   if (lock_fd_ >= 0) ::close(lock_fd_);  // which also ends the lock
   if (folder_fd_ >= 0) ::close(folder_fd_);
 }

@@ -446,6 +446,10 @@ void ProgramTest::ratesChangeReachesTheRunningCopy() {
     });
   };
   QVERIFY(!tell());  // nobody runs
+  // and asking left nothing behind in the runtime folder
+  QCOMPARE(QDir(QDir(root_->path()).filePath(QStringLiteral("run")))
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+           QStringList());
   SingleInstanceGuard running(QStringLiteral("/opt/a/vantiro"), std::nullopt);
   QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QSignalSpy rates(&running, &SingleInstanceGuard::ratesChanged);
