@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -74,13 +76,25 @@ class QtScreen : public Screen {
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout() override;
 
+  /// How the answer is told to screen readers (see SpokenAnswer); the window supplies it,
+  /// since it depends on the category and the calculator.
+  void SetAnswerWords(std::function<QString(const ScreenTexts&)> words);
+  /// Describes the answer again from what the controls show now (the calculator may have
+  /// moved on since the texts were set) and returns it as it is told.
+  QString RefreshAnswer();
+
  private:
+  /// The description lines of the input, the keypad and the chosen rows for `answer`.
+  void DescribeAnswer(const ScreenTexts& texts, const QString& answer);
   QListWidget* List(ListControl list) const;
   QWidget* Widget(Control control) const;
   QLineEdit* Edit(Control control) const;
 
   ConverterWidgets widgets_;
   SoundPlayer& sounds_;
+  std::function<QString(const ScreenTexts&)> answer_words_;
+  /// The row of each list (from, to) whose description tells the answer, or -1.
+  std::array<int, 2> described_rows_{-1, -1};
 };
 
 }  // namespace vantiro::qt
