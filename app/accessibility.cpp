@@ -451,6 +451,8 @@ void InstallAccessibility() { QAccessible::installFactory(&CreateInterface); }
 QString SpokenUnit(std::u16string_view caption) {
   QString name = ToQString(caption).simplified();
   if (name.startsWith(QLatin1String("=1 "))) name.remove(0, 3);
+  // The dot that marks the currencies' name rows ("·Euro").
+  if (name.startsWith(QChar(0x00B7))) name.remove(0, 1);
   // "Euro (EUR)" is read "Euro".
   if (name.endsWith(QLatin1Char(')'))) {
     const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
@@ -481,14 +483,11 @@ QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_op
   return spoken;
 }
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent), notice_(new QWidget(this)) {
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Status"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
   setGeometry(0, 0, 1, 1);
-  notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  notice_->setGeometry(0, 0, 1, 1);
-  notice_->hide();
   soon_.setSingleShot(true);
   soon_.setInterval(0);
   after_typing_.setSingleShot(true);
@@ -515,15 +514,19 @@ void Announcer::cancel() {
   pending_.clear();
 }
 
-QWidget* Announcer::notice() const { return notice_->isHidden() ? nullptr : notice_; }
+QWidget* Announcer::notice() const { return notice_.data(); }
 
 void Announcer::ShowNotice() {
   if (pending_.isEmpty()) return;
-  // The notice appears anew for every text: its appearing is what a reader tells.
-  notice_->hide();
-  notice_->setAccessibleName(pending_);
+  // Its appearing is what a reader tells.
+  auto* notice = new QWidget(this);
+  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice->setGeometry(0, 0, 1, 1);
+  notice->setAccessibleName(pending_);
   pending_.clear();
-  notice_->show();
+  if (notice_ != nullptr) notice_->deleteLater();
+  notice_ = notice;
+  notice->show();
 }
 
 }  // namespace vantiro::qt

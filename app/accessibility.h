@@ -5,6 +5,7 @@
 // the answers.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -26,8 +27,9 @@ QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_op
 QString SpokenUnit(std::u16string_view caption);
 
 /// The window's status line for screen readers: a notice in it that appears is read out by
-/// Orca and similar readers, whatever has the focus, and goes again once read. It draws
-/// nothing and takes no input.
+/// Orca and similar readers, whatever has the focus. Each text comes in a notice of its own,
+/// which the next one replaces: a reader that comes to a notice late still reads its own text,
+/// never the newer one twice. The line draws nothing and takes no input.
 class Announcer : public QWidget {
   Q_OBJECT
 
@@ -50,7 +52,7 @@ class Announcer : public QWidget {
  private:
   void ShowNotice();
 
-  QWidget* notice_;
+  QPointer<QWidget> notice_;
   QString pending_;
   QTimer soon_;
   QTimer after_typing_;
