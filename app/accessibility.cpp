@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -412,7 +413,108 @@ class CategoryAccessible : public QAccessibleWidget, public QAccessibleTextInter
   bool Open() const { return box()->view()->isVisible(); }
 };
 
+/// An item of a menu of the strip, read without the blanks that pad its label (" Copy ").
+/// An item that opens a submenu has it as its child while it is open. Pressing an item from
+/// a reader runs it once the reader's request is answered: the About box would otherwise
+/// keep the request waiting while it is open.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+  bool isValid() const override { return !action_.isNull() && !menu_.isNull(); }
+  QObject* object() const override { return action_.data(); }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(menu_.data());
+  }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && childCount() == 1 ? QAccessible::queryAccessibleInterface(action_->menu())
+                                           : nullptr;
+  }
+  int childCount() const override {
+    return isValid() && action_->menu() != nullptr && action_->menu()->isVisible() ? 1 : 0;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && childCount() == 1 && child->object() == action_->menu() ? 0 : -1;
+  }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    switch (t) {
+      case QAccessible::Name:
+        return QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+      case QAccessible::Accelerator:
+        return action_->shortcut().toString(QKeySequence::NativeText);
+      default:
+        return {};
+    }
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect local = menu_->actionGeometry(action_.data());
+    return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) return state;
+    state.invisible = !menu_->isVisible();
+    state.disabled = !action_->isEnabled();
+    state.focusable = !action_->isSeparator();
+    state.focused = state.selected = state.hotTracked = menu_->activeAction() == action_;
+    if (action_->menu() != nullptr) state = WithPopup(state, action_->menu()->isVisible());
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+  QStringList actionNames() const override {
+    if (!isValid() || action_->isSeparator() || !action_->isEnabled()) return {};
+    return {action_->menu() != nullptr ? showMenuAction() : pressAction()};
+  }
+  QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+  void doAction(const QString& name) override {
+    if (!actionNames().contains(name)) return;
+    QAction* action = action_.data();
+    QMenu* menu = menu_.data();
+    QTimer::singleShot(0, menu, [action, menu] {
+      if (action->menu() != nullptr) {
+        menu->setActiveAction(action);
+      } else {
+        action->trigger();
+      }
+    });
+  }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+};
+
+/// The menu of the strip that holds `action`, or nullptr.
+QMenu* StripMenuOf(QAction* action) {
+  for (QObject* holder : action->associatedObjects()) {
+    auto* menu = qobject_cast<QMenu*>(holder);
+    if (menu == nullptr) continue;
+    for (QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
+      if (qobject_cast<MenuStrip*>(up) != nullptr) return menu;
+    }
+  }
+  return nullptr;
+}
+
 QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("QAction")) {
+    auto* action = static_cast<QAction*>(object);
+    QMenu* menu = StripMenuOf(action);
+    return menu != nullptr ? new MenuItemAccessible(action, menu) : nullptr;
+  }
   if (class_name == QLatin1String("vantiro::qt::KeypadView")) {
     return new KeypadAccessible(static_cast<KeypadView*>(object));
   }

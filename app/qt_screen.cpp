@@ -174,7 +174,7 @@ void QtScreen::SetAnswerWords(std::function<QString(const ScreenTexts&)> words) 
 QString QtScreen::RefreshAnswer() {
   ScreenTexts texts;
   GetTexts(texts);
-  const QString answer = answer_words_ ? answer_words_(texts) : QString();
+  QString answer = answer_words_ ? answer_words_(texts) : QString();
   DescribeAnswer(texts, answer);
   return answer;
 }

@@ -106,7 +106,8 @@ void UnitList::currentChanged(const QModelIndex& current, const QModelIndex& pre
   if (hasFocus()) {
     QListWidget::currentChanged(current, previous);
   } else {
-    QAbstractItemView::currentChanged(current, previous);
+    // Past QListView's own, which adds only the news for readers.
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
   }
 }
 

@@ -380,20 +380,25 @@ void AccessibilityTest::menuButtonOpensItsMenu() {
   QCOMPARE(iface->childCount(), 0);
   QStringList shown;
   int role = 0;
+  QString popup_name;
   QString first_focused;
   const bool ran = DriveMenus([&] { Actions(iface)->doAction(action); }, {[&](QMenu* menu) {
                                 QCOMPARE(iface->childCount(), 1);
                                 QAccessibleInterface* popup = iface->child(0);
                                 role = popup->role();
                                 QCOMPARE(popup->object(), menu);
+                                popup_name = popup->text(QAccessible::Name);
+                                // Read without the blanks that pad " Copy ".
                                 for (int i = 0; i < popup->childCount(); ++i) {
-                                  shown << popup->child(i)->text(QAccessible::Name).trimmed();
+                                  shown << popup->child(i)->text(QAccessible::Name);
                                 }
                                 first_focused = QString(menu->activeAction()->text()).remove('&');
                                 menu->close();
                               }});
   QVERIFY(ran);
   QCOMPARE(role, int(QAccessible::PopupMenu));
+  // Named after its button.
+  QCOMPARE(popup_name, iface->text(QAccessible::Name));
   QCOMPARE(shown, items);
   // Opened as from the keyboard, with its first item active.
   QCOMPARE(first_focused.trimmed(), items.first());

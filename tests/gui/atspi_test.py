@@ -167,7 +167,8 @@ def main():
         check("ShowMenu" in names, "Edit has a ShowMenu action among %r" % names)
         action.doAction(names.index("ShowMenu"))
         menu = wait_for("the Edit menu", lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
-        items = [menu.getChildAtIndex(i).name.strip() for i in range(menu.childCount)]
+        items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        check(menu.name == "Edit", "the Edit menu is named %r" % menu.name)
         check(items == ["Copy", "Paste"], "Edit menu items %r" % items)
     finally:
         app.send_signal(signal.SIGTERM)
