@@ -599,12 +599,15 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 }
 
 void Announcer::announce(const QString& text) {
+  // Without a reader there is nobody to tell.
+  if (!QAccessible::isActive()) return;
   pending_ = text;
   after_typing_.stop();
   soon_.start();
 }
 
 void Announcer::announceAfterTyping(const QString& text) {
+  if (!QAccessible::isActive()) return;
   pending_ = text;
   soon_.stop();
   after_typing_.start();
