@@ -272,6 +272,18 @@ QString CConverterDlg::AnswerWords(const ScreenTexts& texts) const {
   return SpokenAnswer(texts, kind, logic_.calculator().state().PendingOperator);
 }
 
+namespace {
+
+/// Sets what readers are told of `widget`; each change raises an event, so only real ones.
+void Describe(QWidget* widget, const QString& name, const QString& description) {
+  if (!name.isNull() && widget->accessibleName() != name) widget->setAccessibleName(name);
+  if (widget->accessibleDescription() != description) {
+    widget->setAccessibleDescription(description);
+  }
+}
+
+}  // namespace
+
 void CConverterDlg::DescribeCategory() {
   const CategoryIndex c = widgets_.category->currentIndex();
   const CatalogueEntry* entry = c >= 0 ? &Catalogue(c) : nullptr;
@@ -280,19 +292,16 @@ void CConverterDlg::DescribeCategory() {
     const QString title = ToQString(entry->title);
     const QString note =
         (ToQString(entry->hint.from_caption) + ToQString(entry->hint.to_caption)).simplified();
-    widgets_.from_list->setAccessibleName(QStringLiteral("Left column"));
-    widgets_.to_list->setAccessibleName(QStringLiteral("Right column"));
-    widgets_.from_list->setAccessibleDescription(title);
-    widgets_.to_list->setAccessibleDescription(title);
-    widgets_.from_caption->setAccessibleDescription(QStringLiteral("Note on the chart: ") + note);
-    widgets_.to_caption->setAccessibleDescription(QStringLiteral("Note on the chart: ") + note);
+    Describe(widgets_.from_list, QStringLiteral("Left column"), title);
+    Describe(widgets_.to_list, QStringLiteral("Right column"), title);
+    Describe(widgets_.from_caption, QString(), QStringLiteral("Note on the chart: ") + note);
+    Describe(widgets_.to_caption, QString(), QStringLiteral("Note on the chart: ") + note);
   } else {
-    widgets_.from_list->setAccessibleName(QStringLiteral("From unit"));
-    widgets_.to_list->setAccessibleName(QStringLiteral("To unit"));
-    widgets_.from_list->setAccessibleDescription(QStringLiteral("The unit of the value"));
-    widgets_.to_list->setAccessibleDescription(QStringLiteral("The unit of the result"));
-    widgets_.from_caption->setAccessibleDescription(QStringLiteral("Name of the from unit"));
-    widgets_.to_caption->setAccessibleDescription(QStringLiteral("Name of the to unit"));
+    Describe(widgets_.from_list, QStringLiteral("From unit"),
+             QStringLiteral("The unit of the value"));
+    Describe(widgets_.to_list, QStringLiteral("To unit"), QStringLiteral("The unit of the result"));
+    Describe(widgets_.from_caption, QString(), QStringLiteral("Name of the from unit"));
+    Describe(widgets_.to_caption, QString(), QStringLiteral("Name of the to unit"));
   }
   widgets_.keypad->availabilityChanged();
 }

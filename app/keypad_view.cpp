@@ -131,7 +131,10 @@ void KeypadView::availabilityChanged() {
   // Only the focused keypad draws (its ring shows the availability); an update without the
   // focus would only repaint the window's picture beneath it, on every category change.
   if (hasFocus()) update();
-  if (!QAccessible::isActive()) return;
+  // Told only when it changes: 27 events at every change of category would flood a reader,
+  // which then drops what it was told with them.
+  if (!QAccessible::isActive() || keysEnabled() == told_available_) return;
+  told_available_ = keysEnabled();
   QAccessible::State changed;
   changed.disabled = true;
   for (int i = 0; i < static_cast<int>(kKeyTable.size()); ++i) {

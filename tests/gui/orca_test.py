@@ -225,10 +225,12 @@ def main():
 
         # "-" chooses the currency converter, whose empty input takes the focus; the rate
         # editor comes next in the category box.
+        converter = r"-Currency Converter-\.?"
+        story("category chosen by its first letter", lambda: keys("shift+Tab", "minus"),
+              [converter], once=[converter])
         rate_editor = r"-Update Currency \(Manual\)-\.?"
-        story("rate editor chosen",
-              lambda: (keys("shift+Tab"), typed("-"), time.sleep(1), keys("Tab", "Tab", "Tab", "Down")),
-              [rate_editor], once=[rate_editor])
+        story("rate editor chosen", lambda: keys("Tab", "Tab", "Tab", "Down"), [rate_editor],
+              once=[rate_editor])
         rate = r"[0-9.]+ Euro per US Dollar\."
         story("rate told on the right", lambda: keys("shift+Tab"), [r"=1 US Dollar \(USD\)\.?", rate],
               once=[rate])
