@@ -236,6 +236,16 @@ def main():
               once=[rate])
         story("rate told on the left", lambda: keys("shift+Tab"), [r"·Euro\.", rate], once=[rate])
 
+        story("back to the converter", lambda: keys("Tab", "Tab", "Up"), [converter],
+              once=[converter])
+        chart = r"Women's Shoes\.?"
+        story("chart chosen", lambda: keys("Tab", "Tab", "Tab", "Up"), [chart], once=[chart])
+        unavailable = r"Unavailable: a chart has nothing to calculate\."
+        story("chart's keys", lambda: keys("Tab"),
+              [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
+        story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
+              [r"Right column\.", r"Left column\."])
+
         # The last story ends once Orca has had time to speak anything more.
         time.sleep(3)
         spoken, text = log.lines()
