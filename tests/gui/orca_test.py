@@ -172,9 +172,10 @@ def main():
         """Does `action` and waits for `patterns`; `once` must be spoken exactly once and
         `never` not at all before the next story starts."""
         start_line = len(log.spoken())
+        began = time.monotonic()
         action()
         log.wait_for(name, start_line, patterns)
-        stories.append((name, start_line, once, never))
+        stories.append((name, start_line, once, never, time.monotonic() - began))
 
     try:
         # Orca's own interpreter, from the first line of its script.
@@ -182,11 +183,15 @@ def main():
             interpreter = script.readline()[2:].split()
         start(interpreter + ["-c", LAUNCHER, "--user-prefs", prefs, "--debug-file",
                              log.terminal], env)
+        began = time.monotonic()
         if not log.wait_for("Orca's start", 0, [r"Screen reader on\."], START_TIMEOUT):
             return
+        print("Orca started in %.1f s" % (time.monotonic() - began))
+        began = time.monotonic()
         app = start([program], program_env)
         if not log.wait_for("the window", 0, [r"Value text\."], START_TIMEOUT):
             return
+        print("the window was read out in %.1f s" % (time.monotonic() - began))
 
         answer_221 = r"Result: 221 Fahrenheit\."
         story("typing", lambda: typed("105"), [answer_221], once=[answer_221],
@@ -250,9 +255,9 @@ def main():
         time.sleep(3)
         spoken, text = log.lines()
         bounds = [s[1] for s in stories[1:]] + [len(spoken)]
-        for (name, start_line, once, never), end in zip(stories, bounds):
+        for (name, start_line, once, never, took), end in zip(stories, bounds):
             lines = spoken[start_line:end]
-            print("%s: %s" % (name, " | ".join(lines)))
+            print("%s (%.1f s): %s" % (name, took, " | ".join(lines)))
             for pattern in once:
                 count = sum(1 for line in lines if re.fullmatch(pattern, line))
                 check(count == 1, "%s: %r spoken %d times in %r" % (name, pattern, count, lines))
