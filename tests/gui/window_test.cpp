@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +121,15 @@ class WindowTest : public FreshWindowTest {
   /// Presses Down (steps > 0) or Up (steps < 0) in the category box.
   void StepCategory(int steps);
   QStringList VisibleKeyImages() const;
+};
+
+/// A popup that ignores every request to close.
+class StubbornPopup : public QWidget {
+ public:
+  explicit StubbornPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { resize(40, 40); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 QWidget* WindowTest::FieldWidget(int field) const {
@@ -627,6 +637,8 @@ void WindowTest::stateSavedOnCloseAndRestored_data() {
   QTest::newRow("close button") << "close" << kResultCancel;
   QTest::newRow("system close request") << "request" << kResultCancel;
   QTest::newRow("close request over the About box") << "request over about" << kResultCancel;
+  QTest::newRow("close request over a popup that stays open")
+      << "request over stubborn popup" << kResultCancel;
 }
 
 void WindowTest::stateSavedOnCloseAndRestored() {
@@ -651,6 +663,10 @@ void WindowTest::stateSavedOnCloseAndRestored() {
     } else if (how == QLatin1String("close")) {
       window.close();
     } else if (how == QLatin1String("request")) {
+      window.requestClose();
+    } else if (how == QLatin1String("request over stubborn popup")) {
+      // A popup that refuses to close stays active after close(): the close still ends.
+      (new StubbornPopup(&window))->show();
       window.requestClose();
     } else {
       WhenModalShown([&window](QWidget*) { window.requestClose(); });
