@@ -1,4 +1,5 @@
 // The converter window driven by real mouse and keyboard events.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -563,6 +564,7 @@ void WindowTest::aboutBox() {
   QFETCH(QString, how);
   bool seen = false;
   QString title;
+  QString read_name;
   QStringList texts;
   bool has_logo = false;
   WhenModalShown([&](QWidget* modal) {
@@ -570,6 +572,7 @@ void WindowTest::aboutBox() {
     if (box == nullptr) return;
     seen = true;
     title = box->windowTitle();
+    read_name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
     for (const QLabel* label : box->findChildren<QLabel*>()) {
       if (!label->pixmap().isNull()) has_logo = true;
       texts << label->text();
@@ -586,6 +589,8 @@ void WindowTest::aboutBox() {
   window_->CommandAction(kCommandAbout)->trigger();
   QVERIFY(seen);
   QCOMPARE(title, QStringLiteral("Vantiro"));
+  // Readers tell it apart from the main window.
+  QCOMPARE(read_name, QStringLiteral("About Vantiro"));
   QVERIFY(has_logo);
   QVERIFY(texts.contains(QStringLiteral("Vantiro for Pocket PC")));
   QVERIFY(texts.contains(QStringLiteral("Version :   1.0")));
