@@ -163,7 +163,7 @@ def main():
 
     def typed(text):
         # Faster than the pause after which the answer is told.
-        subprocess.run(["xdotool", "type", "--delay", "150", "--", text], env=env, check=True,
+        subprocess.run(["xdotool", "type", "--delay", "60", "--", text], env=env, check=True,
                        timeout=LINE_TIMEOUT)
 
     stories = []
