@@ -33,6 +33,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect, Qt::Al
 
 CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vantiro"));
+  // Told apart from the main window, whose title it shares.
+  setAccessibleName(QStringLiteral("About Vantiro"));
   setFixedSize(kWidth, kHeight);
   // White like the logo's ground.
   QPalette palette = this->palette();
@@ -42,6 +44,7 @@ CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(par
   auto* logo = new QLabel(this);
   logo->setPixmap(LoadPicture(QStringLiteral("logo_180"), devicePixelRatio()));
   logo->setGeometry(95, 6, 50, 54);
+  logo->setAccessibleName(QStringLiteral("Vantiro logo"));
 
   AddLabel(this, QStringLiteral("Vantiro for Pocket PC"), QRect(52, 62, 147, 15),
            Qt::AlignLeft | Qt::AlignVCenter);

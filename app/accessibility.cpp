@@ -3,17 +3,21 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <vector>
 
 #include "app/keypad_view.h"
 #include "app/menu_strip.h"
 #include "app/qt_screen.h"
 #include "app/widgets.h"
+#include "calculator/keys.h"
 
 namespace vantiro::qt {
 namespace {
@@ -50,11 +54,15 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
         return SpokenKeyName(key());
       case QAccessible::Description: {
         // The face, where it says more than the name ("√", "1/x", "CE"), and for the focused
-        // key what the input and the result show.
+        // key what the input and the result show, or why it does nothing.
         const QString face = ToQString(key().face);
         QStringList parts;
         if (face != SpokenKeyName(key())) parts << face;
-        if (state().focused && !keypad_->display().isEmpty()) parts << keypad_->display();
+        if (state().focused && !keypad_->keysEnabled()) {
+          parts << QStringLiteral("Unavailable: a chart has nothing to calculate");
+        } else if (state().focused && !keypad_->display().isEmpty()) {
+          parts << keypad_->display();
+        }
         return parts.join(QStringLiteral(". "));
       }
       case QAccessible::Accelerator:
@@ -143,11 +151,151 @@ class KeypadAccessible : public QAccessibleWidget {
   QAccessibleInterface* focusChild() const override {
     return widget()->hasFocus() ? child(keypad()->currentIndex()) : nullptr;
   }
+  /// The ringed key holds the focus, not the panel around it.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focused = false;
+    return state;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && !keypad()->keysEnabled()) {
+      return QStringLiteral("Unavailable: a chart has nothing to calculate");
+    }
+    return QAccessibleWidget::text(t);
+  }
 
  private:
   const KeypadView* keypad() const { return static_cast<const KeypadView*>(widget()); }
 
   std::vector<QAccessible::Id> keys_;
+};
+
+/// The window: its controls, without the pictures that only draw it (the background and the
+/// pressed keys) and without controls hidden now. It is the program's main window; as a
+/// dialog, readers would also tell its name with every notice of the status line.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+  int childCount() const override { return static_cast<int>(Shown().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QWidget*> shown = Shown();
+    if (index < 0 || index >= static_cast<int>(shown.size())) return nullptr;
+    return QAccessible::queryAccessibleInterface(shown[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    const std::vector<QWidget*> shown = Shown();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == child->object()) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<QWidget*> Shown() const {
+    std::vector<QWidget*> shown;
+    for (QObject* object : widget()->children()) {
+      auto* control = qobject_cast<QWidget*>(object);
+      if (control == nullptr || control->isWindow() || control->isHidden()) continue;
+      // A control without a name (a picture that only draws the window, a caption with
+      // nothing to say) tells a reader nothing.
+      QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+      if (iface == nullptr || iface->text(QAccessible::Name).trimmed().isEmpty()) continue;
+      shown.push_back(control);
+    }
+    return shown;
+  }
+};
+
+/// A text field (the input and the result): its whole text, read through a text interface
+/// whose attribute runs cover the text (Qt's own reports empty runs, and a reader then drops
+/// the last character).
+class FieldAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit FieldAccessible(FieldEdit* field)
+      : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return field()->text();
+    if (t == QAccessible::Description && !field()->readerDescription().isEmpty()) {
+      return field()->readerDescription();
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = field()->isReadOnly();
+    state.editable = true;
+    state.selectableText = true;
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    *start = 0;
+    *end = 0;
+    if (index != 0 || !field()->hasSelectedText()) return;
+    *start = field()->selectionStart();
+    *end = *start + static_cast<int>(field()->selectedText().size());
+  }
+  int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) field()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) field()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return field()->cursorPosition(); }
+  void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    const QString all = field()->text();
+    start = std::clamp(start, 0, static_cast<int>(all.size()));
+    end = end < 0 ? static_cast<int>(all.size())
+                  : std::clamp(end, start, static_cast<int>(all.size()));
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(field()->text().size()); }
+  QRect characterRect(int /*offset*/) const override {
+    const QRect box = field()->rect();
+    return QRect(field()->mapToGlobal(box.topLeft()), box.size());
+  }
+  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+  void scrollToSubstring(int /*start*/, int /*end*/) override {}
+  QString attributes(int /*offset*/, int* start, int* end) const override {
+    // One run without attributes over the whole text.
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  FieldEdit* field() const { return static_cast<FieldEdit*>(widget()); }
+};
+
+/// The status line and its notice: a notice of a status bar is read by its text alone.
+class StatusAccessible : public QAccessibleWidget {
+ public:
+  explicit StatusAccessible(Announcer* announcer)
+      : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
+
+  int childCount() const override { return announcer()->notice() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && childCount() == 1
+               ? QAccessible::queryAccessibleInterface(announcer()->notice())
+               : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && childCount() == 1 && child->object() == announcer()->notice() ? 0
+                                                                                             : -1;
+  }
+
+ private:
+  const Announcer* announcer() const { return static_cast<const Announcer*>(widget()); }
 };
 
 /// A caption above the input or the result: a read-only label that reads the unit's name.
@@ -201,7 +349,7 @@ class MenuButtonAccessible : public QAccessibleWidget {
 
 /// The category box: named "Category", its value the chosen title; the list it pops up is its
 /// child, as in Qt's own combo-box interface.
-class CategoryAccessible : public QAccessibleWidget {
+class CategoryAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit CategoryAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
@@ -209,12 +357,46 @@ class CategoryAccessible : public QAccessibleWidget {
     if (t == QAccessible::Value) return box()->currentText();
     return QAccessibleWidget::text(t);
   }
-  int childCount() const override { return 1; }
+  // The list is a child only while it is open: a reader then takes the closed box's value
+  // from its text.
+  int childCount() const override { return Open() ? 1 : 0; }
   QAccessibleInterface* child(int index) const override {
-    return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    return index == 0 && Open() ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return child != nullptr && child->object() == box()->view() ? 0 : -1;
+    return child != nullptr && Open() && child->object() == box()->view() ? 0 : -1;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // The chosen title as a read-only text.
+  void selection(int /*index*/, int* start, int* end) const override {
+    *start = 0;
+    *end = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int /*start*/, int /*end*/) override {}
+  void removeSelection(int /*index*/) override {}
+  void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int /*position*/) override {}
+  QString text(int start, int end) const override {
+    const QString all = box()->currentText();
+    start = std::clamp(start, 0, static_cast<int>(all.size()));
+    end = end < 0 ? static_cast<int>(all.size())
+                  : std::clamp(end, start, static_cast<int>(all.size()));
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
+  QRect characterRect(int /*offset*/) const override { return rect(); }
+  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+  void scrollToSubstring(int /*start*/, int /*end*/) override {}
+  QString attributes(int /*offset*/, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
   }
   QAccessible::State state() const override {
     return WithPopup(QAccessibleWidget::state(), box()->view()->isVisible());
@@ -228,11 +410,126 @@ class CategoryAccessible : public QAccessibleWidget {
 
  private:
   QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+  bool Open() const { return box()->view()->isVisible(); }
 };
 
+/// An item of a menu of the strip, read without the blanks that pad its label (" Copy ").
+/// An item that opens a submenu has it as its child while it is open. Pressing an item from
+/// a reader runs it once the reader's request is answered: the About box would otherwise
+/// keep the request waiting while it is open.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+  bool isValid() const override { return !action_.isNull() && !menu_.isNull(); }
+  QObject* object() const override { return action_.data(); }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(menu_.data());
+  }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && childCount() == 1 ? QAccessible::queryAccessibleInterface(action_->menu())
+                                           : nullptr;
+  }
+  int childCount() const override {
+    return isValid() && action_->menu() != nullptr && action_->menu()->isVisible() ? 1 : 0;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && childCount() == 1 && child->object() == action_->menu() ? 0 : -1;
+  }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (!isValid()) return {};
+    switch (t) {
+      case QAccessible::Name:
+        return QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+      case QAccessible::Accelerator:
+        return action_->shortcut().toString(QKeySequence::NativeText);
+      default:
+        return {};
+    }
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect local = menu_->actionGeometry(action_.data());
+    return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) return state;
+    state.invisible = !menu_->isVisible();
+    state.disabled = !action_->isEnabled();
+    state.focusable = !action_->isSeparator();
+    state.focused = state.selected = state.hotTracked = menu_->activeAction() == action_;
+    if (action_->menu() != nullptr) state = WithPopup(state, action_->menu()->isVisible());
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+  QStringList actionNames() const override {
+    if (!isValid() || action_->isSeparator() || !action_->isEnabled()) return {};
+    return {action_->menu() != nullptr ? showMenuAction() : pressAction()};
+  }
+  QStringList keyBindingsForAction(const QString& /*action*/) const override { return {}; }
+  void doAction(const QString& name) override {
+    if (!actionNames().contains(name)) return;
+    QAction* action = action_.data();
+    QMenu* menu = menu_.data();
+    QTimer::singleShot(0, menu, [action, menu] {
+      if (action->menu() != nullptr) {
+        menu->setActiveAction(action);
+      } else {
+        action->trigger();
+      }
+    });
+  }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+};
+
+/// The menu of the strip that holds `action`, or nullptr.
+QMenu* StripMenuOf(QAction* action) {
+  for (QObject* holder : action->associatedObjects()) {
+    auto* menu = qobject_cast<QMenu*>(holder);
+    if (menu == nullptr) continue;
+    for (QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
+      if (qobject_cast<MenuStrip*>(up) != nullptr) return menu;
+    }
+  }
+  return nullptr;
+}
+
 QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("QAction")) {
+    auto* action = static_cast<QAction*>(object);
+    QMenu* menu = StripMenuOf(action);
+    return menu != nullptr ? new MenuItemAccessible(action, menu) : nullptr;
+  }
   if (class_name == QLatin1String("vantiro::qt::KeypadView")) {
     return new KeypadAccessible(static_cast<KeypadView*>(object));
+  }
+  if (class_name == QLatin1String("vantiro::qt::CConverterDlg")) {
+    return new WindowAccessible(static_cast<QWidget*>(object));
+  }
+  if (class_name == QLatin1String("vantiro::qt::FieldEdit")) {
+    return new FieldAccessible(static_cast<FieldEdit*>(object));
+  }
+  if (class_name == QLatin1String("vantiro::qt::Announcer")) {
+    return new StatusAccessible(static_cast<Announcer*>(object));
+  }
+  if (class_name == QLatin1String("QWidget") &&
+      qobject_cast<Announcer*>(object->parent()) != nullptr) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
   }
   if (class_name == QLatin1String("vantiro::qt::CaptionField")) {
     return new CaptionAccessible(static_cast<FieldEdit*>(object));
@@ -252,5 +549,89 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(&CreateInterface); }
+
+QString SpokenUnit(std::u16string_view caption) {
+  QString name = ToQString(caption).simplified();
+  if (name.startsWith(QLatin1String("=1 "))) name.remove(0, 3);
+  // The dot that marks the currencies' name rows ("·Euro").
+  if (name.startsWith(QChar(0x00B7))) name.remove(0, 1);
+  // "Euro (EUR)" is read "Euro".
+  if (name.endsWith(QLatin1Char(')'))) {
+    const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
+    if (open > 0) name.truncate(open);
+  }
+  return name;
+}
+
+QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_operator) {
+  if (kind == CategoryKind::RateEditor) {
+    return QStringLiteral("%1 %2 per %3")
+        .arg(texts.input.empty() ? QStringLiteral("0") : ToQString(texts.input),
+             SpokenUnit(texts.from_caption), SpokenUnit(texts.to_caption));
+  }
+  QString spoken;
+  if (!texts.result.empty()) {
+    spoken =
+        QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), SpokenUnit(texts.to_caption));
+  } else {
+    spoken = texts.input.empty() ? QStringLiteral("Value empty")
+                                 : QStringLiteral("Value %1").arg(ToQString(texts.input));
+  }
+  if (pending_operator != 0) {
+    if (const Key* key = FindKey(pending_operator)) {
+      spoken += QStringLiteral(", %1 pending").arg(SpokenKeyName(*key));
+    }
+  }
+  return spoken;
+}
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+  setAccessibleName(QStringLiteral("Status"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(0, 0, 1, 1);
+  soon_.setSingleShot(true);
+  soon_.setInterval(0);
+  after_typing_.setSingleShot(true);
+  after_typing_.setInterval(kTypingPauseMs);
+  connect(&soon_, &QTimer::timeout, this, &Announcer::ShowNotice);
+  connect(&after_typing_, &QTimer::timeout, this, &Announcer::ShowNotice);
+}
+
+void Announcer::announce(const QString& text) {
+  // Without a reader there is nobody to tell.
+  if (!QAccessible::isActive()) return;
+  pending_ = text;
+  after_typing_.stop();
+  soon_.start();
+}
+
+void Announcer::announceAfterTyping(const QString& text) {
+  if (!QAccessible::isActive()) return;
+  pending_ = text;
+  soon_.stop();
+  after_typing_.start();
+}
+
+void Announcer::cancel() {
+  soon_.stop();
+  after_typing_.stop();
+  pending_.clear();
+}
+
+QWidget* Announcer::notice() const { return notice_.data(); }
+
+void Announcer::ShowNotice() {
+  if (pending_.isEmpty()) return;
+  // Its appearing is what a reader tells.
+  auto* notice = new QWidget(this);
+  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice->setGeometry(0, 0, 1, 1);
+  notice->setAccessibleName(pending_);
+  pending_.clear();
+  if (notice_ != nullptr) notice_->deleteLater();
+  notice_ = notice;
+  notice->show();
+}
 
 }  // namespace vantiro::qt

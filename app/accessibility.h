@@ -1,11 +1,61 @@
 // What screen readers and other assistive tools see of the converter window beyond Qt's
-// own interfaces: the keypad as 27 push buttons, the captions as read-only labels, and the
-// menu strip as a menu bar whose buttons open their menus.
+// own interfaces: the window without its pictures, the keypad as 27 push buttons, the
+// captions as read-only labels, the fields and the category box with their whole text, the
+// menu strip as a menu bar whose buttons open their menus, and a status line that speaks
+// the answers.
 #pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/catalogue.h"
+#include "core/screen.h"
 
 namespace vantiro::qt {
 
 /// Installs the interfaces; call once, before the first window is shown.
 void InstallAccessibility();
+
+/// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
+/// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
+/// `pending_operator` is the key number of that operator, or 0.
+QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_operator);
+
+/// A unit's name as spoken: without the code in brackets and the "=1 " of the rate editor.
+QString SpokenUnit(std::u16string_view caption);
+
+/// The window's status line for screen readers: a notice in it that appears is read out by
+/// Orca and similar readers, whatever has the focus. Each text comes in a notice of its own,
+/// which the next one replaces: a reader that comes to a notice late still reads its own text,
+/// never the newer one twice. The line draws nothing and takes no input.
+class Announcer : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// How long typing must pause before its answer is told.
+  static constexpr int kTypingPauseMs = 700;
+
+  explicit Announcer(QWidget* parent);
+
+  /// Tells `text` once the current event is handled; a later call in the same event wins.
+  void announce(const QString& text);
+  /// Tells `text` once no other call came for kTypingPauseMs.
+  void announceAfterTyping(const QString& text);
+  /// Forgets a text not yet told.
+  void cancel();
+
+  /// The notice shown now, or nullptr (for the accessible tree).
+  QWidget* notice() const;
+
+ private:
+  void ShowNotice();
+
+  QPointer<QWidget> notice_;
+  QString pending_;
+  QTimer soon_;
+  QTimer after_typing_;
+};
 
 }  // namespace vantiro::qt

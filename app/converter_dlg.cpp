@@ -20,6 +20,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/accessibility.h"
 #include "app/appearance.h"
 #include "app/fixed_size_keeper.h"
 #include "app/keypad_view.h"
@@ -157,8 +158,11 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       ok_action_(new QAction(this)),
       close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
+      announcer_(new Announcer(this)),
       screen_(widgets_, sounds_, files.folder()),
       logic_(screen_, std::move(files)) {
+  announcer_->lower();
+  screen_.SetAnswerWords([this](const ScreenTexts& texts) { return AnswerWords(texts); });
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Vantiro"));
@@ -218,12 +222,6 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
 
   w.category->setAccessibleName(QStringLiteral("Category"));
   w.category->setAccessibleDescription(QStringLiteral("What to convert, or which chart to show"));
-  w.from_list->setAccessibleName(QStringLiteral("From unit"));
-  w.from_list->setAccessibleDescription(QStringLiteral("The unit of the value"));
-  w.to_list->setAccessibleName(QStringLiteral("To unit"));
-  w.to_list->setAccessibleDescription(QStringLiteral("The unit of the result"));
-  w.from_caption->setAccessibleDescription(QStringLiteral("Name of the from unit"));
-  w.to_caption->setAccessibleDescription(QStringLiteral("Name of the to unit"));
   w.input->setAccessibleName(QStringLiteral("Value"));
   w.result->setAccessibleName(QStringLiteral("Result"));
   w.result->setAccessibleDescription(QStringLiteral("The value in the to unit"));
@@ -296,8 +294,51 @@ QAction* CConverterDlg::CommandAction(int command) const {
   return found != command_actions_.end() ? found->second : nullptr;
 }
 
+QString CConverterDlg::AnswerWords(const ScreenTexts& texts) const {
+  const CategoryIndex c = widgets_.category->currentIndex();
+  const CategoryKind kind = c >= 0 ? Catalogue(c).kind : CategoryKind::Heading;
+  return SpokenAnswer(texts, kind, logic_.calculator().state().PendingOperator);
+}
+
+namespace {
+
+/// Sets what readers are told of `widget`; each change raises an event, so only real ones.
+void Describe(QWidget* widget, const QString& name, const QString& description) {
+  if (!name.isNull() && widget->accessibleName() != name) widget->setAccessibleName(name);
+  if (widget->accessibleDescription() != description) {
+    widget->setAccessibleDescription(description);
+  }
+}
+
+}  // namespace
+
+void CConverterDlg::DescribeCategory() {
+  const CategoryIndex c = widgets_.category->currentIndex();
+  const CatalogueEntry* entry = c >= 0 ? &Catalogue(c) : nullptr;
+  if (entry != nullptr && entry->kind == CategoryKind::Chart) {
+    // A chart's two columns; its note runs across the two captions.
+    const QString title = ToQString(entry->title);
+    const QString note =
+        (ToQString(entry->hint.from_caption) + ToQString(entry->hint.to_caption)).simplified();
+    Describe(widgets_.from_list, QStringLiteral("Left column"), title);
+    Describe(widgets_.to_list, QStringLiteral("Right column"), title);
+    Describe(widgets_.from_caption, QString(), QStringLiteral("Note on the chart: ") + note);
+    Describe(widgets_.to_caption, QString(), QStringLiteral("Note on the chart: ") + note);
+  } else {
+    // In the currency entries the lists also tell which rates are in use.
+    Describe(widgets_.from_list, QStringLiteral("From unit"),
+             screen_.WithRatesNote(QStringLiteral("The unit of the value")));
+    Describe(widgets_.to_list, QStringLiteral("To unit"),
+             screen_.WithRatesNote(QStringLiteral("The unit of the result")));
+    Describe(widgets_.from_caption, QString(), QStringLiteral("Name of the from unit"));
+    Describe(widgets_.to_caption, QString(), QStringLiteral("Name of the to unit"));
+  }
+  widgets_.keypad->availabilityChanged();
+}
+
 int CConverterDlg::Run() {
   logic_.Initialise();
+  DescribeCategory();
   const int result = exec();
   saved_ = logic_.End(result);
   emit stateSaved();
@@ -306,6 +347,7 @@ int CConverterDlg::Run() {
 
 void CConverterDlg::Start() {
   logic_.Initialise();
+  DescribeCategory();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -338,7 +380,7 @@ void CConverterDlg::bringToFront(const QString& activation_token, const QString&
 }
 
 void CConverterDlg::requestClose() {
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  CloseOpenPopups();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QDialog*>(top);
     if (box != nullptr && box != this && box->isVisible()) box->reject();
@@ -403,7 +445,9 @@ void CConverterDlg::mousePressEvent(QMouseEvent* event) {
 
 void CConverterDlg::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
+  const bool key_pressed = logic_.keypad().PressedKey() != 0;
   logic_.OnStylusUp();
+  if (key_pressed) announcer_->announce(screen_.RefreshAnswer());
   event->accept();
 }
 
@@ -442,14 +486,19 @@ void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
 void CConverterDlg::onCategoryActivated() {
   logic_.OnCategoryChanged();
-  widgets_.keypad->availabilityChanged();
+  DescribeCategory();
+  announcer_->announce(widgets_.category->currentText());
 }
 
 void CConverterDlg::onFromListChosen() { logic_.OnListChanged(ListControl::kFrom); }
 
 void CConverterDlg::onToListChosen() { logic_.OnListChanged(ListControl::kTo); }
 
-void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
+void CConverterDlg::onInputEdited() {
+  logic_.OnInputChanged();
+  // Told once the typing pauses, not after every keystroke.
+  announcer_->announceAfterTyping(screen_.RefreshAnswer());
+}
 
 void CConverterDlg::onInputFocused() { logic_.OnFocusReceived(Control::kInput); }
 
@@ -471,6 +520,10 @@ void CConverterDlg::onKeypadKeyDown(int key) {
   logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
 }
 
-void CConverterDlg::onKeypadKeyUp() { logic_.OnStylusUp(); }
+void CConverterDlg::onKeypadKeyUp() {
+  const bool key_pressed = logic_.keypad().PressedKey() != 0;
+  logic_.OnStylusUp();
+  if (key_pressed) announcer_->announce(screen_.RefreshAnswer());
+}
 
 }  // namespace vantiro::qt

@@ -18,6 +18,7 @@ class QMenu;
 
 namespace vantiro::qt {
 
+class Announcer;
 class MenuStrip;
 
 class CConverterDlg : public QDialog {
@@ -110,6 +111,11 @@ class CConverterDlg : public QDialog {
   /// Shows the background picture drawn for the window's device pixel ratio, unless it is
   /// already shown (the pressed keys follow by themselves when next shown).
   void ShowBackground(ConverterWidgets& widgets);
+  /// Names the lists and captions for what they show (units, or the columns of a chart) and
+  /// lets the keypad follow the category.
+  void DescribeCategory();
+  /// What a reader hears of the answer for `texts`.
+  QString AnswerWords(const ScreenTexts& texts) const;
 
   SoundPlayer sounds_;
   /// The device pixel ratio the background picture was made for.
@@ -125,6 +131,7 @@ class CConverterDlg : public QDialog {
   /// Ctrl+Q and Ctrl+W: the window closes as by Escape or its close button.
   QAction* close_action_;
   QAction* open_menu_action_;
+  Announcer* announcer_;
   QtScreen screen_;
   ConverterLogic logic_;
 };

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPen>
+#include <QTimer>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -130,7 +131,10 @@ void KeypadView::availabilityChanged() {
   // Only the focused keypad draws (its ring shows the availability); an update without the
   // focus would only repaint the window's picture beneath it, on every category change.
   if (hasFocus()) update();
-  if (!QAccessible::isActive()) return;
+  // Told only when it changes: 27 events at every change of category would flood a reader,
+  // which then drops what it was told with them.
+  if (!QAccessible::isActive() || keysEnabled() == told_available_) return;
+  told_available_ = keysEnabled();
   QAccessible::State changed;
   changed.disabled = true;
   for (int i = 0; i < static_cast<int>(kKeyTable.size()); ++i) {
@@ -140,14 +144,7 @@ void KeypadView::availabilityChanged() {
   }
 }
 
-void KeypadView::setDisplay(const QString& display) {
-  if (display == display_) return;
-  display_ = display;
-  if (!hasFocus() || !QAccessible::isActive()) return;
-  QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-  changed.setChild(current_);
-  QAccessible::updateAccessibility(&changed);
-}
+void KeypadView::setDisplay(const QString& display) { display_ = display; }
 
 void KeypadView::paintEvent(QPaintEvent* /*event*/) {
   if (!hasFocus()) return;
@@ -221,11 +218,12 @@ void KeypadView::keyPressEvent(QKeyEvent* event) {
     key = &kKeyTable[static_cast<std::size_t>(current_)];
   }
   if (key != nullptr) {
-    const bool had_focus = hasFocus();
     ReleaseHeldKey();
+    pressing_ = true;
     emit keyDown(key->number);
+    pressing_ = false;
     held_qt_key_ = event->key();
-    if (had_focus) KeepFocus();
+    held_scan_code_ = event->nativeScanCode();
     event->accept();
     return;
   }
@@ -255,33 +253,40 @@ void KeypadView::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+bool KeypadView::ReleasesHeldKey(const QKeyEvent& event) const {
+  if (held_qt_key_ == 0) return false;
+  // Without a code of the physical key (a synthesised event) the Qt key must match.
+  if (held_scan_code_ != 0 && event.nativeScanCode() != 0) {
+    return event.nativeScanCode() == held_scan_code_;
+  }
+  return event.key() == held_qt_key_;
+}
+
 void KeypadView::keyReleaseEvent(QKeyEvent* event) {
-  if (held_qt_key_ != 0 && event->key() == held_qt_key_) {
-    const bool had_focus = hasFocus();
+  if (ReleasesHeldKey(*event)) {
+    pressing_ = true;
     ReleaseHeldKey();
-    if (had_focus) KeepFocus();
+    pressing_ = false;
     event->accept();
     return;
   }
   QWidget::keyReleaseEvent(event);
 }
 
-void KeypadView::KeepFocus() {
-  // A key may pass the focus to the left list or the input, as a tap does; a keyboard user
-  // stays on the keypad.
-  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
-}
-
 void KeypadView::ReleaseHeldKey() {
   if (held_qt_key_ == 0) return;
   held_qt_key_ = 0;
+  held_scan_code_ = 0;
   emit keyUp();
 }
 
 void KeypadView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
-  NotifyFocusedKey();
+  // After Qt's own news of the keypad's focus, so that the ringed key is what readers hear.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) NotifyFocusedKey();
+  });
 }
 
 void KeypadView::focusOutEvent(QFocusEvent* event) {

@@ -40,8 +40,8 @@ class KeypadView : public QWidget {
   /// colour and assistive tools hear of it.
   void availabilityChanged();
 
-  /// What the input and the result show, told to assistive tools with the focused key, so
-  /// that a screen reader hears what a key did without leaving the keypad.
+  /// What the input and the result show, told to assistive tools with the focused key when
+  /// they ask (no change event: the window's status line tells what a key did).
   void setDisplay(const QString& display);
   const QString& display() const { return display_; }
 
@@ -66,12 +66,24 @@ class KeypadView : public QWidget {
   int Neighbour(int dx, int dy) const;
   void NotifyFocusedKey();
   void ReleaseHeldKey();
-  void KeepFocus();
+  /// Whether `event` releases the keyboard key whose press is held.
+  bool ReleasesHeldKey(const QKeyEvent& event) const;
 
   std::function<bool()> enabled_;
   int current_ = 0;
   QString display_;
-  int held_qt_key_ = 0;  // Qt key whose press went out as keyDown and whose release has not
+  // The keyboard key whose press went out as keyDown and whose release has not: its Qt key
+  // and the platform's code of the physical key. The release is matched by the physical key,
+  // since the Qt key of a shifted character changes when Shift goes up first ("+" is released
+  // as "="), on every layout.
+  int held_qt_key_ = 0;
+  quint32 held_scan_code_ = 0;
+  bool pressing_ = false;       // a keyboard key is being pressed now
+  bool told_available_ = true;  // the availability assistive tools last heard of
+
+ public:
+  /// Whether the press of a keyboard key is being handled now: the keypad keeps the focus.
+  bool pressingFromKeyboard() const { return pressing_; }
 };
 
 }  // namespace vantiro::qt

@@ -11,10 +11,6 @@
 namespace vantiro::qt {
 namespace {
 
-void CloseOpenMenus() {
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-}
-
 QAction* FirstItem(const QMenu* menu) {
   for (QAction* action : menu->actions()) {
     if (!action->isSeparator() && action->isVisible() && action->isEnabled()) return action;
@@ -22,7 +18,32 @@ QAction* FirstItem(const QMenu* menu) {
   return nullptr;
 }
 
+/// More popups than can be open at once: the strip's menu, its submenu and the category list.
+constexpr int kMostOpenPopups = 8;
+
+/// A menu's name for readers: its label without the padding blanks and the mnemonic mark.
+QString ReadName(const QString& label) { return QString(label).remove(QLatin1Char('&')).trimmed(); }
+
+void NameMenus(QMenu* menu, const QString& name) {
+  menu->setAccessibleName(name);
+  for (const QAction* action : menu->actions()) {
+    if (action->menu() != nullptr) NameMenus(action->menu(), ReadName(action->text()));
+  }
+}
+
 }  // namespace
+
+void CloseOpenPopups() {
+  for (int i = 0; i < kMostOpenPopups; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    // A popup asked to close while it is already closing, or whose close is refused, stays
+    // active; hiding takes it off the stack of popups.
+    popup->close();
+    if (QApplication::activePopupWidget() == popup) popup->hide();
+    if (QApplication::activePopupWidget() == popup) return;
+  }
+}
 
 MenuStripButton::MenuStripButton(QWidget* parent) : QToolButton(parent) {}
 
@@ -42,7 +63,9 @@ QToolButton* MenuStrip::addMenu(const QString& label, QMenu* menu) {
   auto* tool = new MenuStripButton(this);
   tool->setText(label);
   // Read without the blanks that pad the label and without the mnemonic mark.
-  tool->setAccessibleName(QString(label).remove(QLatin1Char('&')).trimmed());
+  tool->setAccessibleName(ReadName(label));
+  // The menus are named after their button.
+  NameMenus(menu, ReadName(label));
   tool->setPopupMode(QToolButton::InstantPopup);
   tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
   tool->setAutoRaise(true);
@@ -108,7 +131,7 @@ bool MenuStrip::eventFilter(QObject* watched, QEvent* event) {
     const bool opens_submenu = active != nullptr && active->menu() != nullptr;
     if (index >= 0 && key->modifiers() == Qt::NoModifier &&
         ((key->key() == Qt::Key_Left && top) || (key->key() == Qt::Key_Right && !opens_submenu))) {
-      CloseOpenMenus();
+      CloseOpenPopups();
       openMenu(key->key() == Qt::Key_Left ? index - 1 : index + 1);
       return true;
     }

@@ -12,6 +12,11 @@ class QMenu;
 
 namespace vantiro::qt {
 
+/// Closes the open popups (menus, the category list) from the innermost out. Each is asked
+/// once; one that stays open after its close is hidden, and one that stays active even so is
+/// left open: the call always returns.
+void CloseOpenPopups();
+
 /// A button of the strip; a class of its own so that it has an accessible interface of its own.
 class MenuStripButton : public QToolButton {
   Q_OBJECT

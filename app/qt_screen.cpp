@@ -30,18 +30,21 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   edit->setText(value);
 }
 
-/// What a screen reader tells of the input: the result where the user types.
-QString InputDescription(const ScreenTexts& texts) {
-  if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
-  return QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), ToQString(texts.to_caption));
+/// Description lines are read one after the other.
+QString JoinLines(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+/// What a screen reader tells of the input: the answer where the user types.
+QStringList InputDescription(const ScreenTexts& texts, const QString& answer) {
+  if (texts.result.empty()) return {QStringLiteral("The number to convert, in the from unit")};
+  return {answer};
 }
 
-/// What the keypad tells with its focused key: the input and the result.
-QString KeypadDisplay(const ScreenTexts& texts) {
-  if (texts.input.empty() && texts.result.empty()) return QStringLiteral("Value empty");
+/// What the keypad tells with its focused key: the input and the answer.
+QStringList KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
+  if (texts.input.empty() && texts.result.empty()) return {QStringLiteral("Value empty")};
   QString display = QStringLiteral("Value %1").arg(ToQString(texts.input));
-  if (!texts.result.empty()) display += QStringLiteral(", ") + InputDescription(texts);
-  return display;
+  if (!texts.result.empty()) display += QStringLiteral(", ") + answer;
+  return {display};
 }
 
 }  // namespace
@@ -114,6 +117,7 @@ void QtScreen::ClearRows(ListControl list) {
   }
   const QSignalBlocker blocker(List(list));
   List(list)->clear();
+  described_rows_[list == ListControl::kFrom ? 0 : 1] = -1;
 }
 
 void QtScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
@@ -167,11 +171,41 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
-  const QString description = InputDescription(texts);
-  if (widgets_.input->accessibleDescription() != description) {
-    widgets_.input->setAccessibleDescription(description);
+  DescribeAnswer(texts, answer_words_ ? answer_words_(texts) : QString());
+}
+
+void QtScreen::SetAnswerWords(std::function<QString(const ScreenTexts&)> words) {
+  answer_words_ = std::move(words);
+}
+
+QString QtScreen::RefreshAnswer() {
+  ScreenTexts texts;
+  GetTexts(texts);
+  QString answer = answer_words_ ? answer_words_(texts) : QString();
+  DescribeAnswer(texts, answer);
+  return answer;
+}
+
+void QtScreen::DescribeAnswer(const ScreenTexts& texts, const QString& answer) {
+  widgets_.input->SetReaderDescription(JoinLines(InputDescription(texts, answer)));
+  widgets_.keypad->setDisplay(JoinLines(KeypadDisplay(texts, answer)));
+  // The chosen row of each list tells the answer, so that a reader says it with the unit.
+  const QString row_description = texts.result.empty() ? QString() : answer;
+  for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
+    QListWidget* widget = List(list);
+    int& described = described_rows_[list == ListControl::kFrom ? 0 : 1];
+    const int row = widget->currentRow();
+    if (described != row && described >= 0 && described < widget->count()) {
+      widget->item(described)->setData(Qt::AccessibleDescriptionRole, QVariant());
+    }
+    described = row;
+    QListWidgetItem* item = widget->item(row);
+    if (item != nullptr &&
+        item->data(Qt::AccessibleDescriptionRole).toString() != row_description) {
+      const QSignalBlocker blocker(widget);
+      item->setData(Qt::AccessibleDescriptionRole, row_description);
+    }
   }
-  widgets_.keypad->setDisplay(KeypadDisplay(texts));
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {
@@ -187,6 +221,8 @@ void QtScreen::SelectAllText(Control control) {
 }
 
 void QtScreen::SetFocus(Control control) {
+  // A key pressed from the keyboard leaves the focus on the keypad, where the typist is.
+  if (widgets_.keypad->hasFocus() && widgets_.keypad->pressingFromKeyboard()) return;
   if (QWidget* widget = Widget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -265,21 +301,32 @@ std::u16string QtScreen::UpdateRates() {
   return ToU16String(RunRatesHelperWithProgress(widgets_.window, *folder_, rates_source_));
 }
 
+namespace {
+
+// The rates note follows whatever a control's own description says, after this separator.
+const QString kNoteSeparator = QStringLiteral(". ");
+
+}  // namespace
+
+QString QtScreen::WithRatesNote(const QString& description) const {
+  return rates_note_.isEmpty() ? description : description + kNoteSeparator + rates_note_;
+}
+
 void QtScreen::ShowRatesInUse(std::u16string_view text) {
-  // The note follows whatever the controls' own descriptions say, after this separator.
-  static const QString kSeparator = QStringLiteral(". ");
   const QString note = ToQString(text);
+  // Every change of a description is an event a screen reader takes up: only real ones.
+  if (note == rates_note_) return;
+  const QString old_note = kNoteSeparator + rates_note_;
+  const bool had_note = !rates_note_.isEmpty();
+  rates_note_ = note;
   for (QWidget* widget :
        {static_cast<QWidget*>(widgets_.result), static_cast<QWidget*>(widgets_.from_list),
         static_cast<QWidget*>(widgets_.to_list)}) {
     QString description = widget->accessibleDescription();
-    const QString old_note = kSeparator + rates_note_;
-    if (!rates_note_.isEmpty() && description.endsWith(old_note)) description.chop(old_note.size());
-    if (!note.isEmpty()) description += kSeparator + note;
-    widget->setAccessibleDescription(description);
+    if (had_note && description.endsWith(old_note)) description.chop(old_note.size());
+    widget->setAccessibleDescription(WithRatesNote(description));
     widget->setToolTip(note);
   }
-  rates_note_ = note;
 }
 
 }  // namespace vantiro::qt

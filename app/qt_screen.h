@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,9 +84,20 @@ class QtScreen : public Screen {
   void ShowAbout(std::u16string_view rates_in_use) override;
   std::u16string UpdateRates() override;
   void ShowRatesInUse(std::u16string_view text) override;
+  /// `description` followed by the note of which currency rates are in use, where one is shown.
+  QString WithRatesNote(const QString& description) const;
   bool AskRetrySave(std::u16string_view text) override;
 
+  /// How the answer is told to screen readers (see SpokenAnswer); the window supplies it,
+  /// since it depends on the category and the calculator.
+  void SetAnswerWords(std::function<QString(const ScreenTexts&)> words);
+  /// Describes the answer again from what the controls show now (the calculator may have
+  /// moved on since the texts were set) and returns it as it is told.
+  QString RefreshAnswer();
+
  private:
+  /// The description lines of the input, the keypad and the chosen rows for `answer`.
+  void DescribeAnswer(const ScreenTexts& texts, const QString& answer);
   QListWidget* List(ListControl list) const;
   QWidget* Widget(Control control) const;
   QLineEdit* Edit(Control control) const;
@@ -95,6 +108,9 @@ class QtScreen : public Screen {
   std::optional<QString> rates_source_;
   /// The rates text the result and the lists carry now.
   QString rates_note_;
+  std::function<QString(const ScreenTexts&)> answer_words_;
+  /// The row of each list (from, to) whose description tells the answer, or -1.
+  std::array<int, 2> described_rows_{-1, -1};
 };
 
 }  // namespace vantiro::qt

@@ -1,5 +1,6 @@
 #include "app/widgets.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
@@ -93,6 +95,26 @@ void UnitList::keyPressEvent(QKeyEvent* event) {
   const int before = currentRow();
   QListWidget::keyPressEvent(event);
   if (currentRow() != before) emit rowChosen();
+}
+
+void UnitList::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  // After Qt's own news of the list's focus, which names the list only.
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus() || currentRow() < 0 || !QAccessible::isActive()) return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(currentRow());
+    QAccessible::updateAccessibility(&focused);
+  });
+}
+
+void UnitList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (hasFocus()) {
+    QListWidget::currentChanged(current, previous);
+  } else {
+    // Past QListView's own, which adds only the news for readers.
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
+  }
 }
 
 QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex& index,

@@ -32,6 +32,11 @@ class UnitList : public QListWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  /// A reader entering the list hears its chosen row.
+  void focusInEvent(QFocusEvent* event) override;
+  /// Only the focused list tells readers of its current row: a list filled or changed by the
+  /// program would otherwise draw the reader to it.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   /// A row once chosen stays chosen: Ctrl+click and Ctrl+Space do not clear it.
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
@@ -75,6 +80,12 @@ class FieldEdit : public QLineEdit {
   /// field whenever its text changes.
   void SetUnderlay(QPixmap picture);
 
+  /// What the field tells screen readers besides its name and text, where it changes with
+  /// what the field shows. Unlike the accessible description it raises no change event: a
+  /// reader would speak such an event only as the field object itself.
+  void SetReaderDescription(const QString& description) { reader_description_ = description; }
+  const QString& readerDescription() const { return reader_description_; }
+
  signals:
   void focusedByUser();
 
@@ -84,6 +95,7 @@ class FieldEdit : public QLineEdit {
 
  private:
   QPixmap underlay_;
+  QString reader_description_;
 };
 
 /// A caption above the input or the result: a field without a frame that looks, and reads

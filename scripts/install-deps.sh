@@ -14,15 +14,17 @@ package_packages=("${run_packages[@]}" dpkg-dev lintian)
 # The benchmarks' keystroke probe uses X DAMAGE and XTEST. The Wayland test runs Weston on
 # Xvfb, taps with xdotool and grabs the screen with ImageMagick. The screen-reader test runs
 # the program on Xvfb with a private session bus and reads it through the accessibility bus
-# (at-spi2-core) with pyatspi. The click benchmark plays into a private PulseAudio server's
-# null sink through ALSA's pulse plugin (libasound2-plugins). The rates test makes its
-# certificates with openssl. strace injects errors into the saves.
+# (at-spi2-core) with pyatspi; the screen-reader test also runs it under Orca. The click
+# benchmark plays into a private PulseAudio server's null sink through ALSA's pulse plugin
+# (libasound2-plugins). The rates test makes its certificates with openssl. strace injects
+# errors into the saves.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
                pkg-config libxcb-damage0-dev libxcb-xtest0-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
                desktop-file-utils appstream debootstrap python3 weston xvfb x11-utils xdotool
                imagemagick dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core
-               python3-pyatspi pulseaudio pulseaudio-utils libasound2-plugins openssl strace)
+               python3-pyatspi orca pulseaudio pulseaudio-utils libasound2-plugins openssl
+               strace)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <vector>
 
 #include "app/converter_dlg.h"
 #include "app/keypad_view.h"
@@ -73,6 +74,8 @@ class AccessibilityTest : public FreshWindowTest {
   void pressActionIsATap();
   void menuButtonOpensItsMenu_data();
   void menuButtonOpensItsMenu();
+  void treeHoldsOnlyNamedShownNodes_data();
+  void treeHoldsOnlyNamedShownNodes();
 
  private:
   QObject* Object(int target) const;
@@ -381,24 +384,67 @@ void AccessibilityTest::menuButtonOpensItsMenu() {
   QCOMPARE(iface->childCount(), 0);
   QStringList shown;
   int role = 0;
+  QString popup_name;
   QString first_focused;
   const bool ran = DriveMenus([&] { Actions(iface)->doAction(action); }, {[&](QMenu* menu) {
                                 QCOMPARE(iface->childCount(), 1);
                                 QAccessibleInterface* popup = iface->child(0);
                                 role = popup->role();
                                 QCOMPARE(popup->object(), menu);
+                                popup_name = popup->text(QAccessible::Name);
+                                // Read without the blanks that pad " Copy ".
                                 for (int i = 0; i < popup->childCount(); ++i) {
-                                  shown << popup->child(i)->text(QAccessible::Name).trimmed();
+                                  shown << popup->child(i)->text(QAccessible::Name);
                                 }
                                 first_focused = QString(menu->activeAction()->text()).remove('&');
                                 menu->close();
                               }});
   QVERIFY(ran);
   QCOMPARE(role, int(QAccessible::PopupMenu));
+  // Named after its button.
+  QCOMPARE(popup_name, iface->text(QAccessible::Name));
   QCOMPARE(shown, items);
   // Opened as from the keyboard, with its first item active.
   QCOMPARE(first_focused.trimmed(), items.first());
   QCOMPARE(iface->childCount(), 0);
+}
+
+void AccessibilityTest::treeHoldsOnlyNamedShownNodes_data() {
+  QTest::addColumn<bool>("chart");
+  QTest::addColumn<bool>("keypad_focused");
+  QTest::newRow("conversion") << false << false;
+  QTest::newRow("conversion, keypad focused") << false << true;
+  // A chart's captions hold its note, or nothing.
+  QTest::newRow("chart") << true << false;
+}
+
+void AccessibilityTest::treeHoldsOnlyNamedShownNodes() {
+  QFETCH(bool, chart);
+  QFETCH(bool, keypad_focused);
+  if (chart) QTest::keyClick(window_->widgets().category, Qt::Key_Up);
+  if (keypad_focused) window_->widgets().keypad->setFocus(Qt::TabFocusReason);
+  // Every node a reader reaches from the window has a name and is shown (the pictures that
+  // draw the window are not among them), and one node has the focus (the keypad's key, not
+  // the keypad around it).
+  std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window_.get())};
+  int focused = 0;
+  for (int visited = 0; !open.empty() && visited < 5000; ++visited) {
+    QAccessibleInterface* node = open.back();
+    open.pop_back();
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      QVERIFY(child != nullptr);
+      const QString where =
+          node->text(QAccessible::Name) + QStringLiteral(" / ") + QString::number(i);
+      QVERIFY2(!child->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(where));
+      QVERIFY2(!child->state().invisible, qPrintable(where));
+      if (child->state().focused) ++focused;
+      // The lists' rows are read through their list.
+      if (child->role() != QAccessible::List) open.push_back(child);
+    }
+  }
+  QVERIFY(open.empty());
+  QCOMPARE(focused, 1);
 }
 
 }  // namespace vantiro::qt::test

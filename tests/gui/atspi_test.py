@@ -124,6 +124,7 @@ def main():
 
         seven = keys[KEYS.index("7")]
         action = seven.queryAction()
+        seven_action = action
         names = [action.getName(i) for i in range(action.nActions)]
         check("Press" in names, "7 has a Press action among %r" % names)
         action.doAction(names.index("Press"))
@@ -132,6 +133,33 @@ def main():
         wait_for("7 in the input", lambda: text_of(value) == "7")
         check(text_of(result) == "44.6", "7 Celsius shown as 44.6, not %r" % text_of(result))
 
+        # Shifted keypad keys through the X server, as a typist presses them: each acts once,
+        # whether Shift goes up before or after the key (a US layout: "@" and "+" are shifted).
+        def xdotool(*arguments):
+            subprocess.run(["xdotool"] + list(arguments), env=env, check=True, timeout=TIMEOUT)
+
+        def shifted(key, shift_first):
+            last = ["keyup", "shift", "keyup", key] if shift_first else ["keyup", key,
+                                                                         "keyup", "shift"]
+            xdotool("keydown", "shift", "keydown", key, *last)
+
+        names = [seven_action.getName(i) for i in range(seven_action.nActions)]
+        seven_action.doAction(names.index("SetFocus"))
+        wait_for("the keypad's focus", lambda: seven.getState().contains(pyatspi.STATE_FOCUSED))
+        xdotool("key", "--delay", "50", "shift+Delete", "9")
+        wait_for("9 typed on the keypad", lambda: text_of(value) == "9")
+        shifted("2", True)
+        wait_for("the square root of 9", lambda: text_of(value) != "9")
+        check(text_of(value) == "3", "@ with Shift let go first gives 3, not %r" % text_of(value))
+        shifted("equal", True)
+        xdotool("key", "--delay", "50", "4", "equal")
+        wait_for("3 + 4 =", lambda: text_of(value) not in ("3", "4"))
+        check(text_of(value) == "7", "+ with Shift let go first gives 7, not %r" % text_of(value))
+        shifted("2", False)
+        wait_for("the square root of 7", lambda: text_of(value) != "7")
+        check(text_of(value) == "2.64575131",
+              "@ with Shift let go last acts once: %r" % text_of(value))
+
         # A menu button's action opens its menu, which is then in the tree.
         edit = next(n for n in nodes if n.name == "Edit")
         action = edit.queryAction()
@@ -139,7 +167,8 @@ def main():
         check("ShowMenu" in names, "Edit has a ShowMenu action among %r" % names)
         action.doAction(names.index("ShowMenu"))
         menu = wait_for("the Edit menu", lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
-        items = [menu.getChildAtIndex(i).name.strip() for i in range(menu.childCount)]
+        items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        check(menu.name == "Edit", "the Edit menu is named %r" % menu.name)
         check(items == ["Copy", "Paste"], "Edit menu items %r" % items)
     finally:
         app.send_signal(signal.SIGTERM)

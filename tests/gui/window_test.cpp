@@ -1,7 +1,9 @@
 // The converter window driven by real mouse and keyboard events.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -121,6 +123,15 @@ class WindowTest : public FreshWindowTest {
   /// Presses Down (steps > 0) or Up (steps < 0) in the category box.
   void StepCategory(int steps);
   QStringList VisibleKeyImages() const;
+};
+
+/// A popup that ignores every request to close.
+class StubbornPopup : public QWidget {
+ public:
+  explicit StubbornPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { resize(40, 40); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 QWidget* WindowTest::FieldWidget(int field) const {
@@ -554,6 +565,7 @@ void WindowTest::aboutBox() {
   QFETCH(QString, how);
   bool seen = false;
   QString title;
+  QString read_name;
   QStringList texts;
   bool has_logo = false;
   WhenModalShown([&](QWidget* modal) {
@@ -561,6 +573,7 @@ void WindowTest::aboutBox() {
     if (box == nullptr) return;
     seen = true;
     title = box->windowTitle();
+    read_name = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
     for (const QLabel* label : box->findChildren<QLabel*>()) {
       if (!label->pixmap().isNull()) has_logo = true;
       texts << label->text();
@@ -577,6 +590,8 @@ void WindowTest::aboutBox() {
   window_->CommandAction(kCommandAbout)->trigger();
   QVERIFY(seen);
   QCOMPARE(title, QStringLiteral("Vantiro"));
+  // Readers tell it apart from the main window.
+  QCOMPARE(read_name, QStringLiteral("About Vantiro"));
   QVERIFY(has_logo);
   QVERIFY(texts.contains(QStringLiteral("Vantiro for Pocket PC")));
   QVERIFY(texts.contains(QStringLiteral("Version :   1.0")));
@@ -630,6 +645,8 @@ void WindowTest::stateSavedOnCloseAndRestored_data() {
   QTest::newRow("Ctrl+W in the keypad") << "ctrl+w" << kResultCancel;
   QTest::newRow("system close request") << "request" << kResultCancel;
   QTest::newRow("close request over the About box") << "request over about" << kResultCancel;
+  QTest::newRow("close request over a popup that stays open")
+      << "request over stubborn popup" << kResultCancel;
 }
 
 void WindowTest::stateSavedOnCloseAndRestored() {
@@ -659,6 +676,10 @@ void WindowTest::stateSavedOnCloseAndRestored() {
     } else if (how == QLatin1String("close")) {
       window.close();
     } else if (how == QLatin1String("request")) {
+      window.requestClose();
+    } else if (how == QLatin1String("request over stubborn popup")) {
+      // A popup that refuses to close stays active after close(): the close still ends.
+      (new StubbornPopup(&window))->show();
       window.requestClose();
     } else {
       WhenModalShown([&window](QWidget*) { window.requestClose(); });

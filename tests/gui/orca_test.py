@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""The program under the Orca screen reader, as a blind user hears it: the program and Orca
+run on a private X display with the session bus of this process (run it under
+dbus-run-session) and Orca's own settings folder; keys and taps go in through xdotool, and
+every line Orca would speak is read from its debug log. One Orca run serves every story.
+
+usage: orca_test.py PROGRAM
+"""
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# Generous: Orca starts slowly, and a loaded machine may take seconds for one key.
+START_TIMEOUT = 90.0
+LINE_TIMEOUT = 30.0
+# "SPEECH OUTPUT: 'Value text.'{'established': False}"; the voice settings may be missing.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\{[^{}]*\})?$", re.MULTILINE)
+BAD_CONTENT = "bad content sent to speak()"
+
+# Orca refuses to start while another Orca of the same user runs anywhere on the machine (and
+# its --replace would end that one), which several developers testing at once must not
+# meet. Orca's own start-up is run here without that check and under a name of its own, so
+# this Orca and any other leave each other alone.
+LAUNCHER = """
+import shutil, sys
+path = shutil.which("orca")
+launcher = {"__name__": "vantiro_orca", "__file__": path}
+exec(compile(open(path, encoding="utf-8").read(), path, "exec"), launcher)
+launcher["otherOrcas"] = lambda: []
+launcher["setProcessName"] = lambda name: False
+sys.argv[0] = path
+sys.exit(launcher["main"]())
+"""
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+
+
+def start_display():
+    """Starts Xvfb on a free display number, which it writes to a pipe."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        sys.exit("orca_test: Xvfb did not start")
+    return server, ":" + number
+
+
+class OrcaLog:
+    """The lines Orca spoke so far, read from its debug log. Orca writes the log through a
+    pseudo-terminal, so that each line comes at once (to a file it would come in blocks of
+    several kilobytes); a thread keeps the terminal drained and copies the log to `path`."""
+
+    def __init__(self, path):
+        self.path = path
+        self._master, self._slave = os.openpty()
+        self.terminal = os.ttyname(self._slave)
+        self._text = []
+        self._lock = threading.Lock()
+        threading.Thread(target=self._drain, daemon=True).start()
+
+    def _drain(self):
+        with open(self.path, "w", encoding="utf-8") as copy:
+            while True:
+                try:
+                    chunk = os.read(self._master, 65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                text = chunk.decode("utf-8", errors="replace").replace("\r\n", "\n")
+                copy.write(text)
+                copy.flush()
+                with self._lock:
+                    self._text.append(text)
+
+    def lines(self):
+        with self._lock:
+            text = "".join(self._text)
+        return [m.group(1).strip() for m in SPOKEN.finditer(text)], text
+
+    def spoken(self):
+        return self.lines()[0]
+
+    def wait_for(self, what, start, patterns, timeout=LINE_TIMEOUT):
+        """Waits until `patterns` (regular expressions matched against whole lines) were
+        spoken in this order after line `start`; returns whether they were."""
+        deadline = time.monotonic() + timeout
+        while True:
+            spoken = self.spoken()[start:]
+            at = 0
+            for line in spoken:
+                if at < len(patterns) and re.fullmatch(patterns[at], line):
+                    at += 1
+            if at == len(patterns):
+                return True
+            if time.monotonic() > deadline:
+                check(False, "%s: %r not all spoken in %r" % (what, patterns, spoken))
+                return False
+            time.sleep(0.2)
+
+
+def main():
+    program = sys.argv[1]
+    for tool in ("orca", "xdotool", "Xvfb"):
+        if shutil.which(tool) is None:
+            sys.exit("orca_test: %s is missing (scripts/install-deps.sh test installs it)" % tool)
+    server, display = start_display()
+    root = tempfile.mkdtemp(prefix="vantiro-orca-")
+    runtime = os.path.join(root, "run")
+    home = os.path.join(root, "home")
+    prefs = os.path.join(root, "orca")
+    for folder in (runtime, home, prefs):
+        os.mkdir(folder, 0o700)
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
+               XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(root, "data"),
+               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               GTK_USE_PORTAL="0")
+    env.pop("WAYLAND_DISPLAY", None)
+    # The program's clicks go nowhere.
+    program_env = dict(env, ALSA_CONFIG_PATH=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "silent_sound.conf"))
+    # Orca's settings: no speech server (the debug log holds every line it would speak) and
+    # no braille display.
+    with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as settings:
+        json.dump({"general": {"speechServerFactory": "", "enableBraille": False},
+                   "profiles": {"default": {"profile": ["Default", "default"],
+                                            "pronunciations": {}, "keybindings": {}}},
+                   "pronunciations": {}, "keybindings": {}}, settings)
+    log = OrcaLog(os.path.join(root, "orca-debug.log"))
+    processes = []
+
+    def start(command, environment):
+        process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        processes.append(process)
+        return process
+
+    def keys(*names):
+        for name in names:
+            subprocess.run(["xdotool", "key", "--delay", "60", name], env=env, check=True,
+                           timeout=LINE_TIMEOUT)
+            # Orca takes each key in turn; a key sent while it still handles the last would
+            # only queue behind it.
+            time.sleep(0.4)
+
+    def typed(text):
+        # Faster than the pause after which the answer is told.
+        subprocess.run(["xdotool", "type", "--delay", "60", "--", text], env=env, check=True,
+                       timeout=LINE_TIMEOUT)
+
+    stories = []
+
+    def story(name, action, patterns, once=(), never=()):
+        """Does `action` and waits for `patterns`; `once` must be spoken exactly once and
+        `never` not at all before the next story starts."""
+        start_line = len(log.spoken())
+        began = time.monotonic()
+        action()
+        log.wait_for(name, start_line, patterns)
+        stories.append((name, start_line, once, never, time.monotonic() - began))
+
+    try:
+        # Orca's own interpreter, from the first line of its script.
+        with open(shutil.which("orca"), encoding="utf-8") as script:
+            interpreter = script.readline()[2:].split()
+        start(interpreter + ["-c", LAUNCHER, "--user-prefs", prefs, "--debug-file",
+                             log.terminal], env)
+        began = time.monotonic()
+        if not log.wait_for("Orca's start", 0, [r"Screen reader on\."], START_TIMEOUT):
+            return
+        print("Orca started in %.1f s" % (time.monotonic() - began))
+        began = time.monotonic()
+        app = start([program], program_env)
+        if not log.wait_for("the window", 0, [r"Value text\."], START_TIMEOUT):
+            return
+        print("the window was read out in %.1f s" % (time.monotonic() - began))
+
+        answer_221 = r"Result: 221 Fahrenheit\."
+        story("typing", lambda: typed("105"), [answer_221], once=[answer_221],
+              never=[r"Result: 33\.8 Fahrenheit\.", r"Result: 50 Fahrenheit\."])
+        story("list entered", lambda: keys("Tab"),
+              [r"From unit\.", r"Celsius\.", answer_221], once=[r"Celsius\."])
+        answer_105 = r"Result: 105 Fahrenheit\."
+        story("unit changed", lambda: keys("Down"), [r"Fahrenheit\.", answer_105],
+              once=[r"Fahrenheit\.", answer_105])
+        story("value read whole", lambda: keys("shift+Tab"), [r"Value text\.", r"105 selected\."])
+        story("category on focus", lambda: keys("Tab", "Tab", "Tab"),
+              [r"Category combo box\.", r"Temperature\."], never=[r"None"])
+        story("category changed", lambda: keys("Down"), [r"Weight \(Mass\)\.?"],
+              once=[r"Weight \(Mass\)\.?"])
+        # The input of the new category is empty, so the focus went to it.
+        story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab", "Tab"),
+              [r"7 push button\."], once=[r"7 push button\."])
+        result = r"Result: %s [a-z].*"
+        story("keyboard key", lambda: keys("5"), [result % "5"], once=[result % "5"])
+        pending = r"Result: 5 [a-z].*, plus pending\.?"
+        story("operator pending", lambda: keys("plus"), [pending], once=[pending])
+        story("equals", lambda: keys("2", "equal"), [result % "2" + r", plus pending\.?",
+                                                     result % "7"])
+        story("key pressed with Space", lambda: keys("space"), [result % "7"],
+              once=[result % "7"], never=[r"Keypad panel\."])
+
+        def tap_one():
+            window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vantiro$"],
+                                    env=env, check=True, capture_output=True, text=True,
+                                    timeout=LINE_TIMEOUT).stdout.split()[0]
+            # The centre of key 1, in the window's pixels.
+            subprocess.run(["xdotool", "mousemove", "--window", window, "51", "225", "click", "1"],
+                           env=env, check=True, timeout=LINE_TIMEOUT)
+
+        story("key tapped with the mouse", tap_one, [result % "71"], once=[result % "71"])
+
+        # "-" chooses the currency converter, whose empty input takes the focus; the rate
+        # editor comes next in the category box.
+        converter = r"-Currency Converter-\.?"
+        story("category chosen by its first letter", lambda: keys("shift+Tab", "minus"),
+              [converter], once=[converter])
+        rate_editor = r"-Update Currency \(Manual\)-\.?"
+        story("rate editor chosen", lambda: keys("Tab", "Tab", "Tab", "Down"), [rate_editor],
+              once=[rate_editor])
+        rate = r"[0-9.]+ Euro per US Dollar\."
+        story("rate told on the right", lambda: keys("shift+Tab"), [r"=1 US Dollar \(USD\)\.?", rate],
+              once=[rate])
+        story("rate told on the left", lambda: keys("shift+Tab"), [r"·Euro\.", rate], once=[rate])
+
+        story("back to the converter", lambda: keys("Tab", "Tab", "Up"), [converter],
+              once=[converter])
+        chart = r"Women's Shoes\.?"
+        story("chart chosen", lambda: keys("Tab", "Tab", "Tab", "Up"), [chart], once=[chart])
+        unavailable = r"Unavailable: a chart has nothing to calculate\."
+        story("chart's keys", lambda: keys("Tab"),
+              [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
+        story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
+              [r"Right column\.", r"Left column\."])
+
+        # The last story ends once Orca has had time to speak anything more.
+        time.sleep(3)
+        spoken, text = log.lines()
+        bounds = [s[1] for s in stories[1:]] + [len(spoken)]
+        for (name, start_line, once, never, took), end in zip(stories, bounds):
+            lines = spoken[start_line:end]
+            print("%s (%.1f s): %s" % (name, took, " | ".join(lines)))
+            for pattern in once:
+                count = sum(1 for line in lines if re.fullmatch(pattern, line))
+                check(count == 1, "%s: %r spoken %d times in %r" % (name, pattern, count, lines))
+            for pattern in never:
+                check(not any(re.fullmatch(pattern, line) for line in lines),
+                      "%s: %r spoken in %r" % (name, pattern, lines))
+        check(BAD_CONTENT not in text, "Orca was sent bad content: %r" % [
+            line for line in text.splitlines() if BAD_CONTENT in line])
+        check(app.poll() is None, "the program still runs")
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(15)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        server.terminate()
+        server.wait()
+        if failures:
+            print("orca_test: Orca's log is kept in " + log.path, file=sys.stderr)
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+    if failures:
+        sys.exit("orca_test: %d failure(s)" % len(failures))
+    print("orca_test: %d stories heard as they should be" % len(stories))
+
+
+if __name__ == "__main__":
+    main()
