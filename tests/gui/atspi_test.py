@@ -10,9 +10,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-TIMEOUT = 30.0
+from x_session import TIMEOUT, check, failures, start_display, wait_for
+
+TOOL = "atspi_test"
 
 CONTROLS = {
     "combo box": ["Category"],
@@ -26,39 +27,6 @@ KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "decimal point", "plus
         "backspace", "clear entry", "clear", "memory clear", "memory recall", "memory add",
         "swap units"]
 MENUS = ["Edit", "Key Sounds", "Help..."]
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-
-
-def start_display():
-    """Starts Xvfb on a free display number, which it writes to a pipe."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        sys.exit("atspi_test: Xvfb did not start")
-    return server, ":" + number
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("atspi_test: timed out waiting for " + what)
-
 
 def descendants(node):
     for i in range(node.childCount):
@@ -76,7 +44,7 @@ def text_of(node):
 
 def main():
     program = sys.argv[1]
-    server, display = start_display()
+    server, display = start_display(TOOL)
     root = tempfile.mkdtemp(prefix="vantiro-atspi-")
     runtime = os.path.join(root, "run")
     os.mkdir(runtime, 0o700)
@@ -100,7 +68,7 @@ def main():
                             return window
             return None
 
-        window = wait_for("the window on the accessibility bus", find_window)
+        window = wait_for(TOOL, "the window on the accessibility bus", find_window)
         nodes = list(descendants(window))
         by_role = {}
         for node in nodes:
@@ -130,7 +98,7 @@ def main():
         action.doAction(names.index("Press"))
         value = next(n for n in by_role["text"] if n.name == "Value")
         result = next(n for n in by_role["text"] if n.name == "Result")
-        wait_for("7 in the input", lambda: text_of(value) == "7")
+        wait_for(TOOL, "7 in the input", lambda: text_of(value) == "7")
         check(text_of(result) == "44.6", "7 Celsius shown as 44.6, not %r" % text_of(result))
 
         # Shifted keypad keys through the X server, as a typist presses them: each acts once,
@@ -145,18 +113,19 @@ def main():
 
         names = [seven_action.getName(i) for i in range(seven_action.nActions)]
         seven_action.doAction(names.index("SetFocus"))
-        wait_for("the keypad's focus", lambda: seven.getState().contains(pyatspi.STATE_FOCUSED))
+        wait_for(TOOL, "the keypad's focus",
+                 lambda: seven.getState().contains(pyatspi.STATE_FOCUSED))
         xdotool("key", "--delay", "50", "shift+Delete", "9")
-        wait_for("9 typed on the keypad", lambda: text_of(value) == "9")
+        wait_for(TOOL, "9 typed on the keypad", lambda: text_of(value) == "9")
         shifted("2", True)
-        wait_for("the square root of 9", lambda: text_of(value) != "9")
+        wait_for(TOOL, "the square root of 9", lambda: text_of(value) != "9")
         check(text_of(value) == "3", "@ with Shift let go first gives 3, not %r" % text_of(value))
         shifted("equal", True)
         xdotool("key", "--delay", "50", "4", "equal")
-        wait_for("3 + 4 =", lambda: text_of(value) not in ("3", "4"))
+        wait_for(TOOL, "3 + 4 =", lambda: text_of(value) not in ("3", "4"))
         check(text_of(value) == "7", "+ with Shift let go first gives 7, not %r" % text_of(value))
         shifted("2", False)
-        wait_for("the square root of 7", lambda: text_of(value) != "7")
+        wait_for(TOOL, "the square root of 7", lambda: text_of(value) != "7")
         check(text_of(value) == "2.64575131",
               "@ with Shift let go last acts once: %r" % text_of(value))
 
@@ -166,7 +135,8 @@ def main():
         names = [action.getName(i) for i in range(action.nActions)]
         check("ShowMenu" in names, "Edit has a ShowMenu action among %r" % names)
         action.doAction(names.index("ShowMenu"))
-        menu = wait_for("the Edit menu", lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
+        menu = wait_for(TOOL, "the Edit menu",
+                        lambda: edit.childCount == 1 and edit.getChildAtIndex(0))
         items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
         check(menu.name == "Edit", "the Edit menu is named %r" % menu.name)
         check(items == ["Copy", "Paste"], "Edit menu items %r" % items)

@@ -17,6 +17,8 @@ import tempfile
 import threading
 import time
 
+from x_session import check, failures, start_display
+
 # Generous: Orca starts slowly, and a loaded machine may take seconds for one key.
 START_TIMEOUT = 90.0
 LINE_TIMEOUT = 30.0
@@ -38,29 +40,6 @@ launcher["setProcessName"] = lambda name: False
 sys.argv[0] = path
 sys.exit(launcher["main"]())
 """
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-
-
-def start_display():
-    """Starts Xvfb on a free display number, which it writes to a pipe."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        sys.exit("orca_test: Xvfb did not start")
-    return server, ":" + number
-
 
 class OrcaLog:
     """The lines Orca spoke so far, read from its debug log. Orca writes the log through a
@@ -121,7 +100,7 @@ def main():
     for tool in ("orca", "xdotool", "Xvfb"):
         if shutil.which(tool) is None:
             sys.exit("orca_test: %s is missing (scripts/install-deps.sh test installs it)" % tool)
-    server, display = start_display()
+    server, display = start_display("orca_test")
     root = tempfile.mkdtemp(prefix="vantiro-orca-")
     runtime = os.path.join(root, "run")
     home = os.path.join(root, "home")

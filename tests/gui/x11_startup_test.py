@@ -13,42 +13,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-TIMEOUT = 30.0
+from x_session import TIMEOUT, check, failures, start_display, wait_for
+
+TOOL = "x11_startup_test"
 STARTUP_ID = "launcher-4242-host-vantiro-1_TIME1234"
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what, file=sys.stderr)
-
-
-def start_display():
-    """Starts Xvfb on a free display number, which it writes to a pipe."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        sys.exit("x11_startup_test: Xvfb did not start")
-    return server, ":" + number
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("x11_startup_test: timed out waiting for " + what)
 
 
 def xprop(env, window, name):
@@ -61,7 +30,7 @@ def main():
     with open(entry, encoding="utf-8") as f:
         wm_class = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
     check(wm_class is not None, "the desktop entry has no StartupWMClass")
-    server, display = start_display()
+    server, display = start_display(TOOL)
     root = tempfile.mkdtemp(prefix="vantiro-x11-")
     runtime = os.path.join(root, "run")
     os.mkdir(runtime, 0o700)
@@ -71,7 +40,7 @@ def main():
                QT_QPA_PLATFORM="xcb")
     first = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
     try:
-        window = wait_for("the window", lambda: subprocess.run(
+        window = wait_for(TOOL, "the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Vantiro$"], env=env,
             capture_output=True, text=True).stdout.split())[0]
         found = re.findall(r'"([^"]*)"', xprop(env, window, "WM_CLASS"))
