@@ -24,6 +24,15 @@ namespace {
 
 class KeypadAccessible;
 
+/// The characters `start` to `end` of `all` as a text interface gives them: the range clamped
+/// to the text, an `end` of -1 meaning its end.
+QString TextRange(const QString& all, int start, int end) {
+  const int size = static_cast<int>(all.size());
+  start = std::clamp(start, 0, size);
+  end = end < 0 ? size : std::clamp(end, start, size);
+  return all.mid(start, end - start);
+}
+
 /// The state of a control that pops up a menu or a list: whether it is open now.
 QAccessible::State WithPopup(QAccessible::State state, bool open) {
   state.hasPopup = true;
@@ -252,13 +261,7 @@ class FieldAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   }
   int cursorPosition() const override { return field()->cursorPosition(); }
   void setCursorPosition(int position) override { field()->setCursorPosition(position); }
-  QString text(int start, int end) const override {
-    const QString all = field()->text();
-    start = std::clamp(start, 0, static_cast<int>(all.size()));
-    end = end < 0 ? static_cast<int>(all.size())
-                  : std::clamp(end, start, static_cast<int>(all.size()));
-    return all.mid(start, end - start);
-  }
+  QString text(int start, int end) const override { return TextRange(field()->text(), start, end); }
   int characterCount() const override { return static_cast<int>(field()->text().size()); }
   QRect characterRect(int /*offset*/) const override {
     const QRect box = field()->rect();
@@ -383,11 +386,7 @@ class CategoryAccessible : public QAccessibleWidget, public QAccessibleTextInter
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int /*position*/) override {}
   QString text(int start, int end) const override {
-    const QString all = box()->currentText();
-    start = std::clamp(start, 0, static_cast<int>(all.size()));
-    end = end < 0 ? static_cast<int>(all.size())
-                  : std::clamp(end, start, static_cast<int>(all.size()));
-    return all.mid(start, end - start);
+    return TextRange(box()->currentText(), start, end);
   }
   int characterCount() const override { return static_cast<int>(box()->currentText().size()); }
   QRect characterRect(int /*offset*/) const override { return rect(); }
