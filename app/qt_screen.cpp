@@ -30,21 +30,18 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   edit->setText(value);
 }
 
-/// Description lines are read one after the other.
-QString JoinLines(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
-
 /// What a screen reader tells of the input: the answer where the user types.
-QStringList InputDescription(const ScreenTexts& texts, const QString& answer) {
-  if (texts.result.empty()) return {QStringLiteral("The number to convert, in the from unit")};
-  return {answer};
+QString InputDescription(const ScreenTexts& texts, const QString& answer) {
+  if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
+  return answer;
 }
 
 /// What the keypad tells with its focused key: the input and the answer.
-QStringList KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
-  if (texts.input.empty() && texts.result.empty()) return {QStringLiteral("Value empty")};
+QString KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
+  if (texts.input.empty() && texts.result.empty()) return QStringLiteral("Value empty");
   QString display = QStringLiteral("Value %1").arg(ToQString(texts.input));
   if (!texts.result.empty()) display += QStringLiteral(", ") + answer;
-  return {display};
+  return display;
 }
 
 }  // namespace
@@ -187,8 +184,8 @@ QString QtScreen::RefreshAnswer() {
 }
 
 void QtScreen::DescribeAnswer(const ScreenTexts& texts, const QString& answer) {
-  widgets_.input->SetReaderDescription(JoinLines(InputDescription(texts, answer)));
-  widgets_.keypad->setDisplay(JoinLines(KeypadDisplay(texts, answer)));
+  widgets_.input->SetReaderDescription(InputDescription(texts, answer));
+  widgets_.keypad->setDisplay(KeypadDisplay(texts, answer));
   // The chosen row of each list tells the answer, so that a reader says it with the unit.
   const QString row_description = texts.result.empty() ? QString() : answer;
   for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
