@@ -445,9 +445,7 @@ void CConverterDlg::mousePressEvent(QMouseEvent* event) {
 
 void CConverterDlg::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
-  const bool key_pressed = logic_.keypad().PressedKey() != 0;
-  logic_.OnStylusUp();
-  if (key_pressed) announcer_->announce(screen_.RefreshAnswer());
+  ReleaseKeypad();
   event->accept();
 }
 
@@ -520,7 +518,9 @@ void CConverterDlg::onKeypadKeyDown(int key) {
   logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
 }
 
-void CConverterDlg::onKeypadKeyUp() {
+void CConverterDlg::onKeypadKeyUp() { ReleaseKeypad(); }
+
+void CConverterDlg::ReleaseKeypad() {
   const bool key_pressed = logic_.keypad().PressedKey() != 0;
   logic_.OnStylusUp();
   if (key_pressed) announcer_->announce(screen_.RefreshAnswer());

@@ -116,6 +116,9 @@ class CConverterDlg : public QDialog {
   void DescribeCategory();
   /// What a reader hears of the answer for `texts`.
   QString AnswerWords(const ScreenTexts& texts) const;
+  /// The stylus up on the keypad, from the mouse or a key: the key acts, and a reader hears
+  /// the answer when a key was pressed.
+  void ReleaseKeypad();
 
   SoundPlayer sounds_;
   /// The device pixel ratio the background picture was made for.
