@@ -30,10 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/appearance.h"
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
-#include "app/widgets.h"
+#include "app/startup/converter_app.h"
+#include "app/widgets/appearance.h"
+#include "app/widgets/widgets.h"
+#include "app/window/converter_dlg.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   QLineEdit* input = nullptr;
   QLineEdit* result = nullptr;
   if (program) {
-    converter = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::qt::StateFolder()));
+    converter = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()));
     converter->Start();
     window = converter.get();
     input = converter->widgets().input;

@@ -21,13 +21,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/appearance.h"
-#include "app/command_line.h"
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
-#include "app/display_check.h"
-#include "app/single_instance_guard.h"
-#include "app/termination_watcher.h"
+#include "app/startup/command_line.h"
+#include "app/startup/converter_app.h"
+#include "app/startup/display_check.h"
+#include "app/startup/single_instance_guard.h"
+#include "app/startup/termination_watcher.h"
+#include "app/widgets/appearance.h"
+#include "app/window/converter_dlg.h"
 #include "bench/first_frame.h"
 
 using vantiro::bench::FirstFrame;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   const double qapp_ms = clock.NowMs();
   const long qapp_rss_kb = StatusKb("VmRSS");
 
-  const std::optional<std::filesystem::path> folder = StateFolder();
+  const std::optional<std::filesystem::path> folder = vantiro::UserStateFolder();
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
   if (guard.Claim() != SingleInstanceGuard::Claimed::kOnlyCopy) {
     std::fprintf(stderr, "vantiro_startup_probe: another copy is running\n");

@@ -30,12 +30,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/appearance.h"
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
-#include "app/qt_screen.h"
-#include "app/sound_player.h"
-#include "app/widgets.h"
+#include "app/qt_text.h"
+#include "app/services/sound_player.h"
+#include "app/startup/converter_app.h"
+#include "app/widgets/appearance.h"
+#include "app/widgets/widgets.h"
+#include "app/window/converter_dlg.h"
+#include "app/window/qt_screen.h"
 #include "calculator/keys.h"
 #include "core/catalogue.h"
 
@@ -78,7 +79,7 @@ class OpenWindow {
  public:
   OpenWindow() {
     qputenv("XDG_DATA_HOME", data_home_.path().toLocal8Bit());
-    window_ = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::qt::StateFolder()));
+    window_ = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()));
     window_->Start();
     window_->activateWindow();
     ok_ = QTest::qWaitForWindowExposed(window_.get()) && QTest::qWaitForWindowActive(window_.get());

@@ -46,8 +46,8 @@ gzip -9n "$stage/usr/share/man/man1/vantiro.1"
 
 # Stripped as dh_strip strips, without the compiler's notes; the sound module is loaded, never
 # run, so it is not executable.
-# The rates helper is run by the program, from the library folder as the sound module is loaded.
-helper=$stage/usr/lib/$multiarch/vantiro/vantiro-rates
+# The rates helper is run by the program, from the helper programs' folder.
+helper=$stage/usr/libexec/vantiro/vantiro-rates
 strip --remove-section=.comment --remove-section=.note "$stage/usr/bin/vantiro" "$helper"
 modules=("$stage/usr/lib/$multiarch/vantiro/"*.so)
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "${modules[@]}"

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/converter_dlg.h"
-#include "app/widgets.h"
+#include "app/widgets/widgets.h"
+#include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cstring>
 
-#include "app/accessibility.h"
-#include "app/appearance.h"
+#include "app/accessibility/accessibility.h"
+#include "app/widgets/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
 int RunFitTests(int argc, char** argv);

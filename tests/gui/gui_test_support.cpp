@@ -11,14 +11,14 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
+#include "app/startup/converter_app.h"
+#include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt::test {
 
 std::unique_ptr<CConverterDlg> OpenWindow() {
-  auto window = std::make_unique<CConverterDlg>(StateFiles(StateFolder()));
+  auto window = std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()));
   window->Start();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return nullptr;

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/converter_dlg.h"
+#include "app/window/converter_dlg.h"
 
 class QMenu;
 class QWidget;

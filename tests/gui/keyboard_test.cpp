@@ -10,11 +10,11 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/about_dlg.h"
-#include "app/converter_dlg.h"
-#include "app/keypad_view.h"
-#include "app/menu_strip.h"
-#include "app/widgets.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/menu_strip.h"
+#include "app/widgets/widgets.h"
+#include "app/window/about_dlg.h"
+#include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
 #include "window/menu.h"
 

@@ -27,9 +27,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/converter_app.h"
-#include "app/single_instance_guard.h"
-#include "app/widgets.h"
+#include "app/startup/converter_app.h"
+#include "app/startup/single_instance_guard.h"
+#include "app/widgets/widgets.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 
@@ -619,7 +619,7 @@ void ProgramTest::failedSaveAsksBeforeTheWindowCloses_data() {
 void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
   QFETCH(bool, retry);
   qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   const QString blocked = StateFile("VTdat");
   QString asked;
   bool acted = false;

@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/about_dlg.h"
-#include "app/converter_app.h"
-#include "app/widgets.h"
+#include "app/startup/converter_app.h"
+#include "app/widgets/widgets.h"
+#include "app/window/about_dlg.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 
@@ -187,7 +187,7 @@ QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
 
 void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
   window_.reset();
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   window.SetRatesSource(SavedCopy());
   bool acted = false;
   Report report;
@@ -291,7 +291,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   window.SetRatesSource(
       QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
   bool asked = false;
@@ -318,7 +318,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
 
 void RatesWindowTest::windowTakesUpWhatTheCommandLineStored() {
   window_.reset();
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   bool acted = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;

@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/about_dlg.h"
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
-#include "app/pictures.h"
+#include "app/startup/converter_app.h"
+#include "app/widgets/pictures.h"
+#include "app/window/about_dlg.h"
+#include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
 
 namespace vantiro::qt::test {
@@ -196,7 +196,7 @@ void ScaleTest::initTestCase() {
   QTemporaryDir data_home;
   qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
   // Run as the program runs it, modally; the window closes once it has been painted.
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   FirstPaintWatch watch;
   window.installEventFilter(&watch);
   QTimer closer;

@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "app/converter_dlg.h"
-#include "app/keypad_view.h"
-#include "app/sound_player.h"
-#include "app/widgets.h"
+#include "app/services/sound_player.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/widgets.h"
+#include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
 #include "window/menu.h"

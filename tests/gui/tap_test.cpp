@@ -11,8 +11,8 @@
 #include <sstream>
 #include <utility>
 
-#include "app/converter_dlg.h"
-#include "app/widgets.h"
+#include "app/widgets/widgets.h"
+#include "app/window/converter_dlg.h"
 #include "core/screen.h"
 #include "gui_test_support.h"
 #include "tools/script/script_runner.h"

@@ -18,12 +18,13 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/about_dlg.h"
-#include "app/converter_app.h"
-#include "app/converter_dlg.h"
-#include "app/keypad_view.h"
-#include "app/menu_strip.h"
-#include "app/widgets.h"
+#include "app/qt_text.h"
+#include "app/startup/converter_app.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/menu_strip.h"
+#include "app/widgets/widgets.h"
+#include "app/window/about_dlg.h"
+#include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
 #include "window/converter_driver.h"
@@ -657,7 +658,7 @@ void WindowTest::stateSavedOnCloseAndRestored() {
   window_.reset();
   const QString folder = QDir(data_home_->path()).filePath(QStringLiteral("vantiro"));
   QVERIFY(QDir(folder).removeRecursively());
-  CConverterDlg window{StateFiles(StateFolder())};
+  CConverterDlg window{StateFiles(UserStateFolder())};
   bool acted = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;

@@ -1,4 +1,4 @@
-#include "app/x11_startup.h"
+#include "app/window/x11_startup.h"
 
 #include <xcb/xcb.h>
 

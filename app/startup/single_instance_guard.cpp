@@ -1,4 +1,4 @@
-#include "app/single_instance_guard.h"
+#include "app/startup/single_instance_guard.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,20 +1,19 @@
-#include "app/converter_app.h"
+#include "app/startup/converter_app.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <string>
 
-#include "app/accessibility.h"
-#include "app/appearance.h"
-#include "app/command_line.h"
-#include "app/converter_dlg.h"
-#include "app/display_check.h"
-#include "app/single_instance_guard.h"
-#include "app/termination_watcher.h"
+#include "app/accessibility/accessibility.h"
+#include "app/startup/command_line.h"
+#include "app/startup/display_check.h"
+#include "app/startup/single_instance_guard.h"
+#include "app/startup/termination_watcher.h"
+#include "app/widgets/appearance.h"
+#include "app/window/converter_dlg.h"
+#include "persistence/state_files.h"
 
 namespace vantiro::qt {
-
-std::optional<std::filesystem::path> StateFolder() { return UserStateFolder(); }
 
 void PrepareApplication(QApplication& app) {
   QApplication::setApplicationName(QStringLiteral("vantiro"));
@@ -55,7 +54,7 @@ int CConverterApp::Run(int argc, char** argv) {
   display.Close();  // Qt has a connection of its own now
   PrepareApplication(app);
 
-  const std::optional<std::filesystem::path> folder = StateFolder();
+  const std::optional<std::filesystem::path> folder = UserStateFolder();
   SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
   // Until the claim is decided a signal ends this start at once, as it has nothing to save.
   switch (guard.Claim(startup_id)) {

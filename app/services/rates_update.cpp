@@ -1,7 +1,5 @@
-#include "app/rates_update.h"
+#include "app/services/rates_update.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/services/program_files.h"
 #include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
@@ -30,10 +29,7 @@ QString LastLine(const QByteArray& output) {
 }  // namespace
 
 QString RatesHelperPath() {
-  const QDir program_dir(QCoreApplication::applicationDirPath());
-  for (const QString& path :
-       {program_dir.filePath(QStringLiteral(VANTIRO_RATES_HELPER_NAME)),
-        program_dir.filePath(QStringLiteral(VANTIRO_RATES_HELPER_INSTALLED))}) {
+  for (const QString& path : ProgramFilePaths(ProgramFile::kRatesHelper)) {
     const QFileInfo helper(path);
     if (helper.isFile() && helper.isExecutable()) return helper.absoluteFilePath();
   }

@@ -1,4 +1,4 @@
-#include "app/termination_watcher.h"
+#include "app/startup/termination_watcher.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -3,15 +3,10 @@
 #pragma once
 
 #include <QString>
-#include <filesystem>
-#include <optional>
 
 class QApplication;
 
 namespace vantiro::qt {
-
-/// The folder of the state files, "<XDG data home>/vantiro" (vantiro::UserStateFolder).
-std::optional<std::filesystem::path> StateFolder();
 
 class CConverterDlg;
 class SingleInstanceGuard;

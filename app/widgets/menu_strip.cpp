@@ -1,4 +1,4 @@
-#include "app/menu_strip.h"
+#include "app/widgets/menu_strip.h"
 
 #include <QAction>
 #include <QApplication>

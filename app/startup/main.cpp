@@ -1,4 +1,4 @@
-#include "app/converter_app.h"
+#include "app/startup/converter_app.h"
 #include "core/standard_streams.h"
 
 int main(int argc, char** argv) {

@@ -1,13 +1,13 @@
-#include "app/command_line.h"
+#include "app/startup/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/converter_app.h"
-#include "app/rates_update.h"
-#include "app/single_instance_guard.h"
+#include "app/services/rates_update.h"
+#include "app/startup/single_instance_guard.h"
+#include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
@@ -63,7 +63,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   }
   if (parser.isSet(source)) read.rates_source = parser.value(source);
   if (parser.isSet(update)) {
-    const std::optional<std::filesystem::path> folder = StateFolder();
+    const std::optional<std::filesystem::path> folder = UserStateFolder();
     if (!folder) {
       const rates::Failure failure{"the state folder cannot be created"};
       std::fprintf(stderr, "%s\n", rates::FailureLine(failure).c_str());

@@ -1,4 +1,4 @@
-// Two small control classes of the converter window that report what the user did to them,
+// The converter window's own controls (unit list, category box, fields, captions, key pictures)
 // and only that: changes made by the program raise nothing.
 #pragma once
 

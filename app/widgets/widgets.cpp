@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "app/widgets/widgets.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/pictures.h"
+#include "app/widgets/pictures.h"
 
 namespace vantiro::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/accessibility.h"
+#include "app/accessibility/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/keypad_view.h"
-#include "app/menu_strip.h"
-#include "app/qt_screen.h"
-#include "app/widgets.h"
+#include "app/qt_text.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/menu_strip.h"
+#include "app/widgets/widgets.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt {

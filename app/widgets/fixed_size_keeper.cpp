@@ -1,4 +1,4 @@
-#include "app/fixed_size_keeper.h"
+#include "app/widgets/fixed_size_keeper.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
-#include "app/sound_player.h"
+#include "app/services/sound_player.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <array>
 #include <cstddef>
+
+#include "app/services/program_files.h"
 
 namespace vantiro::qt {
 namespace {
@@ -34,10 +34,7 @@ struct SoundModule {
 /// Loads the sound module from the program's folder, or from the installed library folder.
 /// The library stays loaded for the rest of the run.
 SoundModule LoadSoundModule() {
-  const QDir program_dir(QCoreApplication::applicationDirPath());
-  for (const QString& path :
-       {program_dir.filePath(QStringLiteral(VANTIRO_SOUND_MODULE_NAME)),
-        program_dir.filePath(QStringLiteral(VANTIRO_SOUND_MODULE_INSTALLED))}) {
+  for (const QString& path : ProgramFilePaths(ProgramFile::kSoundModule)) {
     QLibrary library(path);
     if (!library.load()) continue;
     SoundModule module;

@@ -1,4 +1,4 @@
-#include "app/keypad_view.h"
+#include "app/widgets/keypad_view.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/qt_screen.h"
+#include "app/qt_text.h"
 
 namespace vantiro::qt {
 namespace {

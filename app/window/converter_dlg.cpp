@@ -1,4 +1,4 @@
-#include "app/converter_dlg.h"
+#include "app/window/converter_dlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,14 +20,15 @@
 #include <cmath>
 #include <utility>
 
-#include "app/accessibility.h"
-#include "app/appearance.h"
-#include "app/fixed_size_keeper.h"
-#include "app/keypad_view.h"
-#include "app/menu_strip.h"
-#include "app/pictures.h"
-#include "app/widgets.h"
-#include "app/x11_startup.h"
+#include "app/accessibility/accessibility.h"
+#include "app/qt_text.h"
+#include "app/widgets/appearance.h"
+#include "app/widgets/fixed_size_keeper.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/menu_strip.h"
+#include "app/widgets/pictures.h"
+#include "app/widgets/widgets.h"
+#include "app/window/x11_startup.h"
 #include "calculator/keys.h"
 
 namespace vantiro::qt {

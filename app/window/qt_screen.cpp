@@ -1,4 +1,4 @@
-#include "app/qt_screen.h"
+#include "app/window/qt_screen.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/about_dlg.h"
-#include "app/keypad_view.h"
-#include "app/rates_update.h"
-#include "app/sound_player.h"
-#include "app/widgets.h"
+#include "app/qt_text.h"
+#include "app/services/rates_update.h"
+#include "app/services/sound_player.h"
+#include "app/widgets/keypad_view.h"
+#include "app/widgets/widgets.h"
+#include "app/window/about_dlg.h"
 #include "core/utf.h"
 #include "rates/ecb_rates.h"
 
@@ -45,21 +46,6 @@ QString KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
 }
 
 }  // namespace
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void AssignU16String(const QString& text, std::u16string& into) {
-  into.assign(reinterpret_cast<const char16_t*>(text.utf16()),
-              static_cast<std::size_t>(text.size()));
-}
-
-std::u16string ToU16String(const QString& text) {
-  std::u16string converted;
-  AssignU16String(text, converted);
-  return converted;
-}
 
 QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds,
                    std::optional<std::filesystem::path> folder)

@@ -41,11 +41,6 @@ struct ConverterWidgets {
   KeypadView* keypad = nullptr;
 };
 
-QString ToQString(std::u16string_view text);
-std::u16string ToU16String(const QString& text);
-/// Copies `text` into `into`, reusing its storage.
-void AssignU16String(const QString& text, std::u16string& into);
-
 class QtScreen : public Screen {
  public:
   /// `folder` is the state folder the rates update stores its rates in.

@@ -1,10 +1,10 @@
-#include "app/about_dlg.h"
+#include "app/window/about_dlg.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
-#include "app/pictures.h"
+#include "app/widgets/pictures.h"
 
 namespace vantiro::qt {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 #include <span>
 
-#include "app/qt_screen.h"
-#include "app/sound_player.h"
+#include "app/services/sound_player.h"
+#include "app/window/qt_screen.h"
 #include "window/converter_logic.h"
 #include "window/menu.h"
 
