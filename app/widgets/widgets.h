@@ -1,5 +1,6 @@
-// The converter window's own controls (unit list, category box, fields, captions, key pictures)
-// and only that: changes made by the program raise nothing.
+// The converter window's own controls (unit list, category box, fields, captions, key
+// pictures), which report what the user did to them and only that: changes made by the
+// program raise nothing.
 #pragma once
 
 #include <QComboBox>
