@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
 
 namespace vantiro {
@@ -22,6 +24,11 @@ ClosedStreams ProtectStandardStreams() {
     if (was_closed && ::open("/dev/null", O_RDWR) < 0) break;
   }
   return closed;
+}
+
+void WriteProgramMessage(std::string_view message) {
+  std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name,
+               static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace vantiro

@@ -2,6 +2,8 @@
 // ends the program, and a stream that was closed never lends its number to another file.
 #pragma once
 
+#include <string_view>
+
 namespace vantiro {
 
 /// Which of the three standard descriptors were closed when the program started.
@@ -15,5 +17,9 @@ struct ClosedStreams {
 /// the program) and opens each closed standard descriptor on /dev/null, so that no file the
 /// program opens later is written to as its output. Run once, first thing in main.
 ClosedStreams ProtectStandardStreams();
+
+/// Writes `message` on standard error as the program's lines to the user are written: after
+/// the program's name and a colon ("vantiro: no display found ..."), ending in a newline.
+void WriteProgramMessage(std::string_view message);
 
 }  // namespace vantiro

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/standard_streams.h"
+
 namespace vantiro {
 namespace {
 
@@ -152,14 +154,12 @@ std::string FolderProblem(const std::filesystem::path& folder) {
 // The one line that tells the user a state file is not used.
 void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
                       const char* instead) {
-  std::fprintf(stderr, "%s: %s not read (%s): %s\n", program_invocation_short_name, path.c_str(),
-               why.c_str(), instead);
+  WriteProgramMessage(path.string() + " not read (" + why + "): " + instead);
 }
 
 // The one line that tells the user a state file was not saved.
 void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
-  std::fprintf(stderr, "%s: %s not saved (%s)\n", program_invocation_short_name, path.c_str(),
-               why.c_str());
+  WriteProgramMessage(path.string() + " not saved (" + why + ")");
 }
 
 // Keeps the first failure's reason.
@@ -403,8 +403,7 @@ std::optional<std::filesystem::path> UserStateFolder() {
         from_database = found->pw_dir;
       }
       if (from_database.empty()) {
-        std::fprintf(stderr, "%s: no home folder (HOME is not set): nothing is read or saved\n",
-                     program_invocation_short_name);
+        WriteProgramMessage("no home folder (HOME is not set): nothing is read or saved");
         return std::nullopt;
       }
       home = from_database.c_str();

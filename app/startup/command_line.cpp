@@ -7,6 +7,7 @@
 
 #include "app/services/rates_update.h"
 #include "app/startup/single_instance_guard.h"
+#include "core/standard_streams.h"
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 
@@ -41,8 +42,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   parser.addOption(source);
 
   const auto fail = [&](const QString& what) {
-    std::fprintf(stderr, "vantiro: %s\nTry 'vantiro --help' for more information.\n",
-                 qPrintable(what));
+    WriteProgramMessage(what.toStdString());
+    std::fputs("Try 'vantiro --help' for more information.\n", stderr);
     read.exit_status = 2;
     return read;
   };

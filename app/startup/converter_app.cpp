@@ -1,8 +1,6 @@
 #include "app/startup/converter_app.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <string>
 
 #include "app/accessibility/accessibility.h"
 #include "app/startup/command_line.h"
@@ -11,6 +9,7 @@
 #include "app/startup/termination_watcher.h"
 #include "app/widgets/appearance.h"
 #include "app/window/converter_dlg.h"
+#include "core/standard_streams.h"
 #include "persistence/state_files.h"
 
 namespace vantiro::qt {
@@ -38,26 +37,46 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                    &CConverterDlg::requestClose);
 }
 
+CConverterApp::CConverterApp(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+// The window goes before the watcher, the guard and the application, as it was made after them.
+CConverterApp::~CConverterApp() = default;
+
 int CConverterApp::Run(int argc, char** argv) {
-  const CommandLine command_line = ReadCommandLine(argc, argv);
-  if (command_line.exit_status) return *command_line.exit_status;
-  DisplayCheck display(argc, argv);
+  CConverterApp program(argc, argv);
+  if (const std::optional<int> status = program.ReadOptions()) return *status;
+  if (const std::optional<int> status = program.OpenDisplay()) return *status;
+  if (const std::optional<int> status = program.ClaimOnlyCopy()) return *status;
+  program.CreateWindow();
+  return program.RunWindow();
+}
+
+std::optional<int> CConverterApp::ReadOptions() {
+  command_line_ = ReadCommandLine(argc_, argv_);
+  return command_line_.exit_status;
+}
+
+std::optional<int> CConverterApp::OpenDisplay() {
+  DisplayCheck display(argc_, argv_);
   if (display.problem()) {
-    std::fprintf(stderr, "%s\n", display.problem()->c_str());
+    WriteProgramMessage(*display.problem());
     return 1;
   }
   // Qt's X11 start-up takes the launch's startup id out of the environment; a later start
   // hands it over to the running copy.
-  const QByteArray startup_id = qgetenv("DESKTOP_STARTUP_ID");
+  startup_id_ = qgetenv("DESKTOP_STARTUP_ID");
   IgnoreDesktopSettings();
-  QApplication app(argc, argv);
+  application_ = std::make_unique<QApplication>(argc_, argv_);
   display.Close();  // Qt has a connection of its own now
-  PrepareApplication(app);
+  PrepareApplication(*application_);
+  return std::nullopt;
+}
 
-  const std::optional<std::filesystem::path> folder = UserStateFolder();
-  SingleInstanceGuard guard(QCoreApplication::applicationFilePath(), folder);
+std::optional<int> CConverterApp::ClaimOnlyCopy() {
+  folder_ = UserStateFolder();
+  guard_ = std::make_unique<SingleInstanceGuard>(QCoreApplication::applicationFilePath(), folder_);
   // Until the claim is decided a signal ends this start at once, as it has nothing to save.
-  switch (guard.Claim(startup_id)) {
+  switch (guard_->Claim(startup_id_)) {
     case SingleInstanceGuard::Claimed::kOnlyCopy:
       break;
     case SingleInstanceGuard::Claimed::kRaisedRunningCopy:
@@ -67,13 +86,20 @@ int CConverterApp::Run(int argc, char** argv) {
   }
   // Watched from here on, so that a close request during the start is not lost: it is
   // taken up as soon as the window runs.
-  TerminationWatcher watcher;
+  watcher_ = std::make_unique<TerminationWatcher>();
+  return std::nullopt;
+}
 
-  CConverterDlg window{StateFiles(folder)};
-  window.SetRatesSource(command_line.rates_source);
-  ConnectRequests(app, guard, watcher, window);
-  window.Run();
-  return window.saved() ? 0 : 1;
+CConverterDlg& CConverterApp::CreateWindow() {
+  window_ = std::make_unique<CConverterDlg>(StateFiles(folder_));
+  window_->SetRatesSource(command_line_.rates_source);
+  ConnectRequests(*application_, *guard_, *watcher_, *window_);
+  return *window_;
+}
+
+int CConverterApp::RunWindow() {
+  window_->Run();
+  return window_->saved() ? 0 : 1;
 }
 
 }  // namespace vantiro::qt

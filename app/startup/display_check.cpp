@@ -117,7 +117,7 @@ DisplayCheck::DisplayCheck(int argc, const char* const* argv) {
     problem_ = kNoDisplayMessage;
     return;
   }
-  std::string line = "vantiro: cannot open the " + unreachable.front();
+  std::string line = "cannot open the " + unreachable.front();
   for (std::size_t i = 1; i < unreachable.size(); ++i) line += " nor the " + unreachable[i];
   problem_ = line;
 }

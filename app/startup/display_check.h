@@ -10,9 +10,9 @@ struct xcb_connection_t;
 
 namespace vantiro::qt {
 
-/// The line printed when no display is named at all.
+/// What the program says (after its name) when no display is named at all.
 inline constexpr const char* kNoDisplayMessage =
-    "vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)";
+    "no display found (set DISPLAY or WAYLAND_DISPLAY)";
 
 /// Tries, when made, the platforms Qt is going to try, in Qt's order: those of a `-platform`
 /// argument or QT_QPA_PLATFORM ("xcb", "wayland", a list separated by ';'), or else Wayland
@@ -32,8 +32,8 @@ class DisplayCheck {
   DisplayCheck(const DisplayCheck&) = delete;
   DisplayCheck& operator=(const DisplayCheck&) = delete;
 
-  /// Nothing when a display can be reached, else the line (without a newline) that names the
-  /// display that could not be reached.
+  /// Nothing when a display can be reached, else what the program says (after its name,
+  /// without a newline) to name the display that could not be reached.
   const std::optional<std::string>& problem() const { return problem_; }
   /// Closes the connection the check made to an X display, if it has one.
   void Close();

@@ -21,6 +21,8 @@
 #include <string>
 #include <utility>
 
+#include "core/standard_streams.h"
+
 namespace vantiro::qt {
 namespace {
 
@@ -115,9 +117,7 @@ bool WaitFor(int fd, short events, qint64 deadline_ms) {
   }
 }
 
-void Say(const char* line) {
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
-}
+void Say(const char* line) { WriteProgramMessage(line); }
 
 }  // namespace
 
