@@ -1,5 +1,7 @@
 #include "core/screen.h"
 
+#include "core/utf.h"
+
 namespace vantiro {
 namespace {
 
@@ -14,9 +16,6 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
   }
   return true;
 }
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 

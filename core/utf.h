@@ -1,10 +1,15 @@
-// Conversions between UTF-8 (scripts, test messages) and the UTF-16 of the converter's texts.
+// Conversions between UTF-8 (scripts, test messages) and the UTF-16 of the converter's texts,
+// and the surrogate pairs of UTF-16.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace vantiro {
+
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 /// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past
 /// U+10FFFF).
