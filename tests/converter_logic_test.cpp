@@ -7,6 +7,7 @@
 
 #include "converter_fixture.h"
 #include "core/entry_text.h"
+#include "tests/temp_folder.h"
 #include "window/menu.h"
 
 namespace vantiro {
@@ -48,17 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Rules, FocusRuleTest, ::testing::Values(
 // clang-format on
 
 TEST(DialogTest, StartInAChartPutsTheFocusOnTheLeftList) {
-  char pattern[] = "/tmp/vantiro-dialog-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const test::TempFolder folder;
   {
-    Converter first{std::filesystem::path(pattern)};
+    Converter first{folder.path()};
     first.Category(12);
     first.logic().End(kResultCancel);
   }
-  Converter second{std::filesystem::path(pattern)};
+  Converter second{folder.path()};
   EXPECT_EQ(second.CurrentCategory(), 12);
   EXPECT_EQ(second.screen().Focus(), Control::kFromList);
-  std::filesystem::remove_all(pattern);
 }
 
 TEST(DialogTest, ChartInputStaysReadOnlyWhenTyped) {

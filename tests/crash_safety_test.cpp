@@ -29,6 +29,7 @@
 
 #include "file_bytes.h"
 #include "persistence/state_files.h"
+#include "tests/temp_folder.h"
 #include "window/converter_driver.h"
 
 namespace vantiro {
@@ -37,6 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 using test::ReadAll;
+using test::TempFolder;
 using test::ToBytes;
 
 // Two states that differ in every field of both files.
@@ -80,28 +82,6 @@ bool SameStateFileFields(const ConverterState& a, const ConverterState& b) {
 bool SameRatesFileFields(const ConverterState& a, const ConverterState& b) {
   return a.stamp == b.stamp && a.rates == b.rates;
 }
-
-// A fresh folder under the temporary directory, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantiro-crash-safety.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (path_.empty()) return;
-    ::chmod(path_.c_str(), 0700);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A small tmpfs mounted over a folder, for the cases that need the file system's own
 // refusal (root ignores the permission bits). Unmounted when it goes.

@@ -28,6 +28,7 @@
 #include "core/converter_state.h"
 #include "file_bytes.h"
 #include "persistence/state_files.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {
@@ -195,9 +196,6 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 class OddStateFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantiro-odd-state.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    root_ = pattern;
     ASSERT_EQ(::mkdir(State().c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(Elsewhere().c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(Scratch().c_str(), 0700), 0);
@@ -214,11 +212,6 @@ class OddStateFilesTest : public ::testing::Test {
     fs::remove(State() / kStateFileName);
     fs::remove(State() / kRatesFileName);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   fs::path State() const { return root_ / "state"; }
   fs::path Elsewhere() const { return root_ / "elsewhere"; }
   fs::path Scratch() const { return root_ / "scratch"; }
@@ -310,7 +303,8 @@ class OddStateFilesTest : public ::testing::Test {
     }
   }
 
-  fs::path root_;
+  const test::TempFolder temp_;
+  const fs::path root_ = temp_.path();
   fs::path device_;
   ToolRun reference_;
 };

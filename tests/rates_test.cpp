@@ -14,6 +14,7 @@
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 #include "rates/ecb_xml.h"
+#include "tests/temp_folder.h"
 #include "window/menu.h"
 
 namespace vantiro::rates {
@@ -308,18 +309,12 @@ TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
 /// A state folder of its own for each story.
 class StoreRatesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantiro-rates-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::variant<std::string, Failure> Store(const EuroRates& file) {
     return StoreEuroRates(dir_, file, kToday);
   }
 
-  fs::path dir_;
+  const test::TempFolder temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(StoreRatesTest, StoresTheRatesAndTheRecordKeepingTheStamp) {

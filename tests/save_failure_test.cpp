@@ -16,6 +16,7 @@
 #include "converter_fixture.h"
 #include "file_bytes.h"
 #include "persistence/state_files.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {
@@ -27,9 +28,6 @@ using testing::Converter;
 class SaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vantiro-failure-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
     for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
       if (const char* value = std::getenv(name)) saved_env_.emplace_back(name, value);
     }
@@ -38,7 +36,6 @@ class SaveFailureTest : public ::testing::Test {
     ::unsetenv("HOME");
     ::unsetenv("XDG_DATA_HOME");
     for (const auto& [name, value] : saved_env_) ::setenv(name.c_str(), value.c_str(), 1);
-    fs::remove_all(root_);
   }
 
   /// The folder UserStateFolder finds, run in `root_` as the current folder.
@@ -56,7 +53,8 @@ class SaveFailureTest : public ::testing::Test {
     return folder;
   }
 
-  fs::path root_;
+  const test::TempFolder temp_;
+  const fs::path root_ = temp_.path();
   std::vector<std::pair<std::string, std::string>> saved_env_;
 };
 

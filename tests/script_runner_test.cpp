@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/temp_folder.h"
+
 namespace vantiro {
 namespace {
 
@@ -139,9 +141,8 @@ TEST(ScriptRunnerTest, StatusTellsOfOutputInputAndSaveThatFailed) {
     std::string err;
   };
   const std::string tool = VANTIRO_SCRIPT;
-  char pattern[] = "/tmp/vantiro-status-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
+  const test::TempFolder folder;
+  const std::string dir = folder.path().string();
   const Case cases[] = {
       {"output on a full disk", "printf 'show\\n' | " + tool + " >/dev/full", 1,
        "vantiro-script: the output could not be written\n"},
@@ -166,7 +167,6 @@ TEST(ScriptRunnerTest, StatusTellsOfOutputInputAndSaveThatFailed) {
     const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(err, c.err);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

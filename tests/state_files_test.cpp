@@ -14,6 +14,7 @@
 
 #include "converter_fixture.h"
 #include "data/currency.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {
@@ -23,16 +24,6 @@ namespace fs = std::filesystem;
 
 class StateFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vantiro-state-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    ::chmod(dir_.c_str(), 0700);
-    fs::remove_all(dir_);
-  }
-
   std::vector<std::uint8_t> Read(const char* name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -53,7 +44,8 @@ class StateFilesTest : public ::testing::Test {
     return st.st_mode & 07777;
   }
 
-  fs::path dir_;
+  const test::TempFolder temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(StateFilesTest, FirstStartCreatesBothFilesAndShowsTemperature) {
