@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -252,12 +253,29 @@ TEST_F(StateFilesTest, FolderThatDoesNotExistIsNotMade) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+/// The category a start finds in `folder`, started by a user who is not root (root reads
+/// every file): as root, in a child process that becomes the user "nobody" and owns the folder.
+int CategoryAtStartAsUser(const fs::path& folder) {
+  if (::geteuid() != 0) return Converter(folder).CurrentCategory();
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return -1;
+  }
+  if (::chown(folder.c_str(), kNobody, kNobody) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(255);
+    ::_exit(Converter(folder).CurrentCategory());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(StateFilesTest, UnreadableFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   Write("VTdat", {6, 0, 0, 0});
   ::chmod((dir_ / "VTdat").c_str(), 0);
-  Converter converter(dir_);
-  EXPECT_EQ(converter.CurrentCategory(), 5);
+  EXPECT_EQ(CategoryAtStartAsUser(dir_), 5);
   ::chmod((dir_ / "VTdat").c_str(), 0600);
   EXPECT_EQ(Read("VTdat"), (std::vector<std::uint8_t>{6, 0, 0, 0}));
 }
