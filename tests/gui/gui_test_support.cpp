@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -23,6 +24,42 @@ std::unique_ptr<CConverterDlg> OpenWindow() {
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return nullptr;
   return window;
+}
+
+bool WaitForFirstFrame(qint64 pid, int limit_ms) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  const QDeadlineTimer deadline(limit_ms);
+  while (!deadline.hasExpired()) {
+    if (!maps.open(QIODevice::ReadOnly)) return false;  // the program has ended
+    const bool loaded = maps.readAll().contains("libvantiro_sound");
+    maps.close();
+    if (loaded) return true;
+    QTest::qWait(10);
+  }
+  return false;
+}
+
+int RunWithin(CConverterDlg& window, int limit_ms) {
+  bool timed_out = false;
+  QTimer limit;
+  QObject::connect(&limit, &QTimer::timeout, &window, [&] {
+    timed_out = true;
+    limit.setInterval(50);  // again for a box that comes up as the window ends
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+    } else if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+      if (auto* box = qobject_cast<QDialog*>(modal)) {
+        box->QDialog::done(QDialog::Rejected);
+      } else {
+        modal->close();
+      }
+    } else {
+      window.QDialog::done(kResultCancel);
+    }
+  });
+  limit.start(limit_ms);
+  const int result = window.Run();
+  return timed_out ? kRunTimedOut : result;
 }
 
 void FreshWindowTest::init() {

@@ -37,6 +37,15 @@ class FreshWindowTest : public QObject {
   std::unique_ptr<CConverterDlg> window_;
 };
 
+/// What RunWithin returns for a window that did not end in time.
+inline constexpr int kRunTimedOut = -1;
+
+/// Runs `window` modally (CConverterDlg::Run) and returns its result; when it has not ended
+/// within `limit_ms`, ends it from outside (closing any menu or box open over it, also one it
+/// opens as it ends) and returns kRunTimedOut, so that the test fails by itself instead of
+/// holding up every test after it.
+int RunWithin(CConverterDlg& window, int limit_ms = 20000);
+
 /// The rectangle of the key with this number, as (x, y, w, h).
 QRect KeyRect(int key);
 QPoint KeyCentre(int key);
@@ -47,6 +56,10 @@ void Tap(QWidget* widget, QPoint point);
 /// Calls `act` with the modal box that the next action opens (nullptr when none is open
 /// once the event loop runs again); `act` must close it.
 void WhenModalShown(std::function<void(QWidget*)> act);
+
+/// Waits until the program started as `pid` has painted its first frame, which it shows by
+/// loading its sound module right after; false when it has not within `limit_ms`.
+bool WaitForFirstFrame(qint64 pid, int limit_ms);
 
 /// The file's permission bits, e.g. 0700.
 int PermissionBits(const QString& path);

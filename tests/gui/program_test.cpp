@@ -569,7 +569,11 @@ void ProgramTest::simultaneousStartsLeaveOneCopy() {
         std::count_if(starts.begin(), starts.end(),
                       [](const auto& p) { return p->state() != QProcess::NotRunning; }) <= 1,
         kStartWaitMs);
-    QTest::qWait(500);
+    const auto left = std::find_if(starts.begin(), starts.end(), [](const auto& p) {
+      return p->state() != QProcess::NotRunning;
+    });
+    QVERIFY(left != starts.end());
+    QVERIFY(WaitForFirstFrame((*left)->processId(), kStartWaitMs));
     int running = 0;
     for (const auto& start : starts) {
       if (start->state() != QProcess::NotRunning) {
@@ -600,8 +604,8 @@ void ProgramTest::closedErrorStreamDoesNotEndTheStart() {
   });
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
   QVERIFY(program.waitForStarted());
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
-  QTest::qWait(300);
+  // Its first frame comes after the state files are read and the line is written.
+  QVERIFY(WaitForFirstFrame(program.processId(), kStartWaitMs));
   QCOMPARE(program.state(), QProcess::Running);
   program.terminate();
   QVERIFY(program.waitForFinished(kStartWaitMs));
@@ -644,7 +648,7 @@ void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
     });
     QTest::keyClick(window.widgets().input, Qt::Key_Escape);
   });
-  QCOMPARE(window.Run(), kResultCancel);
+  QCOMPARE(RunWithin(window), kResultCancel);
   QVERIFY(acted);
   QCOMPARE(asked, QStringLiteral("Your settings could not be saved.\n\nVTdat: a folder"));
   QCOMPARE(window.saved(), retry);

@@ -201,7 +201,7 @@ void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.widgets().input, Qt::Key_Return, Qt::ControlModifier);
   });
-  QCOMPARE(window.Run(), kResultOk);
+  QCOMPARE(RunWithin(window), kResultOk);
   QVERIFY(acted);
   QCOMPARE(report.caption, QStringLiteral("Currency Rates"));
   QCOMPARE(report.text, kReport);
@@ -308,7 +308,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   });
   QElapsedTimer elapsed;
   elapsed.start();
-  QCOMPARE(window.Run(), kResultCancel);
+  QCOMPARE(RunWithin(window), kResultCancel);
   QVERIFY(asked);
   QVERIFY(elapsed.elapsed() < 10000);
   // No report box is left over a window that has gone.
@@ -326,7 +326,7 @@ void RatesWindowTest::windowTakesUpWhatTheCommandLineStored() {
     UpdateFromTheCommandLine(window);
     window.requestClose();
   });
-  QCOMPARE(window.Run(), kResultCancel);
+  QCOMPARE(RunWithin(window), kResultCancel);
   QVERIFY(acted);
   // The close saved the new table, not the one the window started with.
   ConverterState saved;
@@ -359,9 +359,8 @@ void RatesWindowTest::windowMapsNoNetworkLibrary() {
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
   QVERIFY(program.waitForStarted(kWaitMs));
-  // The state files are read once the window is being set up; its first frame follows.
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kWaitMs);
-  QTest::qWait(500);
+  // Everything the window loads at its start is loaded by its first frame.
+  QVERIFY(WaitForFirstFrame(program.processId(), kWaitMs));
   const QString maps =
       QString::fromUtf8(ReadFile(QStringLiteral("/proc/%1/maps").arg(program.processId())));
   QVERIFY(maps.contains(QStringLiteral("libQt6Widgets")));

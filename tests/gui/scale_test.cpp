@@ -204,7 +204,7 @@ void ScaleTest::initTestCase() {
     if (watch.painted) window.reject();
   });
   closer.start(10);
-  window.Run();
+  QCOMPARE_NE(RunWithin(window), kRunTimedOut);
   QVERIFY(watch.painted);
   first_frame_checked_ = true;
   plugin_before_first_frame_ = watch.plugin_mapped;

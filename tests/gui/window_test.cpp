@@ -687,7 +687,7 @@ void WindowTest::stateSavedOnCloseAndRestored() {
       window.CommandAction(kCommandAbout)->trigger();
     }
   });
-  QCOMPARE(window.Run(), result);
+  QCOMPARE(RunWithin(window), result);
   QVERIFY(acted);
 
   QCOMPARE(PermissionBits(folder), 0700);
