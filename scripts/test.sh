@@ -6,11 +6,13 @@
 # then builds the Debian package, checks it with lintian and, as root, installs it on a fresh
 # Debian 12 root.
 #   FUZZ_SECONDS  how long each fuzz target runs (default 30; 0 skips fuzzing)
+# The last line says that all checks passed, and names each step that was skipped, and why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
+skipped=()
 
 echo "== formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
@@ -48,6 +50,8 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j"$jobs"
   tests/fuzz/run_fuzzers.sh build-fuzz/bin "$fuzz_seconds"
+else
+  skipped+=("the fuzz targets (FUZZ_SECONDS=0)")
 fi
 
 echo "== clang-tidy"
@@ -64,5 +68,18 @@ git ls-files -z '*.cpp' ':!:tests/fuzz/*' | tidy build
 if [ "$fuzz_seconds" -gt 0 ]; then git ls-files -z 'tests/fuzz/*.cpp' | tidy build-fuzz; fi
 echo "== Debian package, installed on a fresh Debian 12 root"
 scripts/package.sh
-tests/package/fresh_install.sh build-deb/vantiro_*.deb
-echo "all checks passed"
+fresh_log=$(mktemp)
+fresh_status=0
+tests/package/fresh_install.sh build-deb/vantiro_*.deb | tee "$fresh_log" || fresh_status=$?
+if [ "$fresh_status" -eq 77 ]; then
+  skipped+=("the fresh Debian 12 root: $(sed -n 's/^SKIPPED: //p' "$fresh_log")")
+elif [ "$fresh_status" -ne 0 ]; then
+  exit "$fresh_status"
+fi
+rm -f "$fresh_log"
+if [ ${#skipped[@]} -eq 0 ]; then
+  echo "all checks passed"
+else
+  summary=$(printf '; %s' "${skipped[@]}")
+  echo "all checks passed; skipped: ${summary#; }"
+fi

@@ -5,14 +5,15 @@
 # the package: nothing of it may remain in the root but the user's data folder.
 #   tests/package/fresh_install.sh DEB
 # Needs root (debootstrap, chroot, mount) and a Debian 12 archive in the machine's own apt
-# sources, which the new root is made from; skipped, saying why, without either.
+# sources, which the new root is made from; without either it is skipped: it says why on a
+# line of its own beginning "SKIPPED: " and ends with status 77.
 set -euo pipefail
 deb=$(realpath "$1")
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: installing the package into a fresh Debian root needs root (debootstrap," \
        "chroot and mount); run as root to check it"
-  exit 0
+  exit 77
 fi
 
 fail() {
@@ -66,7 +67,7 @@ mirror=${mirror%%$'\n'*}
 if [ -z "$mirror" ]; then
   echo "SKIPPED: this machine's apt sources (/etc/apt/sources.list, /etc/apt/sources.list.d/)" \
        "name no Debian 12 (bookworm) archive to build the fresh root from"
-  exit 0
+  exit 77
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantiro-fresh.XXXXXX")
