@@ -59,7 +59,7 @@ wait "$pid" || status=$?
 [ "$(stat -c %s "$work/data/vantiro/VTdat")" -eq 884 ] || fail "no 884-byte VTdat"
 [ "$(stat -c %s "$work/data/vantiro/VTcur")" -eq 400 ] || fail "no 400-byte VTcur"
 
-# The rates update finds its helper in the prefix's library folder and needs no display.
+# The rates update finds its helper in the prefix's helper programs' folder and needs no display.
 cat >"$work/eurofxref-daily.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <gesmes:Envelope xmlns:gesmes="http://www.gesmes.org/xml/2002-08-01" xmlns="http://www.ecb.int/vocabulary/2002-08-01/eurofxref">
@@ -73,5 +73,10 @@ case $line in
   "rates of 2026-12-23 from the European Central Bank: 1 updated; kept: "*) ;;
   *) fail "--update-rates said: $line" ;;
 esac
-[ -n "$(find "$prefix" -name vantiro-rates -perm -u+x)" ] || fail "no rates helper under the prefix"
+# The helper is a program of the prefix's own, with the helper programs; no program lies among
+# the libraries.
+mapfile -t helpers < <(find "$prefix" -name vantiro-rates)
+[ "${helpers[*]}" = "$prefix/libexec/vantiro/vantiro-rates" ] && [ -x "${helpers[0]}" ] ||
+  fail "expected the rates helper as $prefix/libexec/vantiro/vantiro-rates: ${helpers[*]}"
+[ -z "$(find "$prefix/lib" -type f -perm -u+x)" ] || fail "programs in $prefix/lib"
 echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated"
