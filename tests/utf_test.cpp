@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Utf16Test, LoneSurrogateBecomesReplacementCharacter) {
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD83D')), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16ToUtf8(u"a" + std::u16string(1, u'\xDE00')), "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'\xD83D'}), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', u'\xDE00'}), "a\xEF\xBF\xBD");
 }
 
 struct CapCase {
@@ -60,21 +60,22 @@ class EntryCapTest : public testing::TestWithParam<CapCase> {};
 
 TEST_P(EntryCapTest, NeverCutsAPairAtTheLimit) {
   const CapCase& c = GetParam();
-  const std::u16string text = std::u16string(kInputMaxLength - 2, u'1') + c.tail;
+  std::u16string text(kInputMaxLength - 2, u'1');
+  text.append(c.tail);
   EXPECT_EQ(EntryCapLength(text), kInputMaxLength - c.expected);
 }
 
-const std::u16string kHigh(1, u'\xD83D');
-const std::u16string kLow(1, u'\xDE00');
+constexpr char16_t kHigh = u'\xD83D';
+constexpr char16_t kLow = u'\xDE00';
 
 INSTANTIATE_TEST_SUITE_P(Tails, EntryCapTest,
                          testing::Values(CapCase{"ShorterThanTheLimit", u"2", 1},
                                          CapCase{"DigitsPastTheLimit", u"2345", 0},
-                                         CapCase{"PairEndsAtTheLimit", kHigh + kLow + u"9", 0},
-                                         CapCase{"PairAcrossTheLimit", u"2" + kHigh + kLow, 1},
-                                         CapCase{"LoneHighSurrogateAtTheLimit", u"2" + kHigh, 1},
-                                         CapCase{"LoneLowSurrogateAtTheLimit", u"2" + kLow + u"9",
-                                                 1}),
+                                         CapCase{"PairEndsAtTheLimit", {kHigh, kLow, u'9'}, 0},
+                                         CapCase{"PairAcrossTheLimit", {u'2', kHigh, kLow}, 1},
+                                         CapCase{"LoneHighSurrogateAtTheLimit", {u'2', kHigh}, 1},
+                                         CapCase{
+                                             "LoneLowSurrogateAtTheLimit", {u'2', kLow, u'9'}, 1}),
                          [](const testing::TestParamInfo<CapCase>& case_info) {
                            return std::string(case_info.param.name);
                          });
