@@ -5,10 +5,18 @@
 # command then builds nothing and that a Release build at -O3 passes with warnings as errors;
 # then builds the Debian package, checks it with lintian and, as root, installs it on a fresh
 # Debian 12 root.
+#   scripts/test.sh [--quick]
+#   --quick       the inner loop while working: the formatting, the build and the suite only
 #   FUZZ_SECONDS  how long each fuzz target runs (default 30; 0 skips fuzzing)
 # The last line says that all checks passed, and names each step that was skipped, and why.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=
+case "${1:-}" in
+  "") ;;
+  --quick) quick=yes ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
@@ -22,6 +30,10 @@ echo "== build and test"
 cmake --preset default -DVANTIRO_BUILD_TESTS=ON -DVANTIRO_BENCH=ON >/dev/null
 cmake --build --preset default -j"$jobs"
 ctest --preset default -j"$jobs"
+if [ -n "$quick" ]; then
+  echo "formatting, build and suite passed; skipped: everything after them (--quick)"
+  exit 0
+fi
 
 echo "== the start command after the tests"
 # It builds in the configuration the tests left, so it finds nothing to build; without a display
