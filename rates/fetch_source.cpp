@@ -121,12 +121,14 @@ Failure DescribeFailure(CURL* handle, CURLcode code, const Download& download,
       return {"the answer is longer than " + std::to_string(kMaxSourceBytes / 1024) + " KiB"};
     case CURLE_UNSUPPORTED_PROTOCOL:
       return {"the server sent the request on to an address that is not https"};
-    case CURLE_OUT_OF_MEMORY:
-      // libcurl refuses a header line longer than it holds (100 KiB) this way.
-      if (std::strstr(detail, "header") != nullptr) {
-        return {"the server sent a header longer than libcurl accepts (" + Quoted(detail) + ")"};
-      }
+    case CURLE_OUT_OF_MEMORY: {
+      // libcurl refuses a header longer than it holds (100 KiB) this way, once the request
+      // has gone out.
+      long sent = 0;
+      curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent);
+      if (sent > 0) return {"the server sent a header longer than libcurl accepts (100 KiB)"};
       break;
+    }
     case CURLE_TOO_MANY_REDIRECTS:
       return {"the server sent the request on too many times"};
     case CURLE_ABORTED_BY_CALLBACK:
