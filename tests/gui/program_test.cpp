@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -31,8 +32,10 @@
 #include "app/startup/converter_app.h"
 #include "app/startup/single_instance_guard.h"
 #include "app/widgets/widgets.h"
+#include "data/currency.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -170,6 +173,7 @@ class ProgramTest : public QObject {
   void guardHoldsWithSomethingInTheSocketsPlace();
   void ratesChangeReachesTheRunningCopy();
   void updateFromTheCommandLineStaysWithTheRunningWindow();
+  void runningWindowTakesNothingFromADamagedRecord();
   void stoppedCopyMakesLaterStartsGiveUp();
   void simultaneousStartsLeaveOneCopy_data();
   void simultaneousStartsLeaveOneCopy();
@@ -527,6 +531,63 @@ void ProgramTest::updateFromTheCommandLineStaysWithTheRunningWindow() {
   constexpr std::size_t kYenSlot = 24;
   QCOMPARE(state.rates[kEuroSlot], 1 / 1.25);
   QCOMPARE(state.rates[kYenSlot], 150 / 1.25);
+}
+
+void ProgramTest::runningWindowTakesNothingFromADamagedRecord() {
+  QProcess window;
+  window.setProcessEnvironment(Environment(true));
+  window.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(window.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  const std::filesystem::path folder = StateFile("").toStdString();
+  const auto tell = [&] {
+    return WhileAnswering([&] {
+      return SingleInstanceGuard(QStringLiteral(VANTIRO_PROGRAM), folder).TellRatesChanged();
+    });
+  };
+  const auto write_record = [&](const QByteArray& bytes) {
+    QFile record(StateFile("VTecb"));
+    return record.open(QIODevice::WriteOnly) && record.write(bytes) == bytes.size();
+  };
+  constexpr std::size_t kEuroSlot = 2;
+  constexpr std::size_t kYenSlot = 24;
+  constexpr std::size_t kCustomSlot = 44;
+  const auto record = [&](std::size_t slot, double rate) {
+    rates::RatesRecord made{{2026, 12, 23}, 1U << kEuroSlot, data::kFactoryRateTable};
+    made.rates[kEuroSlot] = 0.8;
+    made.carried |= std::uint64_t{1} << slot;
+    made.rates[slot] = rate;
+    const auto bytes = rates::EncodeRatesRecord(made);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+  };
+  // Each damaged in one way, each with a Euro rate the window would otherwise take.
+  const std::pair<const char*, QByteArray> damaged[] = {
+      {"the US Dollar's base rate", record(0, 2.0)},
+      {"a code row", record(kYenSlot + 1, 5.0)},
+      {"a custom currency", record(kCustomSlot, 999.0)},
+      {"not a number", record(kYenSlot, std::nan(""))},
+      {"negative", record(kYenSlot, -5.0)},
+      {"zero", record(kYenSlot, 0.0)},
+      {"infinite", record(kYenSlot, HUGE_VAL)},
+      {"one byte too long", record(kYenSlot, 120.0) + '\0'},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    QVERIFY2(write_record(bytes), name);
+    QVERIFY2(tell(), name);
+  }
+  window.terminate();
+  QVERIFY(window.waitForFinished(kStartWaitMs));
+  QCOMPARE(window.exitCode(), 0);
+  QFile rates_file(StateFile("VTcur"));
+  QVERIFY(rates_file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = rates_file.readAll();
+  ConverterState state;
+  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())),
+                  state);
+  QVERIFY(state.rates == data::kFactoryRateTable);
 }
 
 void ProgramTest::stoppedCopyMakesLaterStartsGiveUp() {
