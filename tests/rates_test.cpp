@@ -584,6 +584,18 @@ TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReade
   ASSERT_TRUE(record);
   EXPECT_EQ(record->replacing, 0U);
   EXPECT_EQ(record->rates, finished.rates);
+
+  // A running window told of an update that was cancelled half way finishes it on disk too.
+  Converter running(dir_);
+  test::WriteAll(dir_ / kRatesFileName, old_rates);
+  test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+  running.logic().TakeUpUpdatedRates();
+  EXPECT_EQ(running.state().rates[kYen], 120.0);
+  ConverterState taken_up;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), taken_up);
+  EXPECT_EQ(taken_up.rates[kYen], 120.0);
+  ASSERT_TRUE(ReadRatesRecord(dir_));
+  EXPECT_EQ(ReadRatesRecord(dir_)->replacing, 0U);
 }
 
 TEST_F(StoreRatesTest, TheCloseKeepsRatesStoredMeanwhileButNotOverTypedOnes) {

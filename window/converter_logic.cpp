@@ -129,6 +129,7 @@ bool ConverterLogic::RunCommand(int command) {
 bool ConverterLogic::End(int result) {
   if (result != kResultOk && result != kResultCancel) return true;
   for (;;) {
+    if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
     // While the save holds the folder's lock no update stores its rates; one stored since
     // this window last looked is kept, except where a rate was typed here since.
     const std::unique_ptr<StateFolderLock> saving = files_.HoldForSaving();
@@ -194,6 +195,9 @@ void ConverterLogic::KeepRatesStoredMeanwhile() {
 
 void ConverterLogic::TakeUpUpdatedRates() {
   if (!files_.folder()) return;
+  // An update cancelled half way is finished on disk as well, so that its record no longer
+  // names the rates file it replaced.
+  rates::FinishStoppedUpdate(*files_.folder());
   const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
   if (record && record != rates_record_) {
     rates::TakeCarriedRates(*record, state_.rates);
