@@ -2,6 +2,7 @@
 // per US Dollar, the one line, the record beside the state files, the text that says which
 // rates are in use, and the window taking up an update.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -472,6 +473,21 @@ TEST_F(StoreRatesTest, AFaultChangesNoFile) {
   ASSERT_TRUE(std::holds_alternative<Failure>(unwritable));
   EXPECT_NE(std::get<Failure>(unwritable).what.find("cannot write"), std::string::npos);
   EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+}
+
+TEST_F(StoreRatesTest, AFolderThatStaysInUseIsLeftAlone) {
+  Converter first(dir_);
+  first.logic().End(kResultOk);
+  const test::Bytes before = test::ReadAll(dir_ / kRatesFileName);
+  // A save (of another process, as far as the lock goes) that does not end.
+  const StateFolderLock saving(dir_, LOCK_SH, 0);
+  ASSERT_TRUE(saving.locked());
+  const auto refused = Store(File("2026-12-23", {{"USD", "1.25"}}));
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).what,
+            "the state folder is in use: another update or a save did not end within 5 s");
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+  EXPECT_FALSE(fs::exists(dir_ / kRatesRecordFileName));
 }
 
 TEST_F(StoreRatesTest, ARecordOfAnotherSizeIsNotRead) {
