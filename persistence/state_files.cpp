@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,45 +215,9 @@ bool IsTemporaryName(std::string_view name) {
   return false;
 }
 
-// A save holds a shared lock on its folder from the creation of its temporary file to the
-// rename; the clean-up at start holds it exclusively. While the clean-up holds it no save
-// runs, in this copy or any other, so every temporary file then in the folder is one that a
-// killed save left: older than any save still running. Saves take milliseconds, so the
-// clean-up waits a little for a moment without one, and otherwise leaves the files to the
-// next start rather than hold up this one. Where the file system has no such locks (some
-// network file systems), nothing is cleaned up and saves go on as before. No wait is
-// longer than `tries` milliseconds: another program may hold the lock as long as it likes.
-class FolderLock {
- public:
-  FolderLock(const std::filesystem::path& folder, int operation, int tries)
-      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) return;
-    for (int tried = 0;; ++tried) {
-      if (::flock(fd_, operation | LOCK_NB) == 0) {
-        locked_ = true;
-        return;
-      }
-      if ((errno != EWOULDBLOCK && errno != EINTR) || tried == tries) return;
-      if (errno == EWOULDBLOCK) ::usleep(1000);
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);  // which also ends the lock
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
-  int fd() const { return fd_; }
-  bool locked() const { return locked_; }
-
- private:
-  int fd_;
-  bool locked_ = false;
-};
-
 void RemoveLeftTemporaries(const std::filesystem::path& folder) {
   constexpr int kCleanUpTries = 200;
-  const FolderLock lock(folder, LOCK_EX, kCleanUpTries);
+  const StateFolderLock lock(folder, LOCK_EX, kCleanUpTries);
   if (!lock.locked()) return;
   // A listing of its own, so that closing it leaves the lock's descriptor alone.
   DIR* listing = ::opendir(folder.c_str());
@@ -270,6 +235,36 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+// A save holds a shared lock on its folder from the creation of its temporary file to the
+// rename; the clean-up at start holds it exclusively, and so does a rates update while it
+// stores its two files. While the clean-up holds it no save runs, in this copy or any other,
+// so every temporary file then in the folder is one that a killed save left: older than any
+// save still running. Saves take milliseconds, so the clean-up waits a little for a moment
+// without one, and otherwise leaves the files to the next start rather than hold up this
+// one. Where the file system has no such locks (some network file systems), nothing is
+// cleaned up and saves go on as before. No wait is longer than `tries` milliseconds: another
+// program may hold the lock as long as it likes.
+StateFolderLock::StateFolderLock(const std::filesystem::path& folder, int operation, int tries)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (fd_ < 0) return;
+  for (int tried = 0;; ++tried) {
+    if (::flock(fd_, operation | LOCK_NB) == 0) {
+      locked_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    if (tried == tries) {
+      busy_ = errno == EWOULDBLOCK;
+      return;
+    }
+    if (errno == EWOULDBLOCK) ::usleep(1000);
+  }
+}
+
+StateFolderLock::~StateFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // which also ends the lock
+}
 
 std::array<std::uint8_t, kStateFileSize> EncodeStateFile(const ConverterState& state) {
   std::array<std::uint8_t, kStateFileSize> bytes{};
@@ -381,7 +376,12 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* why) {
-  const FolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
+  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
+  return ReplaceFile(path, bytes, why);
+}
+
+bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string* why) {
   return ReplaceFile(path, bytes, why);
 }
 
@@ -488,8 +488,7 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
 
 std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterState& state) const {
   // One wait for the lock for both files.
-  const std::optional<FolderLock> saving =
-      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
+  const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
   std::vector<NotSaved> failures;
   if (auto failure = Save(kStateFileName, EncodeStateFile(state), state_file_kept_)) {
     failures.push_back(std::move(*failure));
@@ -500,9 +499,13 @@ std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterStat
   return failures;
 }
 
+std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving() const {
+  if (!folder_) return nullptr;
+  return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, kSaveTries);
+}
+
 bool StateFiles::SaveRatesFile(const ConverterState& state) const {
-  const std::optional<FolderLock> saving =
-      folder_ ? std::make_optional<FolderLock>(*folder_, LOCK_SH, kSaveTries) : std::nullopt;
+  const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
   return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
 }
 

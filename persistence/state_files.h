@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +41,33 @@ RatesStamp LocalTimeStamp();
 /// or socket; `why`, when given, then says why in a few words ("No space left on device").
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* why = nullptr);
+
+/// The state folder's lock, held while this object lives: LOCK_SH (sys/file.h) by a save,
+/// so that saves run side by side, LOCK_EX by the clean-up at start and by a rates update,
+/// which then run alone. Waited for `tries` milliseconds at most; when it is not taken, the
+/// caller decides whether to go on without it.
+class StateFolderLock {
+ public:
+  StateFolderLock(const std::filesystem::path& folder, int operation, int tries);
+  ~StateFolderLock();
+  StateFolderLock(const StateFolderLock&) = delete;
+  StateFolderLock& operator=(const StateFolderLock&) = delete;
+
+  int fd() const { return fd_; }
+  bool locked() const { return locked_; }
+  /// Not taken because another process held the lock all the time (not because the file
+  /// system has no such locks).
+  bool busy() const { return busy_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+  bool busy_ = false;
+};
+
+/// WriteFileAtomically for a caller that holds the folder's lock exclusively.
+bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string* why = nullptr);
 
 /// The folder of the state files on this desktop: "vantiro" in the user's data folder, which
 /// is XDG_DATA_HOME when that is an absolute path and "$HOME/.local/share" otherwise (the
@@ -83,6 +111,9 @@ class StateFiles {
   /// Writes the rates file alone, as SaveStateFiles does; false (after the line on stderr)
   /// when it was not saved.
   bool SaveRatesFile(const ConverterState& state) const;
+  /// The folder's lock as the saves take it (none without a folder), held while the result
+  /// lives: while a save holds it, no rates update stores its files.
+  std::unique_ptr<StateFolderLock> HoldForSaving() const;
 
   const std::optional<std::filesystem::path>& folder() const { return folder_; }
 

@@ -1,5 +1,7 @@
 #include "rates/ecb_rates.h"
 
+#include <sys/file.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -25,6 +27,19 @@ constexpr std::size_t kEuroSlot = 2;
 constexpr std::size_t kFirstCustomSlot = 44;
 constexpr std::size_t kDateBytes = 16;
 constexpr std::size_t kMaskBytes = 8;
+constexpr std::size_t kFingerprintAt = kDateBytes + kMaskBytes + sizeof(RateTable);
+static_assert(kFingerprintAt == kShortRatesRecordSize);
+static_assert(kFingerprintAt + 8 == kRatesRecordSize);
+
+/// The slots an update sets: the bank's currencies', from the Euro to the last before the two
+/// custom currencies.
+constexpr std::uint64_t UpdatableSlots() {
+  std::uint64_t mask = 0;
+  for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
+    mask |= std::uint64_t{1} << slot;
+  }
+  return mask;
+}
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -64,6 +79,44 @@ std::variant<double, Failure> ReadRate(const std::string& code, const std::strin
 
 bool HasPrefix(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+/// The length of the valid UTF-8 character at the start of `text` and its code point; 0 when
+/// the bytes there are not one (a stray byte, an overlong form, a surrogate, past U+10FFFF).
+std::size_t Utf8Character(std::string_view text, char32_t& code) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1fU;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0fU;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0U) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3fU);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+  return length;
+}
+
+/// Whether the character ends or breaks a line, or moves the cursor: C0, DEL, C1, and the line
+/// and paragraph separators.
+bool IsControl(char32_t code) {
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
 }
 
 }  // namespace
@@ -129,7 +182,9 @@ std::variant<Source, Failure> ChooseSource(const std::optional<std::string>& opt
     // Only a file of this machine: "file:///path" or "file://localhost/path".
     std::string_view rest = std::string_view(chosen).substr(7);
     if (HasPrefix(rest, "localhost/")) rest.remove_prefix(9);
-    if (!HasPrefix(rest, "/")) return Failure{"the source " + chosen + " is not a local file"};
+    if (!HasPrefix(rest, "/")) {
+      return Failure{"the source " + Quoted(chosen) + " is not a local file"};
+    }
     return Source{Source::Kind::kFile, std::string(rest)};
   }
   if (HasPrefix(chosen, "file:")) return Source{Source::Kind::kFile, chosen.substr(5)};
@@ -137,7 +192,7 @@ std::variant<Source, Failure> ChooseSource(const std::optional<std::string>& opt
   const std::size_t slash = chosen.find('/');
   if (colon != std::string::npos && colon > 0 && (slash == std::string::npos || colon < slash) &&
       chosen.compare(colon, 3, "://") == 0) {
-    return Failure{"the source " + chosen + " is neither an https address nor a file"};
+    return Failure{"the source " + Quoted(chosen) + " is neither an https address nor a file"};
   }
   return Source{Source::Kind::kFile, chosen};
 }
@@ -146,7 +201,7 @@ std::variant<RatesUpdate, Failure> ApplyEuroRates(const EuroRates& file, const R
                                                   const CalendarDate& today) {
   const std::optional<CalendarDate> date = ReadIsoDate(file.date);
   if (!date || !IsRealDate(*date)) {
-    return Failure{"the date \"" + file.date + "\" of the rates is not a real date"};
+    return Failure{"the date \"" + Quoted(file.date) + "\" of the rates is not a real date"};
   }
   if (DayNumber(*date) > DayNumber(today) + 1) {
     return Failure{"the date " + file.date + " of the rates lies in the future"};
@@ -215,7 +270,41 @@ std::string UpdatedLine(const RatesUpdate& update) {
   return line + kept;
 }
 
-std::string FailureLine(const Failure& failure) { return "rates not updated: " + failure.what; }
+std::string FailureLine(const Failure& failure) {
+  return OneLine("rates not updated: " + failure.what, kMaxLineBytes);
+}
+
+std::string OneLine(std::string_view text, std::size_t most) {
+  constexpr std::string_view kCut = "...";
+  std::string line;
+  // Where the line is cut should it grow past `most`: after the last piece that leaves room
+  // for the mark.
+  std::size_t cut = 0;
+  while (!text.empty()) {
+    char32_t code = 0;
+    const std::size_t length = Utf8Character(text, code);
+    std::string piece;
+    if (length != 0 && !IsControl(code)) {
+      piece = text.substr(0, length);
+    } else {
+      for (std::size_t i = 0; i < std::max<std::size_t>(length, 1); ++i) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[i]));
+        piece += escaped;
+      }
+    }
+    text.remove_prefix(std::max<std::size_t>(length, 1));
+    if (line.size() + piece.size() > most) {
+      line.resize(cut);
+      return line + std::string(kCut.substr(0, most - cut));
+    }
+    line += piece;
+    if (line.size() + kCut.size() <= most) cut = line.size();
+  }
+  return line;
+}
+
+std::string Quoted(std::string_view text) { return OneLine(text, kMaxQuotedBytes); }
 
 RatesRecord RecordOf(const RatesUpdate& update) {
   return {update.date, update.carried, update.table};
@@ -227,11 +316,14 @@ std::array<std::uint8_t, kRatesRecordSize> EncodeRatesRecord(const RatesRecord& 
   std::memcpy(bytes.data(), date.data(), std::min(date.size(), kDateBytes));
   std::memcpy(bytes.data() + kDateBytes, &record.carried, kMaskBytes);
   std::memcpy(bytes.data() + kDateBytes + kMaskBytes, record.rates.data(), sizeof record.rates);
+  std::memcpy(bytes.data() + kFingerprintAt, &record.replacing, sizeof record.replacing);
   return bytes;
 }
 
 std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() != kRatesRecordSize) return std::nullopt;
+  if (bytes.size() != kRatesRecordSize && bytes.size() != kShortRatesRecordSize) {
+    return std::nullopt;
+  }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), 10);
   const std::optional<CalendarDate> date = ReadIsoDate(text);
   if (!date || !IsRealDate(*date)) return std::nullopt;
@@ -242,7 +334,41 @@ std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes
   RatesRecord record{*date, 0, {}};
   std::memcpy(&record.carried, bytes.data() + kDateBytes, kMaskBytes);
   std::memcpy(record.rates.data(), bytes.data() + kDateBytes + kMaskBytes, sizeof record.rates);
+  if (bytes.size() == kRatesRecordSize) {
+    std::memcpy(&record.replacing, bytes.data() + kFingerprintAt, sizeof record.replacing);
+  }
+  // Only what an update sets: the Euro always, other currencies of the bank, each at a
+  // finite positive rate. The US Dollar is the base, and the code rows and the user's two
+  // currencies are never the bank's.
+  if ((record.carried & ~UpdatableSlots()) != 0 || (record.carried >> kEuroSlot & 1U) == 0) {
+    return std::nullopt;
+  }
+  for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
+    const double rate = record.rates[slot];
+    if ((record.carried >> slot & 1U) != 0 && (!std::isfinite(rate) || rate <= 0.0)) {
+      return std::nullopt;
+    }
+  }
   return record;
+}
+
+std::uint64_t RatesFileFingerprint(const ConverterState& state) {
+  // FNV-1a over the file's bytes.
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (const std::uint8_t byte : EncodeRatesFile(state)) {
+    hash = (hash ^ byte) * 0x100000001b3U;
+  }
+  return hash == 0 ? 1 : hash;
+}
+
+bool StoreUnfinished(const RatesRecord& record, const ConverterState& on_disk) {
+  return record.replacing != 0 && record.replacing == RatesFileFingerprint(on_disk);
+}
+
+void TakeCarriedRates(const RatesRecord& record, RateTable& rates) {
+  for (std::size_t slot = 0; slot < kSlots; ++slot) {
+    if ((record.carried >> slot & 1U) != 0) rates[slot] = record.rates[slot];
+  }
 }
 
 std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecord>& record) {
@@ -280,42 +406,99 @@ std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder) 
   return DecodeRatesRecord(bytes);
 }
 
+void FinishStoppedUpdate(const std::filesystem::path& folder) {
+  constexpr int kFinishWaitMs = 1000;
+  const StateFolderLock alone(folder, LOCK_EX, kFinishWaitMs);
+  if (alone.busy()) return;
+  const std::filesystem::path rates_path = folder / kRatesFileName;
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (ReadFolderFile(rates_path, kRatesFileSize, bytes, why) != FolderFileRead::kRead) return;
+  ConverterState state;
+  DecodeRatesFile(bytes, state);
+  std::optional<RatesRecord> record = ReadRatesRecord(folder);
+  if (!record || !StoreUnfinished(*record, state)) return;
+  TakeCarriedRates(*record, state.rates);
+  if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) return;
+  record->replacing = 0;
+  WriteFileHoldingLock(folder / kRatesRecordFileName, EncodeRatesRecord(*record));
+}
+
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file,
                                                   const CalendarDate& today) {
+  // Alone in the folder: no other update, no save and no start's clean-up runs meanwhile.
+  const StateFolderLock alone(folder, LOCK_EX, kStoreWaitMs);
+  if (alone.busy()) {
+    return Failure{"the state folder is in use: another update or a save did not end within " +
+                   std::to_string(kStoreWaitMs / 1000) + " s"};
+  }
   const std::filesystem::path rates_path = folder / kRatesFileName;
+  const std::filesystem::path record_path = folder / kRatesRecordFileName;
   std::vector<std::uint8_t> old_bytes;
   std::string why;
   ConverterState state;
   const FolderFileRead read = ReadFolderFile(rates_path, kRatesFileSize, old_bytes, why);
   if (read == FolderFileRead::kUnreadable) {
-    return Failure{rates_path.string() + " not read (" + why + ")"};
+    return Failure{Quoted(rates_path.string()) + " not read (" + why + ")"};
   }
-  if (read == FolderFileRead::kRead) {
-    DecodeRatesFile(old_bytes, state);
-  } else {
-    // As the window creates a missing file: stamped now, with the built-in rates.
-    state.stamp = LocalTimeStamp();
-  }
-  std::variant<RatesUpdate, Failure> applied = ApplyEuroRates(file, state.rates, today);
-  if (auto* failure = std::get_if<Failure>(&applied)) return std::move(*failure);
-  const RatesUpdate& update = std::get<RatesUpdate>(applied);
-  state.rates = update.table;
-
-  if (!WriteFileAtomically(rates_path, EncodeRatesFile(state))) {
-    return Failure{"cannot write " + rates_path.string()};
-  }
-  const std::filesystem::path record_path = folder / kRatesRecordFileName;
-  if (!WriteFileAtomically(record_path, EncodeRatesRecord(RecordOf(update)))) {
-    // The rates go back as they were, so that no rate stands without its record.
-    if (read == FolderFileRead::kRead) {
-      WriteFileAtomically(rates_path, old_bytes);
-    } else {
+  // A record that cannot be read is no record; writing the new one then says what is wrong.
+  std::vector<std::uint8_t> old_record;
+  const FolderFileRead record_read =
+      ReadFolderFile(record_path, kRatesRecordSize + 1, old_record, why);
+  const auto put_back = [&] {
+    if (read == FolderFileRead::kMissing) {
       std::error_code ignored;
       std::filesystem::remove(rates_path, ignored);
     }
-    return Failure{"cannot write " + record_path.string()};
+  };
+  if (read == FolderFileRead::kRead) {
+    DecodeRatesFile(old_bytes, state);
+  } else {
+    // As the window creates a missing file: stamped now, with the built-in rates. It is
+    // written first, so that the file the update replaces is one a reader can recognise.
+    state.stamp = LocalTimeStamp();
+    if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+      return Failure{"cannot write " + Quoted(rates_path.string())};
+    }
   }
+  const std::uint64_t replacing = RatesFileFingerprint(state);
+  // An update stopped after its record and before the rates file is finished first.
+  if (const std::optional<RatesRecord> last = DecodeRatesRecord(old_record);
+      last && StoreUnfinished(*last, state)) {
+    TakeCarriedRates(*last, state.rates);
+  }
+  std::variant<RatesUpdate, Failure> applied = ApplyEuroRates(file, state.rates, today);
+  if (auto* failure = std::get_if<Failure>(&applied)) {
+    put_back();
+    return std::move(*failure);
+  }
+  const RatesUpdate& update = std::get<RatesUpdate>(applied);
+  state.rates = update.table;
+
+  // The record first, marked with the file it replaces: stopped before the rates file is
+  // replaced, a reader finds that file still there and takes the record's rates.
+  RatesRecord record = RecordOf(update);
+  record.replacing = replacing;
+  if (!WriteFileHoldingLock(record_path, EncodeRatesRecord(record))) {
+    put_back();
+    return Failure{"cannot write " + Quoted(record_path.string())};
+  }
+  if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+    // The record goes back as it was, so that no record stands for rates that are not there.
+    if (record_read == FolderFileRead::kRead) {
+      WriteFileHoldingLock(record_path, old_record);
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove(record_path, ignored);
+    }
+    put_back();
+    return Failure{"cannot write " + Quoted(rates_path.string())};
+  }
+  // The mark is no longer needed; should this write fail, the marked record agrees with the
+  // rates file all the same, as that is no longer the file it names.
+  record.replacing = 0;
+  WriteFileHoldingLock(record_path, EncodeRatesRecord(record));
   return UpdatedLine(update);
 }
 

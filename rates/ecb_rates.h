@@ -32,8 +32,16 @@ inline constexpr std::size_t kMaxSourceBytes = std::size_t{256} * 1024;
 inline constexpr long kConnectSeconds = 10;
 inline constexpr long kTotalSeconds = 20;
 
-/// The size of the record of the last update, "VTecb" (kRatesRecordFileName).
-inline constexpr std::size_t kRatesRecordSize = 408;
+/// The size of the record of the last update, "VTecb" (kRatesRecordFileName), and of the
+/// record older versions wrote, which had no mark of an update being stored.
+inline constexpr std::size_t kRatesRecordSize = 416;
+inline constexpr std::size_t kShortRatesRecordSize = 408;
+/// How long an update waits for the state folder, in milliseconds, before it gives up.
+inline constexpr int kStoreWaitMs = 5000;
+/// The most bytes of text from a rates file or a source's name that one line quotes.
+inline constexpr std::size_t kMaxQuotedBytes = 80;
+/// The most bytes of one line that tells the outcome.
+inline constexpr std::size_t kMaxLineBytes = 400;
 
 /// A day of the Gregorian calendar.
 struct CalendarDate {
@@ -103,33 +111,65 @@ std::string CurrencyName(std::size_t slot);
 /// "rates of 2026-12-23 from the European Central Bank: 20 updated; kept: Russian Rouble,
 /// Currency 'A', Currency 'B'"
 std::string UpdatedLine(const RatesUpdate& update);
-/// "rates not updated: " and what went wrong.
+/// "rates not updated: " and what went wrong, as one safe line (OneLine, kMaxLineBytes).
 std::string FailureLine(const Failure& failure);
 
+/// `text` made fit for one line of a terminal or a message box: every control character (a
+/// line break, a carriage return, an escape, DEL, the C1 controls) and every byte that is not
+/// part of valid UTF-8 written as "\x0a", "\xc2\x85", ...; then cut, at a whole character,
+/// to at most `most` bytes, "..." marking the cut.
+std::string OneLine(std::string_view text, std::size_t most);
+/// Text from outside (a rates file, a source's name) as one line quotes it:
+/// OneLine(text, kMaxQuotedBytes).
+std::string Quoted(std::string_view text);
+
 /// The record of the last update: the day of its rates, the slots it set and the table it
-/// left.
+/// left; while the update is being stored, also the fingerprint of the rates file it
+/// replaces (0 once the rates file holds the update's rates).
 struct RatesRecord {
   CalendarDate date;
   std::uint64_t carried = 0;
   RateTable rates{};
+  std::uint64_t replacing = 0;
 
   friend bool operator==(const RatesRecord&, const RatesRecord&) = default;
 };
 
 RatesRecord RecordOf(const RatesUpdate& update);
-/// 408 bytes: the ISO date in 10 bytes and 6 zero bytes, the carried slots as a 64-bit
-/// little-endian mask, the 48 rates as little-endian doubles.
+/// 416 bytes: the ISO date in 10 bytes and 6 zero bytes, the carried slots as a 64-bit
+/// little-endian mask, the 48 rates as little-endian doubles, the fingerprint of the rates
+/// file being replaced as a 64-bit little-endian number.
 std::array<std::uint8_t, kRatesRecordSize> EncodeRatesRecord(const RatesRecord& record);
-/// Nothing unless `bytes` is such a record with a real date.
+/// Nothing unless `bytes` is a whole record an update can have written: 416 bytes (or the
+/// older 408, without the fingerprint), a real date, only the slots of the bank's currencies
+/// carried, the Euro among them, and each carried rate a finite positive number.
 std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes);
 
 /// The record in `folder`; nothing when there is none or it is not such a record.
 std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder);
 
-/// Stores the rates of `file` in the state folder: reads "VTcur" (the built-in rates when it
-/// is missing), applies the file's rates, and replaces "VTcur" and then the record, each
-/// atomically. Returns the line that says what was updated and kept; on any fault "VTcur" and
-/// the record stay byte for byte as they were, and the fault is described.
+/// A fingerprint of the rates file that holds `state`'s stamp and rates; never 0.
+std::uint64_t RatesFileFingerprint(const ConverterState& state);
+/// Whether the update of `record` was stopped after its record and before its rates file
+/// was written: the rates file (read into `on_disk`) is still the one it was replacing. Its
+/// carried rates are then the ones to use.
+bool StoreUnfinished(const RatesRecord& record, const ConverterState& on_disk);
+/// Puts the rates `record` carried into `rates`.
+void TakeCarriedRates(const RatesRecord& record, RateTable& rates);
+/// Finishes, in the state folder, an update that was stopped half way (StoreUnfinished):
+/// writes its rates into "VTcur" and the record unmarked, holding the folder's lock alone.
+/// Does nothing when there is no such update, or while another process holds the lock (an
+/// update then finishes it itself).
+void FinishStoppedUpdate(const std::filesystem::path& folder);
+
+/// Stores the rates of `file` in the state folder, as one step for every other update and
+/// save: holding the folder's lock alone (waiting kStoreWaitMs at most), it reads "VTcur"
+/// (made first with the built-in rates when it is missing) and the record, finishes an
+/// update that was stopped half way, applies the file's rates, and writes the record marked
+/// as being stored, then "VTcur", then the record unmarked, each atomically; stopped at any
+/// moment, the two files agree or the reader finishes the update (StoreUnfinished). Returns
+/// the line that says what was updated and kept; on any fault "VTcur" and the record stay
+/// byte for byte as they were, and the fault is described.
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file, const CalendarDate& today);
 

@@ -92,7 +92,7 @@ class EuroRatesReader {
       const XML_Char* currency = Attribute(attributes, "currency");
       if (currency == nullptr) return Stop("a cube has no currency");
       if (!codes_.insert(currency).second) {
-        return Stop(std::string("it lists ") + currency + " twice");
+        return Stop("it lists " + Quoted(currency) + " twice");
       }
       const XML_Char* rate = Attribute(attributes, "rate");
       rates_.rates.emplace_back(currency, rate != nullptr ? rate : "");

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,9 +41,9 @@ bool IsLoopbackAddress(const char* address) {
 
 /// The body as it arrives, refused once it passes the limit.
 struct Download {
+  CURL* handle = nullptr;
   std::string body;
   bool too_long = false;
-  bool plain_http = false;
   bool left_loopback = false;
 };
 
@@ -57,10 +58,14 @@ std::size_t Receive(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
-/// Before a request goes out on plain http, the connection must lead to this machine.
+/// Before a request goes out on plain http, the connection must lead to this machine; one
+/// that goes out on https (a loopback mirror's redirect to the bank) may lead anywhere.
 int CheckBeforeRequest(void* user, char* primary_ip, char*, int, int) {
   auto* download = static_cast<Download*>(user);
-  if (download->plain_http && !IsLoopbackAddress(primary_ip)) {
+  const char* scheme = nullptr;
+  const bool secure = curl_easy_getinfo(download->handle, CURLINFO_SCHEME, &scheme) == CURLE_OK &&
+                      scheme != nullptr && ::strcasecmp(scheme, "https") == 0;
+  if (!secure && !IsLoopbackAddress(primary_ip)) {
     download->left_loopback = true;
     return CURL_PREREQFUNC_ABORT;
   }
@@ -116,6 +121,14 @@ Failure DescribeFailure(CURL* handle, CURLcode code, const Download& download,
       return {"the answer is longer than " + std::to_string(kMaxSourceBytes / 1024) + " KiB"};
     case CURLE_UNSUPPORTED_PROTOCOL:
       return {"the server sent the request on to an address that is not https"};
+    case CURLE_OUT_OF_MEMORY: {
+      // libcurl refuses a header longer than it holds (100 KiB) this way, once the request
+      // has gone out.
+      long sent = 0;
+      curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &sent);
+      if (sent > 0) return {"the server sent a header longer than libcurl accepts (100 KiB)"};
+      break;
+    }
     case CURLE_TOO_MANY_REDIRECTS:
       return {"the server sent the request on too many times"};
     case CURLE_ABORTED_BY_CALLBACK:
@@ -132,15 +145,15 @@ Failure DescribeFailure(CURL* handle, CURLcode code, const Download& download,
 std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
-    return Failure{"the address " + address + " is not a valid address"};
+    return Failure{"the address " + Quoted(address) + " is not a valid address"};
   }
-  const std::string host = HostOf(url.get());
+  const std::string host = Quoted(HostOf(url.get()));
   Download download;
-  download.plain_http = address.compare(0, 7, "http://") == 0;
+  const bool plain_http = address.compare(0, 7, "http://") == 0;
   // Plain http reaches this machine only; the connection is checked again once made.
   std::string bare_host = host;
   if (bare_host.size() > 2 && bare_host.front() == '[') bare_host = host.substr(1, host.size() - 2);
-  if (download.plain_http && bare_host != "localhost" && !IsLoopbackAddress(bare_host.c_str())) {
+  if (plain_http && bare_host != "localhost" && !IsLoopbackAddress(bare_host.c_str())) {
     return Failure{"http is used only to this machine; " + host + " needs https"};
   }
 
@@ -148,10 +161,11 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
   const std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
   if (!handle) return Failure{"libcurl did not start"};
   CURL* h = handle.get();
-  // The schemes and the check before a request are what keep plain http on this machine; a
+  download.handle = h;
+  // The schemes and the check before a request are what keep plain http on this machine: a
+  // loopback mirror may send the request on to an https address, never to an http one. A
   // libcurl that does not know these options (before 7.85) is not used.
-  if (curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, download.plain_http ? "http" : "https") !=
-          CURLE_OK ||
+  if (curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, plain_http ? "http,https" : "https") != CURLE_OK ||
       curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https") != CURLE_OK ||
       curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, CheckBeforeRequest) != CURLE_OK) {
     return Failure{"libcurl is too old (7.85 or later is needed)"};
@@ -189,11 +203,11 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
 
 std::variant<std::string, Failure> ReadSavedCopy(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Failure{"cannot read " + path + " (" + std::strerror(errno) + ")"};
+  if (fd < 0) return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(errno) + ")"};
   struct stat file {};
   if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
     ::close(fd);
-    return Failure{"cannot read " + path + " (not a regular file)"};
+    return Failure{"cannot read " + Quoted(path) + " (not a regular file)"};
   }
   std::string body(kMaxSourceBytes + 1, '\0');
   std::size_t got = 0;
@@ -203,14 +217,15 @@ std::variant<std::string, Failure> ReadSavedCopy(const std::string& path) {
     if (n < 0) {
       const int error = errno;
       ::close(fd);
-      return Failure{"cannot read " + path + " (" + std::strerror(error) + ")"};
+      return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(error) + ")"};
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
   if (got > kMaxSourceBytes) {
-    return Failure{path + " is longer than " + std::to_string(kMaxSourceBytes / 1024) + " KiB"};
+    return Failure{Quoted(path) + " is longer than " + std::to_string(kMaxSourceBytes / 1024) +
+                   " KiB"};
   }
   body.resize(got);
   return body;

@@ -2,9 +2,11 @@
 // per US Dollar, the one line, the record beside the state files, the text that says which
 // rates are in use, and the window taking up an update.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -185,6 +187,14 @@ TEST(ApplyEuroRatesTest, RefusesEveryBadRateAndDate) {
       {"zero dollar", File("2026-12-23", {{"USD", "0"}}), "the rate of USD is zero"},
       {"quotient overflows", File("2026-12-23", {{"USD", "1e-300"}, {"JPY", "1e300"}}),
        "the rate of JPY is out of range"},
+      // 100 JPY would be shown as "inf" US Dollars.
+      {"quotient vanishes", File("2026-12-23", {{"USD", "1e300"}, {"JPY", "1e-300"}}),
+       "the rate of JPY is out of range"},
+      {"hostile date in one line",
+       File("2026-12-23\nrates of 2026-12-23 from the European Central Bank: 20 updated",
+            {{"USD", "1.04"}}),
+       "the date \"2026-12-23\\x0arates of 2026-12-23 from the European Central Bank: 20 "
+       "updated\" of the rates is not a real date"},
       {"missing", File("2026-12-23", {{"USD", ""}}), "the rate of USD is missing"},
       {"no real day", File("2026-02-30", {{"USD", "1.04"}}),
        "the date \"2026-02-30\" of the rates is not a real date"},
@@ -291,12 +301,58 @@ TEST(RatesInUseTest, SaysWhichRatesTheTableHolds) {
   EXPECT_EQ(RatesInUse(bank, early), u"ECB reference rates of 5 Jan 2027");
 }
 
+TEST(OneLineTest, EscapesControlsAndCutsAtAWholeCharacter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t most;
+    std::string gives;
+  };
+  const Case cases[] = {
+      {"plain", "2026-12-23", 80, "2026-12-23"},
+      {"line feed", "a\nb", 80, "a\\x0ab"},
+      {"carriage return", "a\rb", 80, "a\\x0db"},
+      {"escape and delete", "\x1b[2J\x7f", 80, "\\x1b[2J\\x7f"},
+      {"next line, a C1 control",
+       "a\xc2\x85"
+       "b",
+       80, "a\\xc2\\x85b"},
+      {"line separator",
+       "a\xe2\x80\xa8"
+       "b",
+       80, "a\\xe2\\x80\\xa8b"},
+      {"not UTF-8",
+       "a\xff"
+       "b\xc0\xaf",
+       80, "a\\xffb\\xc0\\xaf"},
+      {"letters of other scripts stay", "Z\xc3\xbcrich \xe2\x82\xac", 80,
+       "Z\xc3\xbcrich \xe2\x82\xac"},
+      {"cut", std::string(100, 'x'), 10, "xxxxxxx..."},
+      {"exactly the most", std::string(10, 'x'), 10, std::string(10, 'x')},
+      {"no character split", "abcdef\xc3\xbc\xc3\xbc\xc3\xbc", 10, "abcdef..."},
+      {"no escape split", "abcde\n\n", 10, "abcde..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OneLine(c.text, c.most), c.gives);
+  }
+  // A 200,000-byte attribute makes a line of a few hundred bytes.
+  const std::string line = FailureLine(Failure{"the date \"" + std::string(200000, '7') + "\""});
+  EXPECT_LE(line.size(), kMaxLineBytes);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
-  RatesRecord record{{2026, 12, 23}, 0x5, data::kFactoryRateTable};
+  RatesRecord record{{2026, 12, 23}, (1U << kEuro) | (1U << kYen), data::kFactoryRateTable};
   record.rates[kEuro] = 1.0 / 3.0;
+  record.replacing = 0x0123456789abcdefU;
   const auto bytes = EncodeRatesRecord(record);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "2026-12-23");
   EXPECT_EQ(DecodeRatesRecord(bytes), record);
+  // A record of the older, shorter layout is read, without the mark.
+  RatesRecord unmarked = record;
+  unmarked.replacing = 0;
+  EXPECT_EQ(DecodeRatesRecord(std::span(bytes).first(kShortRatesRecordSize)), unmarked);
   EXPECT_FALSE(DecodeRatesRecord(std::span(bytes).first(kRatesRecordSize - 1)));
   auto bad_date = bytes;
   bad_date[6] = '3';  // month 13
@@ -304,6 +360,48 @@ TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
   auto stray = bytes;
   stray[12] = 'x';
   EXPECT_FALSE(DecodeRatesRecord(stray));
+}
+
+TEST(RatesRecordTest, OnlyWhatAnUpdateCanWriteIsRead) {
+  RatesRecord good{{2026, 12, 23}, (1U << kEuro) | (1U << kYen), data::kFactoryRateTable};
+  ASSERT_TRUE(DecodeRatesRecord(EncodeRatesRecord(good)));
+  const auto carrying = [&](std::size_t slot, double rate) {
+    RatesRecord damaged = good;
+    damaged.carried |= std::uint64_t{1} << slot;
+    damaged.rates[slot] = rate;
+    return damaged;
+  };
+  const auto with_rate = [&](std::size_t slot, double rate) {
+    RatesRecord damaged = good;
+    damaged.rates[slot] = rate;
+    return damaged;
+  };
+  RatesRecord no_euro = good;
+  no_euro.carried = 1U << kYen;
+  RatesRecord beyond = good;
+  beyond.carried |= std::uint64_t{1} << 50;
+  struct Case {
+    const char* name;
+    RatesRecord record;
+  };
+  const Case cases[] = {
+      {"the US Dollar, the base", carrying(0, 2.0)},
+      {"a code row", carrying(kYen + 1, 5.0)},
+      {"Currency 'A'", carrying(kCurrencyA, 999.0)},
+      {"Currency 'B'", carrying(kCurrencyA + 2, 999.0)},
+      {"a slot past the table", beyond},
+      {"without the Euro", no_euro},
+      {"not a number", with_rate(kYen, std::nan(""))},
+      {"negative", with_rate(kYen, -5.0)},
+      {"zero", with_rate(kEuro, 0.0)},
+      {"infinite", with_rate(kYen, HUGE_VAL)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(DecodeRatesRecord(EncodeRatesRecord(c.record)));
+  }
+  // A rate the update did not carry is the table's own (a custom currency may be anything).
+  EXPECT_TRUE(DecodeRatesRecord(EncodeRatesRecord(with_rate(kCurrencyA, 0.0))));
 }
 
 /// A state folder of its own for each story.
@@ -370,6 +468,160 @@ TEST_F(StoreRatesTest, AFaultChangesNoFile) {
   ASSERT_TRUE(std::holds_alternative<Failure>(unwritable));
   EXPECT_NE(std::get<Failure>(unwritable).what.find("cannot write"), std::string::npos);
   EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+}
+
+TEST_F(StoreRatesTest, AFolderThatStaysInUseIsLeftAlone) {
+  Converter first(dir_);
+  first.logic().End(kResultOk);
+  const test::Bytes before = test::ReadAll(dir_ / kRatesFileName);
+  // A save (of another process, as far as the lock goes) that does not end.
+  const StateFolderLock saving(dir_, LOCK_SH, 0);
+  ASSERT_TRUE(saving.locked());
+  const auto refused = Store(File("2026-12-23", {{"USD", "1.25"}}));
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).what,
+            "the state folder is in use: another update or a save did not end within 5 s");
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
+  EXPECT_FALSE(fs::exists(dir_ / kRatesRecordFileName));
+}
+
+TEST_F(StoreRatesTest, ARecordOfAnotherSizeIsNotRead) {
+  ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}}))));
+  const test::Bytes whole = test::ReadAll(dir_ / kRatesRecordFileName);
+  ASSERT_EQ(whole.size(), kRatesRecordSize);
+  ASSERT_TRUE(ReadRatesRecord(dir_));
+  struct Case {
+    const char* name;
+    test::Bytes bytes;
+  };
+  const auto longer = [&](test::Bytes bytes) {
+    bytes.push_back(0);
+    return bytes;
+  };
+  const test::Bytes short_layout(whole.begin(), whole.begin() + kShortRatesRecordSize);
+  const Case cases[] = {
+      {"one byte too long", longer(whole)},
+      {"one byte short", test::Bytes(whole.begin(), whole.end() - 1)},
+      {"the older layout and one byte", longer(short_layout)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteAll(dir_ / kRatesRecordFileName, c.bytes);
+    EXPECT_FALSE(ReadRatesRecord(dir_));
+  }
+}
+
+TEST_F(StoreRatesTest, ARunningWindowTakesNothingFromADamagedRecord) {
+  Converter window(dir_);
+  window.Category(25);
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}))));
+  window.logic().TakeUpUpdatedRates();
+  const test::Bytes whole = test::ReadAll(dir_ / kRatesRecordFileName);
+  const RateTable before = window.state().rates;
+  const std::u16string said = window.screen().RatesInUseShown();
+  constexpr std::size_t kMaskAt = 16;
+  constexpr std::size_t kRatesAt = 24;
+  const auto mask_bit = [&](std::size_t slot) {
+    test::Bytes bytes = whole;
+    bytes[kMaskAt + slot / 8] |= static_cast<std::uint8_t>(1U << (slot % 8));
+    return bytes;
+  };
+  const auto rate = [&](std::size_t slot, double value) {
+    test::Bytes bytes = mask_bit(slot);
+    std::memcpy(bytes.data() + kRatesAt + slot * sizeof(double), &value, sizeof value);
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    test::Bytes bytes;
+  };
+  const Case cases[] = {
+      {"the US Dollar's base rate", rate(0, 2.0)},
+      {"a code row", rate(kYen + 1, 5.0)},
+      {"a custom currency", rate(kCurrencyA, 999.0)},
+      {"not a number", rate(kEuro, std::nan(""))},
+      {"negative", rate(kEuro, -5.0)},
+      {"zero", rate(kEuro, 0.0)},
+      {"infinite", rate(kEuro, HUGE_VAL)},
+      {"cut short", test::Bytes(whole.begin(), whole.end() - 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteAll(dir_ / kRatesRecordFileName, c.bytes);
+    window.logic().TakeUpUpdatedRates();
+    EXPECT_EQ(window.state().rates, before);
+    EXPECT_EQ(window.screen().RatesInUseShown(), said);
+  }
+}
+
+TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReader) {
+  Converter first(dir_);
+  first.logic().End(kResultOk);
+  ConverterState on_disk;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), on_disk);
+  const test::Bytes old_rates = test::ReadAll(dir_ / kRatesFileName);
+  // What a helper killed between its record and the rates file leaves.
+  const auto applied =
+      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
+  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
+  marked.replacing = RatesFileFingerprint(on_disk);
+  test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+
+  Converter window(dir_);
+  window.Category(25);
+  EXPECT_EQ(window.state().rates[kYen], 120.0);
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
+  window.logic().End(kResultOk);
+  ConverterState saved;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), saved);
+  EXPECT_EQ(saved.rates[kYen], 120.0);
+
+  // Once the rates file is another, the mark names nothing: a restore saved by hand stays.
+  window.logic().OnCommand(kCommandRestoreRates);
+  window.logic().End(kResultOk);
+  Converter restored(dir_);
+  EXPECT_EQ(restored.state().rates[kYen], data::kFactoryRateTable[kYen]);
+
+  // The helper finishes a stopped update before it applies its own file.
+  test::WriteAll(dir_ / kRatesFileName, old_rates);
+  test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+  ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-24", {{"USD", "1.6"}}))));
+  ConverterState finished;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), finished);
+  EXPECT_EQ(finished.rates[kYen], 120.0);
+  EXPECT_EQ(finished.rates[kEuro], 1.0 / 1.6);
+  const std::optional<RatesRecord> record = ReadRatesRecord(dir_);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->replacing, 0U);
+  EXPECT_EQ(record->rates, finished.rates);
+
+  // A running window told of an update that was cancelled half way finishes it on disk too.
+  Converter running(dir_);
+  test::WriteAll(dir_ / kRatesFileName, old_rates);
+  test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+  running.logic().TakeUpUpdatedRates();
+  EXPECT_EQ(running.state().rates[kYen], 120.0);
+  ConverterState taken_up;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), taken_up);
+  EXPECT_EQ(taken_up.rates[kYen], 120.0);
+  ASSERT_TRUE(ReadRatesRecord(dir_));
+  EXPECT_EQ(ReadRatesRecord(dir_)->replacing, 0U);
+}
+
+TEST_F(StoreRatesTest, TheCloseKeepsRatesStoredMeanwhileButNotOverTypedOnes) {
+  Converter window(dir_);
+  window.Category(26);
+  window.From(0);  // the Euro
+  window.Edit(u"0.9");
+  // An update the window was not told of (its request came while the window was closing).
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}))));
+  window.logic().End(kResultOk);
+  ConverterState saved;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), saved);
+  EXPECT_EQ(saved.rates[kYen], 120.0);
+  EXPECT_EQ(saved.rates[kEuro], 0.9);
 }
 
 TEST_F(StoreRatesTest, AStartRemovesTheRecordsTemporaryFileOfAKilledUpdate) {

@@ -1,5 +1,8 @@
 #include "window/converter_logic.h"
 
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "core/catalogue.h"
@@ -21,8 +24,11 @@ void ConverterLogic::Initialise() {
   for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
     screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
   }
+  // An update stopped before it replaced the rates file is finished before the files are read.
+  if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
   files_.LoadStateFiles(state_);
   if (files_.folder()) rates_record_ = rates::ReadRatesRecord(*files_.folder());
+  rates_on_disk_ = state_.rates;
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory();
   // SelectCategory has pushed the texts and recomputed already; start-up does both once
@@ -123,6 +129,11 @@ bool ConverterLogic::RunCommand(int command) {
 bool ConverterLogic::End(int result) {
   if (result != kResultOk && result != kResultCancel) return true;
   for (;;) {
+    if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
+    // While the save holds the folder's lock no update stores its rates; one stored since
+    // this window last looked is kept, except where a rate was typed here since.
+    const std::unique_ptr<StateFolderLock> saving = files_.HoldForSaving();
+    KeepRatesStoredMeanwhile();
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_);
     if (failures.empty()) return true;
     std::u16string text = u"Your settings could not be saved.\n";
@@ -165,13 +176,32 @@ void ConverterLogic::UpdateRates() {
   screen_.ShowMessageBox(report, u"Currency Rates");
 }
 
-void ConverterLogic::TakeUpUpdatedRates() {
+void ConverterLogic::KeepRatesStoredMeanwhile() {
   if (!files_.folder()) return;
   const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
-  if (record && record != rates_record_) {
-    for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
-      if ((record->carried >> slot & 1U) != 0) state_.rates[slot] = record->rates[slot];
+  if (!record || record == rates_record_) return;
+  RateTable stored = rates_on_disk_;
+  rates::TakeCarriedRates(*record, stored);
+  for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
+    // Compared bit for bit: a rate typed here is kept even when it is the same number.
+    if (std::bit_cast<std::uint64_t>(state_.rates[slot]) ==
+        std::bit_cast<std::uint64_t>(rates_on_disk_[slot])) {
+      state_.rates[slot] = stored[slot];
     }
+  }
+  rates_on_disk_ = stored;
+  rates_record_ = record;
+}
+
+void ConverterLogic::TakeUpUpdatedRates() {
+  if (!files_.folder()) return;
+  // An update cancelled half way is finished on disk as well, so that its record no longer
+  // names the rates file it replaced.
+  rates::FinishStoppedUpdate(*files_.folder());
+  const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
+  if (record && record != rates_record_) {
+    rates::TakeCarriedRates(*record, state_.rates);
+    rates::TakeCarriedRates(*record, rates_on_disk_);
     rates_record_ = record;
     // Other entries show no rate; the calculator there is left as it is.
     if (CurrencyShown()) engine_.RecalcFromLists();

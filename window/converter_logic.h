@@ -67,6 +67,9 @@ class ConverterLogic {
   bool CurrencyShown() const;
   /// Tells the screen which rates are in use while a currency entry is shown.
   void ShowRatesInUse();
+  /// Before the close's save: takes up the rates an update stored since this window last
+  /// looked, for every rate not typed here since.
+  void KeepRatesStoredMeanwhile();
 
   Screen& screen_;
   StateFiles files_;
@@ -76,6 +79,9 @@ class ConverterLogic {
   Keypad keypad_;
   /// The record of the last update this window knows of.
   std::optional<rates::RatesRecord> rates_record_;
+  /// The rates as the rates file holds them, as far as this window knows: loaded, then with
+  /// each update's rates taken up.
+  RateTable rates_on_disk_{};
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
 };

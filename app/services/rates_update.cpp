@@ -20,10 +20,14 @@ QString FailureText(const char* what) {
   return QString::fromStdString(rates::FailureLine(rates::Failure{what}));
 }
 
-/// The last line the helper wrote on `channel`.
-QString LastLine(const QByteArray& output) {
-  const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  return lines.isEmpty() ? QString() : lines.last().trimmed();
+/// The lines the helper wrote on a channel, each made safe to show as one line.
+QString HelperLines(const QByteArray& output) {
+  QStringList shown;
+  for (const QByteArray& line : output.split('\n')) {
+    const std::string text = rates::OneLine(line.trimmed().toStdString(), rates::kMaxLineBytes);
+    if (!text.empty()) shown << QString::fromStdString(text);
+  }
+  return shown.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -111,8 +115,8 @@ QString RunRatesHelperWithProgress(QWidget* window, const std::filesystem::path&
   if (process.exitStatus() != QProcess::NormalExit) {
     return FailureText("the helper program stopped");
   }
-  const QString line = LastLine(process.exitCode() == 0 ? process.readAllStandardOutput()
-                                                        : process.readAllStandardError());
+  const QString line = HelperLines(process.exitCode() == 0 ? process.readAllStandardOutput()
+                                                           : process.readAllStandardError());
   return line.isEmpty() ? FailureText("the helper program said nothing") : line;
 }
 

@@ -1,14 +1,22 @@
 #include "app/startup/display_check.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vantiro::qt {
@@ -55,14 +63,60 @@ std::vector<std::string> PlatformsTried(int argc, const char* const* argv) {
   return platforms;
 }
 
-/// A connection to the X display as libxcb opens it; null when the display cannot be opened
-/// or refuses the connection.
+/// How long a display server may take to answer a new client.
+constexpr std::chrono::milliseconds kDisplayWait{5000};
+
+/// One connection to an X display being made on a thread of its own.
+struct XAttempt {
+  std::string display;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  bool given_up = false;
+  xcb_connection_t* connection = nullptr;
+};
+
+/// A connection to the X display as libxcb opens it; null when the display cannot be opened,
+/// refuses the connection or does not answer within kDisplayWait. libxcb waits for the
+/// server's answer without a limit, so the connection is made on a thread of its own; one
+/// that does not answer in time is left to that thread, which closes it should the answer
+/// come, and otherwise ends with the program.
 xcb_connection_t* OpenX(const std::optional<std::string>& display) {
   if (!display || display->empty()) return nullptr;
-  xcb_connection_t* connection = xcb_connect(display->c_str(), nullptr);
-  if (xcb_connection_has_error(connection) == 0) return connection;
-  xcb_disconnect(connection);
+  auto attempt = std::make_shared<XAttempt>();
+  attempt->display = *display;
+  std::thread([attempt] {
+    xcb_connection_t* connection = xcb_connect(attempt->display.c_str(), nullptr);
+    const std::lock_guard lock(attempt->mutex);
+    if (attempt->given_up) {
+      xcb_disconnect(connection);
+      return;
+    }
+    attempt->connection = connection;
+    attempt->done = true;
+    attempt->ended.notify_one();
+  }).detach();
+  std::unique_lock lock(attempt->mutex);
+  if (!attempt->ended.wait_for(lock, kDisplayWait, [&] { return attempt->done; })) {
+    attempt->given_up = true;
+    return nullptr;
+  }
+  if (xcb_connection_has_error(attempt->connection) == 0) return attempt->connection;
+  xcb_disconnect(attempt->connection);
   return nullptr;
+}
+
+/// Waits for `events` on `fd` until `deadline`; false when they did not come.
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, events, 0};
+    const int got = poll(&ready, 1, static_cast<int>(left.count()));
+    if (got > 0) return (ready.revents & events) != 0;
+    if (got < 0 && errno != EINTR) return false;
+  }
 }
 
 /// The socket of the Wayland display `name`, as libwayland finds it; empty when there is none
@@ -74,18 +128,36 @@ std::string WaylandSocket(const std::string& name) {
   return *runtime + "/" + name;
 }
 
-/// Whether a compositor accepts a connection on `path`.
-bool CanConnect(const std::string& path) {
+/// Whether a compositor on `path` accepts a connection and answers a first request (the
+/// display's "sync", which every compositor answers at once) within kDisplayWait.
+bool CompositorAnswers(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.empty() || path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, path.data(), path.size());
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
-  const bool connected =
-      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const auto deadline = std::chrono::steady_clock::now() + kDisplayWait;
+  bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && WaitFor(fd, POLLOUT, deadline)) {
+    int error = 0;
+    socklen_t size = sizeof error;
+    connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  }
+  // wl_display (object 1) request 0, "sync", of 12 bytes, making callback object 2.
+  constexpr std::uint32_t kDisplayObject = 1;
+  constexpr std::uint32_t kSyncRequest = 0;
+  constexpr std::uint32_t kSize = 12;
+  constexpr std::uint32_t kCallbackObject = 2;
+  const std::uint32_t sync[] = {kDisplayObject, kSize << 16 | kSyncRequest, kCallbackObject};
+  bool answered = connected && send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
+                  WaitFor(fd, POLLIN, deadline);
+  if (answered) {
+    char reply[kSize];
+    answered = recv(fd, reply, sizeof reply, MSG_DONTWAIT) > 0;
+  }
   close(fd);
-  return connected;
+  return answered;
 }
 
 }  // namespace
@@ -104,7 +176,7 @@ DisplayCheck::DisplayCheck(int argc, const char* const* argv) {
       if (Environment("WAYLAND_SOCKET")) return;
       const std::string name = Environment("WAYLAND_DISPLAY").value_or("wayland-0");
       const std::string path = WaylandSocket(name);
-      if (CanConnect(path)) return;
+      if (CompositorAnswers(path)) return;
       unreachable.push_back("Wayland display \"" + name + "\"" +
                             (path.empty()   ? " (XDG_RUNTIME_DIR is not set)"
                              : path != name ? " (" + path + ")"

@@ -19,8 +19,9 @@ inline constexpr const char* kNoDisplayMessage =
 /// (where WAYLAND_DISPLAY is set or the session is a Wayland session) and then X11. X11 is
 /// reached as Qt reaches it, through libxcb (DISPLAY, or a `-display` argument), so that a
 /// server that refuses the connection counts as unreachable; a Wayland display is its socket
-/// (WAYLAND_DISPLAY, "wayland-0" by default, in XDG_RUNTIME_DIR unless it is a path). Any
-/// other platform (offscreen, vnc, ...) is left to Qt.
+/// (WAYLAND_DISPLAY, "wayland-0" by default, in XDG_RUNTIME_DIR unless it is a path), which
+/// must answer a first request. A display that does not answer within five seconds counts as
+/// unreachable too. Any other platform (offscreen, vnc, ...) is left to Qt.
 ///
 /// An X connection that succeeded is kept until Close(), which is to be called once Qt has
 /// connected: an X server whose last client leaves resets itself, which would make Qt wait for

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -30,8 +32,10 @@
 #include "app/startup/converter_app.h"
 #include "app/startup/single_instance_guard.h"
 #include "app/widgets/widgets.h"
+#include "data/currency.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -63,6 +67,24 @@ bool LeaveStaleSocket(const QString& path) {
                      listen(fd, 1) == 0;
   close(fd);
   return bound;
+}
+
+/// Listens on a Unix socket at `path` and never answers, as a compositor that hangs does: the
+/// listening descriptor, -1 when the socket cannot be made.
+int ListenSilently(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path) return -1;
+  std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(fd, 4) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 /// Runs `work` on a thread of its own while this thread's event loop runs (so that a guard
@@ -151,6 +173,7 @@ class ProgramTest : public QObject {
   void guardHoldsWithSomethingInTheSocketsPlace();
   void ratesChangeReachesTheRunningCopy();
   void updateFromTheCommandLineStaysWithTheRunningWindow();
+  void runningWindowTakesNothingFromADamagedRecord();
   void stoppedCopyMakesLaterStartsGiveUp();
   void simultaneousStartsLeaveOneCopy_data();
   void simultaneousStartsLeaveOneCopy();
@@ -357,6 +380,12 @@ void ProgramTest::onlyWellFormedRequestsAct_data() {
       << "";
   QTest::newRow("raise with a word of its own") << QByteArray("raise now\n") << false << false << ""
                                                 << "";
+  QTest::newRow("raise with a control byte in a token")
+      << QByteArray("raise activation=w\x01-1\n") << false << false << ""
+      << "";
+  QTest::newRow("raise with an escape in a token")
+      << QByteArray("raise startup=k\x1b[2J\n") << false << false << ""
+      << "";
   QTest::newRow("rates changed") << QByteArray("rates-changed\n") << false << true << ""
                                  << "";
   QTest::newRow("10 MB") << QByteArray(10 << 20, 'r') << false << false << ""
@@ -502,6 +531,63 @@ void ProgramTest::updateFromTheCommandLineStaysWithTheRunningWindow() {
   constexpr std::size_t kYenSlot = 24;
   QCOMPARE(state.rates[kEuroSlot], 1 / 1.25);
   QCOMPARE(state.rates[kYenSlot], 150 / 1.25);
+}
+
+void ProgramTest::runningWindowTakesNothingFromADamagedRecord() {
+  QProcess window;
+  window.setProcessEnvironment(Environment(true));
+  window.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(window.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTcur")), kStartWaitMs);
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  const std::filesystem::path folder = StateFile("").toStdString();
+  const auto tell = [&] {
+    return WhileAnswering([&] {
+      return SingleInstanceGuard(QStringLiteral(VANTIRO_PROGRAM), folder).TellRatesChanged();
+    });
+  };
+  const auto write_record = [&](const QByteArray& bytes) {
+    QFile record(StateFile("VTecb"));
+    return record.open(QIODevice::WriteOnly) && record.write(bytes) == bytes.size();
+  };
+  constexpr std::size_t kEuroSlot = 2;
+  constexpr std::size_t kYenSlot = 24;
+  constexpr std::size_t kCustomSlot = 44;
+  const auto record = [&](std::size_t slot, double rate) {
+    rates::RatesRecord made{{2026, 12, 23}, 1U << kEuroSlot, data::kFactoryRateTable};
+    made.rates[kEuroSlot] = 0.8;
+    made.carried |= std::uint64_t{1} << slot;
+    made.rates[slot] = rate;
+    const auto bytes = rates::EncodeRatesRecord(made);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+  };
+  // Each damaged in one way, each with a Euro rate the window would otherwise take.
+  const std::pair<const char*, QByteArray> damaged[] = {
+      {"the US Dollar's base rate", record(0, 2.0)},
+      {"a code row", record(kYenSlot + 1, 5.0)},
+      {"a custom currency", record(kCustomSlot, 999.0)},
+      {"not a number", record(kYenSlot, std::nan(""))},
+      {"negative", record(kYenSlot, -5.0)},
+      {"zero", record(kYenSlot, 0.0)},
+      {"infinite", record(kYenSlot, HUGE_VAL)},
+      {"one byte too long", record(kYenSlot, 120.0) + '\0'},
+  };
+  for (const auto& [name, bytes] : damaged) {
+    QVERIFY2(write_record(bytes), name);
+    QVERIFY2(tell(), name);
+  }
+  window.terminate();
+  QVERIFY(window.waitForFinished(kStartWaitMs));
+  QCOMPARE(window.exitCode(), 0);
+  QFile rates_file(StateFile("VTcur"));
+  QVERIFY(rates_file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = rates_file.readAll();
+  ConverterState state;
+  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())),
+                  state);
+  QVERIFY(state.rates == data::kFactoryRateTable);
 }
 
 void ProgramTest::stoppedCopyMakesLaterStartsGiveUp() {
@@ -725,10 +811,12 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
 
 void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
   // What the environment names: an X display ("refusing": a server that hangs up on every
-  // client; "not running": nothing listens), a Wayland display ("gone": its socket is left
-  // without a compositor), the session type and the platform Qt is told to use.
+  // client; "not running": nothing listens; "silent": a server that takes the connection and
+  // never answers), a Wayland display ("gone": its socket is left without a compositor;
+  // "silent": a compositor that takes the connection and never answers), the session type
+  // and the platform Qt is told to use.
   QTest::addColumn<QString>("x");
-  QTest::addColumn<bool>("wayland");
+  QTest::addColumn<QString>("wayland");
   QTest::addColumn<QString>("session");
   QTest::addColumn<QString>("platform");
   QTest::addColumn<QString>("message");
@@ -736,33 +824,59 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
   const QString gone =
       QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
   QTest::newRow("no display named")
-      << "" << false << ""
+      << ""
+      << ""
+      << ""
       << ""
       << "vantiro: no display found (set DISPLAY or WAYLAND_DISPLAY)\n";
-  QTest::newRow("X display that refuses") << "refusing" << false << ""
+  QTest::newRow("X display that refuses") << "refusing"
+                                          << ""
+                                          << ""
                                           << "" << refusing;
-  QTest::newRow("X display not running") << "not running" << false << ""
+  QTest::newRow("X display not running") << "not running"
+                                         << ""
+                                         << ""
                                          << "" << refusing;
-  QTest::newRow("Wayland socket gone") << "" << true << ""
+  QTest::newRow("X display that never answers") << "silent"
+                                                << ""
+                                                << ""
+                                                << "" << refusing;
+  QTest::newRow("Wayland socket gone") << ""
+                                       << "gone"
+                                       << ""
                                        << "" << gone;
+  QTest::newRow("Wayland compositor that never answers")
+      << ""
+      << "silent"
+      << ""
+      << ""
+      << QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
   QTest::newRow("Wayland session without a socket")
-      << "" << false << "wayland"
+      << ""
+      << ""
+      << "wayland"
       << ""
       << "vantiro: cannot open the Wayland display \"wayland-0\" (@run/wayland-0)\n";
   QTest::newRow("both unreachable")
-      << "refusing" << true << ""
+      << "refusing"
+      << "gone"
+      << ""
       << ""
       << "vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0) nor the X display "
          "\"@x\"\n";
-  QTest::newRow("X11 chosen") << "refusing" << true << ""
+  QTest::newRow("X11 chosen") << "refusing"
+                              << "gone"
+                              << ""
                               << "xcb" << refusing;
-  QTest::newRow("Wayland chosen") << "refusing" << true << ""
+  QTest::newRow("Wayland chosen") << "refusing"
+                                  << "gone"
+                                  << ""
                                   << "wayland" << gone;
 }
 
 void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   QFETCH(QString, x);
-  QFETCH(bool, wayland);
+  QFETCH(QString, wayland);
   QFETCH(QString, session);
   QFETCH(QString, platform);
   QFETCH(QString, message);
@@ -770,8 +884,12 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   env.remove(QStringLiteral("XDG_SESSION_TYPE"));
   const QString run = QDir(root_->path()).filePath(QStringLiteral("run"));
   QTcpServer server;
-  connect(&server, &QTcpServer::newConnection, &server, [&server] {
-    while (QTcpSocket* client = server.nextPendingConnection()) client->abort();
+  const bool hang_up = x != QLatin1String("silent");
+  connect(&server, &QTcpServer::newConnection, &server, [&server, hang_up] {
+    // A silent server keeps every client and never writes to it.
+    while (QTcpSocket* client = server.nextPendingConnection()) {
+      if (hang_up) client->abort();
+    }
   });
   if (!x.isEmpty()) {
     const int number = ListenAsXDisplay(server);
@@ -781,19 +899,29 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
     env.insert(QStringLiteral("DISPLAY"), display);
     message.replace(QStringLiteral("@x"), display);
   }
-  if (wayland) {
+  int silent_compositor = -1;
+  const auto stop_compositor = qScopeGuard([&] {
+    if (silent_compositor >= 0) close(silent_compositor);
+  });
+  if (wayland == QLatin1String("gone")) {
     QVERIFY(LeaveStaleSocket(QDir(run).filePath(QStringLiteral("gone-0"))));
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("gone-0"));
+  } else if (wayland == QLatin1String("silent")) {
+    silent_compositor = ListenSilently(QDir(run).filePath(QStringLiteral("gone-0")));
+    QVERIFY(silent_compositor >= 0);
   }
+  if (!wayland.isEmpty()) env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("gone-0"));
   if (!session.isEmpty()) env.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
   if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   message.replace(QStringLiteral("@run"), run);
 
   QProcess program;
   program.setProcessEnvironment(env);
+  QElapsedTimer took;
+  took.start();
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
   // The event loop runs meanwhile, so that the refusing server hangs up on the program.
   QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kStartWaitMs);
+  qInfo("the start ended after %lld ms", static_cast<long long>(took.elapsed()));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
   QCOMPARE(program.exitCode(), 1);
   QCOMPARE(QString::fromUtf8(program.readAllStandardError()), message);

@@ -34,6 +34,7 @@ BANK_RATES = [
     ("THB", "35.701"), ("ZAR", "19.3447"),
 ]
 DATE = "2026-12-23"
+HOSTILE_CODE = "XYZ&#10;rates of 2026-12-23 from the European Central Bank: 20 updated"
 
 
 def envelope(rates, date=DATE):
@@ -53,7 +54,15 @@ FIXTURES = {
                              for i in range(1, 10))
                   + b"]>\n<lolz>&lol9;</lolz>\n"),
     "/big.xml": envelope(BANK_RATES)[:-20] + b"<!--" + b"x" * (300 * 1024) + b"-->\n",
+    # Dates that would end the line and start one that reads like a success, or make it huge.
+    "/newline-date.xml": envelope(BANK_RATES, date="2026-12-23&#10;rates of 2026-12-23 from "
+                                  "the European Central Bank: 20 updated"),
+    "/control-date.xml": envelope(BANK_RATES, date="2026-12-23&#13;&#x85;&#x2028;&#9;"),
+    "/long-date.xml": envelope(BANK_RATES, date="7" * 200000),
+    "/twice.xml": envelope(BANK_RATES + [(HOSTILE_CODE, "1")] * 2),
 }
+# A body as long as /big.xml's without a length: only the program's own count stops it.
+UNSIZED_BODY = FIXTURES["/big.xml"]
 
 
 def make_certificates(folder):
@@ -99,6 +108,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
+        if path == "/unsized.xml":
+            # Close-delimited: no Content-Length, the end of the body is the end of the
+            # connection.
+            self.send_response(200)
+            self.send_header("Content-Type", "application/xml")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            try:
+                self.wfile.write(UNSIZED_BODY)
+            except OSError:
+                pass
+            return None
+        if path == "/huge-header":
+            self.send_response(200)
+            self.send_header("X-Filler", "x" * (1024 * 1024))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        if path == "/redirect-https":
+            self.send_response(302)
+            self.send_header("Location", self.server.https_target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
         if path == "/slow.xml":
             # One byte a second, far longer than any client waits; it ends when the client goes.
             body = FIXTURES["/good.xml"]
@@ -127,21 +161,27 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 class Server:
-    """One HTTPS server on 127.0.0.1 with the given certificate, in a thread of its own."""
+    """One HTTPS server on 127.0.0.1 with the given certificate, in a thread of its own; plain
+    http without a certificate (a loopback mirror). `https_target` is where /redirect-https
+    sends the request on."""
 
-    def __init__(self, folder, certificate):
+    def __init__(self, folder, certificate, https_target=""):
         self.httpd = QuietServer(("127.0.0.1", 0), Handler)
         self.httpd.stopping = threading.Event()
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(os.path.join(folder, f"{certificate}.pem"),
-                                os.path.join(folder, f"{certificate}-key.pem"))
-        self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+        self.httpd.https_target = https_target
+        self.scheme = "http"
+        if certificate:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(os.path.join(folder, f"{certificate}.pem"),
+                                    os.path.join(folder, f"{certificate}-key.pem"))
+            self.httpd.socket = context.wrap_socket(self.httpd.socket, server_side=True)
+            self.scheme = "https"
         self.port = self.httpd.server_port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
     def url(self, path, host="localhost"):
-        return f"https://{host}:{self.port}{path}"
+        return f"{self.scheme}://{host}:{self.port}{path}"
 
     def stop(self):
         self.httpd.stopping.set()

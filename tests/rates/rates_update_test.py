@@ -80,6 +80,7 @@ def main():
     ca_file = ecb_server.make_certificates(certificates)
     good = ecb_server.Server(certificates, "localhost")
     other = ecb_server.Server(certificates, "other")
+    mirror = ecb_server.Server(certificates, None, https_target=good.url("/good.xml"))
     saved_copy = os.path.join(root, "eurofxref-daily.xml")
     with open(saved_copy, "wb") as f:
         f.write(ecb_server.FIXTURES["/good.xml"])
@@ -105,6 +106,26 @@ def main():
          "rates not updated: the answer is not the expected XML (it declares a document type)"),
         ("over the limit", good.url("/big.xml"), {}, 1,
          "rates not updated: the answer is longer than 256 KiB"),
+        ("over the limit without a length", good.url("/unsized.xml"), {}, 1,
+         "rates not updated: the answer is longer than 256 KiB"),
+        ("header of a mebibyte", good.url("/huge-header"), {}, 1,
+         "rates not updated: the server sent a header longer than libcurl accepts"),
+        ("loopback mirror sends on to https", mirror.url("/redirect-https", "127.0.0.1"), {}, 0,
+         kept_line),
+        ("loopback mirror sends on to http", mirror.url("/redirect-http", "127.0.0.1"), {}, 1,
+         "rates not updated: the server sent the request on to an address that is not https"),
+        ("line break in the date", good.url("/newline-date.xml"), {}, 1,
+         'rates not updated: the date "2026-12-23\\x0arates of 2026-12-23 from the European '
+         'Central Bank: 20 updated" of the rates is not a real date'),
+        ("controls in the date", good.url("/control-date.xml"), {}, 1,
+         'rates not updated: the date "2026-12-23\\x0d\\xc2\\x85\\xe2\\x80\\xa8\\x09" of'),
+        ("a date of 200,000 bytes", good.url("/long-date.xml"), {}, 1,
+         'rates not updated: the date "7777'),
+        ("a code listed twice", good.url("/twice.xml"), {}, 1,
+         "rates not updated: the answer is not the expected XML (it lists XYZ\\x0arates of "),
+        ("line break in the path", os.path.join(root, "no\nrates of 2026-12-23 from the "
+                                                "European Central Bank: 20 updated"), {}, 1,
+         "rates not updated: cannot read "),
         ("HTTP 404", good.url("/404"), {}, 1, "rates not updated: the server answered HTTP 404"),
         ("HTTP 500", good.url("/500"), {}, 1, "rates not updated: the server answered HTTP 500"),
         ("redirect to http", good.url("/redirect-http"), {}, 1,
@@ -136,7 +157,9 @@ def main():
         line = (out if status == 0 else err).strip()
         print(f"{name}: {code} {line}", flush=True)
         check(code == status, f"{name}: exit status {code}, not {status}")
+        # splitlines also breaks at a carriage return, the C1 next line and U+2028.
         check(len(line.splitlines()) == 1, f"{name}: not one line: {line!r}")
+        check(len(line.encode()) <= 400, f"{name}: a line of {len(line.encode())} bytes")
         check(words in line, f"{name}: {line!r} does not say {words!r}")
         check((err if status == 0 else out) == "", f"{name}: more output: {out!r} {err!r}")
         after = read(os.path.join(folder, "VTcur"))
@@ -167,6 +190,7 @@ def main():
 
     good.stop()
     other.stop()
+    mirror.stop()
     subprocess.run(["rm", "-rf", root], check=False)
     if failures:
         print(f"{len(failures)} checks failed", flush=True)

@@ -1,0 +1,221 @@
+"""The rates helper raced against itself, killed at random moments, and raced against a
+closing window (the replay tool's close), on real files.
+
+Usage: rates_race_test.py VANTIRO_RATES VANTIRO_SCRIPT [ROUNDS]
+
+Two saved copies of the bank's file differ in their day and their rates. After every round
+the rates file and the record must agree: every currency the record says the update carried
+has the record's rate in the rates file, and that rate belongs to the record's day. A helper
+that said it stored its rates (exit status 0) must find them in the rates file afterwards. The
+counts and times are printed; only the counts of pairs that disagree and of lost updates are
+checked.
+"""
+
+import os
+import random
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ecb_server  # noqa: E402
+
+HELPER, SCRIPT = sys.argv[1], sys.argv[2]
+ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+EURO, YEN = 2, 24
+# The two days: the Euro's rate in US Dollars tells which one a rates file holds.
+DAYS = {"2026-12-22": ("1.10", "150"), "2026-12-23": ("1.25", "160")}
+ENV = {k: v for k, v in os.environ.items() if k != "VANTIRO_RATES_SOURCE"}
+ENV["LC_ALL"] = "C.UTF-8"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+
+
+def euro_rate(day):
+    return 1.0 / float(DAYS[day][0])
+
+
+def fingerprint(data):
+    value = 0xcbf29ce484222325
+    for byte in data:
+        value = ((value ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return value or 1
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def pair(folder):
+    """What a reader makes of the two files: (day, rates) or a word for what is wrong."""
+    rates_file = read(os.path.join(folder, "VTcur"))
+    record = read(os.path.join(folder, "VTecb"))
+    if rates_file is None or len(rates_file) != 400:
+        return "no rates file"
+    if record is None or len(record) not in (408, 416):
+        return "no record"
+    day = record[:10].decode()
+    carried = struct.unpack_from("<Q", record, 16)[0]
+    recorded = struct.unpack_from("<48d", record, 24)
+    # The older, shorter record has no mark.
+    mark = struct.unpack_from("<Q", record, 408)[0] if len(record) == 416 else 0
+    rates = list(struct.unpack_from("<48d", rates_file, 16))
+    if mark != 0 and mark == fingerprint(rates_file):
+        # Stopped before the rates file was replaced: the reader takes the record's rates.
+        for slot in range(48):
+            if carried >> slot & 1:
+                rates[slot] = recorded[slot]
+    if any(carried >> slot & 1 and rates[slot] != recorded[slot] for slot in range(48)):
+        return "disagree"
+    if day not in DAYS or rates[EURO] != euro_rate(day):
+        return "disagree"
+    return day, rates
+
+
+def marked_and_stopped(folder):
+    record = read(os.path.join(folder, "VTecb"))
+    rates_file = read(os.path.join(folder, "VTcur"))
+    if record is None or rates_file is None or len(record) != 416:
+        return False
+    mark = struct.unpack_from("<Q", record, 408)[0]
+    return mark != 0 and mark == fingerprint(rates_file)
+
+
+def helper(folder, source):
+    return subprocess.Popen([HELPER, "--state-dir", folder, "--source", source], env=ENV,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def primed(root, n, source):
+    """A state folder of round n whose pair holds the update of `source`."""
+    folder = os.path.join(root, f"round-{n}")
+    os.mkdir(folder, 0o700)
+    done = subprocess.run([HELPER, "--state-dir", folder, "--source", source], env=ENV,
+                          capture_output=True)
+    check(done.returncode == 0, f"priming: {done.stderr!r}")
+    return folder
+
+
+def racing_updates(root, sources):
+    disagree = lost = 0
+    started = time.monotonic()
+    for n in range(ROUNDS):
+        folder = os.path.join(root, f"race-{n}")
+        os.mkdir(folder, 0o700)
+        first, second = helper(folder, sources["2026-12-22"]), helper(folder,
+                                                                   sources["2026-12-23"])
+        codes = [first.wait(30), second.wait(30)]
+        for process in (first, second):
+            process.communicate()
+        seen = pair(folder)
+        if isinstance(seen, str):
+            disagree += 1
+        elif codes != [0, 0]:
+            lost += 1
+        shutil.rmtree(folder)
+    per_round = (time.monotonic() - started) / ROUNDS * 1000
+    print(f"two updates at once: {ROUNDS} rounds, {disagree} pairs disagree, {lost} not stored, "
+          f"{per_round:.1f} ms a round", flush=True)
+    check(disagree == 0 and lost == 0, f"two updates at once: {disagree} disagree, {lost} lost")
+
+
+def killed_updates(root, sources):
+    # How long a helper takes, to spread the kills over its whole run.
+    runs = []
+    for n in range(20):
+        folder = primed(root, f"timing-{n}", sources["2026-12-23"])
+        started = time.monotonic()
+        helper(folder, sources["2026-12-22"]).communicate()
+        runs.append(time.monotonic() - started)
+        shutil.rmtree(folder)
+    runs.sort()
+    run = runs[len(runs) // 2]
+    disagree = stopped = after_reader = 0
+    for n in range(ROUNDS):
+        folder = primed(root, f"kill-{n}", sources["2026-12-23"])
+        process = helper(folder, sources["2026-12-22"])
+        time.sleep(random.uniform(0, run * 1.2))
+        process.send_signal(signal.SIGKILL)
+        process.communicate()
+        seen = pair(folder)
+        disagree += isinstance(seen, str)
+        stopped += marked_and_stopped(folder)
+        # The window's start (here the replay tool's) finishes a stopped update on disk.
+        subprocess.run([SCRIPT, "--state-dir", folder], input=b"close\n", env=ENV, check=True,
+                       capture_output=True)
+        after = pair(folder)
+        after_reader += isinstance(after, str) or marked_and_stopped(folder) or (
+            not isinstance(seen, str) and after[0] != seen[0])
+        shutil.rmtree(folder)
+    print(f"helper killed at random: {ROUNDS} rounds over a run of {run * 1000:.1f} ms, "
+          f"{stopped} stopped between the record and the rates file, {disagree} pairs "
+          f"disagree, {after_reader} wrong after the next start", flush=True)
+    check(disagree == 0 and after_reader == 0,
+          f"killed helper: {disagree} disagree, {after_reader} wrong after the next start")
+
+
+def closing_window(root, sources):
+    rounds = max(ROUNDS // 5, 10)
+    disagree = lost = 0
+    for n in range(rounds):
+        folder = primed(root, f"close-{n}", sources["2026-12-23"])
+        window = subprocess.Popen([SCRIPT, "--state-dir", folder], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, env=ENV)
+        # The window has loaded the older update's rates and shows a currency.
+        window.stdin.write(b'category 25\nfrom 0\nto 2\ntype "100"\nshow\n')
+        window.stdin.flush()
+        window.stdout.readline()
+        update = helper(folder, sources["2026-12-22"])
+        time.sleep(random.uniform(0, 0.01))
+        window.stdin.write(b"close\n")
+        window.stdin.close()
+        window.wait(30)
+        window.stdout.close()
+        update.communicate()
+        seen = pair(folder)
+        if isinstance(seen, str):
+            disagree += 1
+        elif update.returncode == 0 and seen[1][EURO] != euro_rate("2026-12-22"):
+            lost += 1
+        shutil.rmtree(folder)
+    print(f"an update while the window closes: {rounds} rounds, {disagree} pairs disagree, "
+          f"{lost} updates written over", flush=True)
+    check(disagree == 0 and lost == 0, f"closing window: {disagree} disagree, {lost} lost")
+
+
+def main():
+    root = tempfile.mkdtemp(prefix="vantiro-rates-race-")
+    sources = {}
+    for day, (usd, yen) in DAYS.items():
+        sources[day] = os.path.join(root, f"{day}.xml")
+        rates = [("USD", usd), ("JPY", yen)] + [r for r in ecb_server.BANK_RATES
+                                                if r[0] not in ("USD", "JPY")]
+        with open(sources[day], "wb") as f:
+            f.write(ecb_server.envelope(rates, date=day))
+    random.seed(25)
+    racing_updates(root, sources)
+    killed_updates(root, sources)
+    closing_window(root, sources)
+    shutil.rmtree(root, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} checks failed", flush=True)
+        return 1
+    print("all rounds agree", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
