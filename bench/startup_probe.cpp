@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  CConverterDlg window{vantiro::StateFiles(folder)};
-  window.SetRatesSource(command_line.rates_source);
+  CConverterDlg window{vantiro::StateFiles(folder), command_line.rates_source};
   TerminationWatcher watcher;
   ConnectRequests(app, guard, watcher, window);
   const long window_rss_kb = StatusKb("VmRSS");

@@ -69,8 +69,7 @@ int CConverterApp::Run(int argc, char** argv) {
   // taken up as soon as the window runs.
   TerminationWatcher watcher;
 
-  CConverterDlg window{StateFiles(folder)};
-  window.SetRatesSource(command_line.rates_source);
+  CConverterDlg window{StateFiles(folder), command_line.rates_source};
   ConnectRequests(app, guard, watcher, window);
   window.Run();
   return window.saved() ? 0 : 1;

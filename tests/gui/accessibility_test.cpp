@@ -370,9 +370,12 @@ void AccessibilityTest::menuButtonOpensItsMenu_data() {
       << QStringList{"No Sound", "", "Old Typewriter", "Computer Keyboard #2",
                      "Computer Keyboard #1"};
   QTest::newRow("Help, shown") << int(kHelpButton) << QAccessibleActionInterface::showMenuAction()
-                               << QStringList{"About Vantiro", "",
-                                              "Restore Original Currency Rates", "",
-                                              "Update Rates from the ECB..."};
+                               << QStringList{"About Vantiro",
+                                              "",
+                                              "Restore Original Currency Rates",
+                                              "",
+                                              "Update Rates from the ECB...",
+                                              "Update Rates Automatically"};
 }
 
 void AccessibilityTest::menuButtonOpensItsMenu() {

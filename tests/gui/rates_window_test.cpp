@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/qt_text.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
@@ -40,12 +41,20 @@ const QString kBankFile = QStringLiteral(
     "<Cube><Cube time='2026-12-23'>\n"
     "<Cube currency='USD' rate='1.0427'/><Cube currency='JPY' rate='163.54'/>\n"
     "</Cube></Cube></gesmes:Envelope>\n");
-const QString kReport = QStringLiteral(
+const QString kLine = QStringLiteral(
     "rates of 2026-12-23 from the European Central Bank: 2 updated; kept: Australian Dollar, "
     "Brazilian Real, British Pound, Canadian Dollar, Chinese Yuan, Czech Koruna, Danish Krone, "
     "Hong Kong Dollar, Hungarian Forint, Indian Rupee, Korean Won, Mexican Peso, New Zealand "
     "Dollar, Norwegian Krone, Russian Rouble, Singapore Dollar, South African Rand, Swedish "
     "Krona, Swiss Franc, Currency 'A', Currency 'B'");
+// The same update as the window's box tells it.
+const QString kReport = QStringLiteral(
+    "Rates of 23 Dec 2026 from the European Central Bank: 2 currencies updated. Kept as they "
+    "were: Australian Dollar, Brazilian Real, British Pound, Canadian Dollar, Chinese Yuan, "
+    "Czech Koruna, Danish Krone, Hong Kong Dollar, Hungarian Forint, Indian Rupee, Korean Won, "
+    "Mexican Peso, New Zealand Dollar, Norwegian Krone, Russian Rouble, Singapore Dollar, South "
+    "African Rand, Swedish Krona, Swiss Franc, Currency 'A', Currency 'B'.");
+const QString kFactory = QStringLiteral("factory rates") + ToQString(rates::kFactoryRatesNote);
 const QString kInUse = QStringLiteral("ECB reference rates of 23 Dec 2026");
 // 100 US Dollars in euros at 1.0427 dollars a euro.
 const QString kHundredDollars = QStringLiteral("95.9048624");
@@ -187,8 +196,7 @@ QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
 
 void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
   window_.reset();
-  CConverterDlg window{StateFiles(UserStateFolder())};
-  window.SetRatesSource(SavedCopy());
+  CConverterDlg window{StateFiles(UserStateFolder()), SavedCopy()};
   bool acted = false;
   Report report;
   QString about_line;
@@ -218,7 +226,7 @@ void RatesWindowTest::UpdateFromTheMenu(CConverterDlg& window, Report& report,
                                         QString& about_line) {
   ShowHundredDollarsInEuros(window);
   QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
-  VerifyRatesInUseShown(window, QStringLiteral("factory rates"));
+  VerifyRatesInUseShown(window, kFactory);
 
   const BoxAnswerer answerer([&](QWidget* box) { return report.Take(box); });
   window.CommandAction(kCommandUpdateRates)->trigger();
@@ -239,8 +247,10 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   // Takes the connection and never answers.
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  window_->SetRatesSource(
-      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
   const QByteArray before = ReadFile(StateFile("VTcur"));
   QVERIFY(!before.isEmpty());
 
@@ -278,22 +288,22 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   QCOMPARE(progress_caption, QStringLiteral("Currency Rates"));
   QCOMPARE(cancel_text, QStringLiteral("Cancel"));
   QVERIFY2(slowest_answer_ms < 50, qPrintable(QString::number(slowest_answer_ms)));
-  QCOMPARE(report.text, QStringLiteral("rates not updated: cancelled"));
+  QCOMPARE(report.text, QStringLiteral("Rates not updated: cancelled."));
   QVERIFY(elapsed.elapsed() < 10000);
   QCOMPARE(ReadFile(StateFile("VTcur")), before);
   QVERIFY(!QFile::exists(StateFile("VTecb")));
   ShowHundredDollarsInEuros(*window_);
   QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
-  VerifyRatesInUseShown(*window_, QStringLiteral("factory rates"));
+  VerifyRatesInUseShown(*window_, kFactory);
 }
 
 void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{StateFiles(UserStateFolder())};
-  window.SetRatesSource(
-      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  CConverterDlg window{
+      StateFiles(UserStateFolder()),
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port())};
   bool asked = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -345,7 +355,7 @@ void RatesWindowTest::UpdateFromTheCommandLine(CConverterDlg& window) {
                {QStringLiteral("--update-rates"), QStringLiteral("--rates-source"), SavedCopy()});
   QVERIFY(update.waitForFinished(kWaitMs));
   QCOMPARE(update.exitCode(), 0);
-  QCOMPARE(QString::fromUtf8(update.readAllStandardOutput()).trimmed(), kReport);
+  QCOMPARE(QString::fromUtf8(update.readAllStandardOutput()).trimmed(), kLine);
   QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
   window.takeUpRatesFromDisk();
   QCOMPARE(window.widgets().result->text(), kHundredDollars);

@@ -458,8 +458,13 @@ void WindowTest::menuStripMatchesTheMenus_data() {
                               << QStringList{"No Sound", "---", "Old Typewriter",
                                              "Computer Keyboard #2", "Computer Keyboard #1"};
   QTest::newRow("Help") << 2 << " Help... "
-                        << QStringList{"About Vantiro", "---", "Restore Original Currency Rates",
-                                       ">Yes, Do it !", "---", "Update Rates from the ECB..."};
+                        << QStringList{"About Vantiro",
+                                       "---",
+                                       "Restore Original Currency Rates",
+                                       ">Yes, Do it !",
+                                       "---",
+                                       "Update Rates from the ECB...",
+                                       "Update Rates Automatically"};
 }
 
 void WindowTest::menuStripMatchesTheMenus() {
