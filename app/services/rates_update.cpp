@@ -149,7 +149,7 @@ RatesUpdateOutcome QtRatesUpdater::UpdateWithProgress(const std::filesystem::pat
   if (process->state() != QProcess::NotRunning) loop.exec();
   box.hide();
   if (process->state() != QProcess::NotRunning) process->waitForFinished(-1);
-  const RatesUpdateOutcome outcome = Outcome(*process);
+  RatesUpdateOutcome outcome = Outcome(*process);
   running_.reset();
   return outcome;
 }

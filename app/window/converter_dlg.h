@@ -49,7 +49,7 @@ class CConverterDlg : public QDialog {
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
-  const QtRatesUpdater& rates_updater() const { return rates_updater_; }
+  const QtRatesUpdater& RatesService() const { return rates_updater_; }
   MenuStrip* strip() const { return menu_strip_; }
   /// The menu item that sends `command`, or nullptr.
   QAction* CommandAction(int command) const;

@@ -4,9 +4,12 @@
 // stored, and no network library in the window's process.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,7 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <variant>
 
 #include "app/qt_text.h"
 #include "app/startup/converter_app.h"
@@ -24,6 +29,8 @@
 #include "app/window/about_dlg.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
+#include "rates/publish_day.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -101,6 +108,11 @@ class SilentServer {
   SilentServer& operator=(const SilentServer&) = delete;
 
   int port() const { return port_; }
+  /// Whether a connection waits to be taken.
+  bool Asked() const {
+    pollfd waiting{fd_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0;
+  }
 
  private:
   int fd_;
@@ -138,8 +150,16 @@ class RatesWindowTest : public FreshWindowTest {
   void closeRequestDuringTheUpdateEndsBoth();
   void windowTakesUpWhatTheCommandLineStored();
   void windowMapsNoNetworkLibrary();
+  void automaticUpdateIsOffByDefault();
+  void automaticUpdateTakesUpNewerRatesAtOnce();
+  void automaticUpdateAsksNothingWhileTheRecordIsCurrent();
+  void automaticUpdateFailureChangesNothingAndIsSaid();
 
  private:
+  /// Turns the automatic update on as a run before this one left it.
+  void ChooseAutomaticUpdate() const;
+  /// Lets the window run past its first frame for a while.
+  static void RunAfterFirstFrame();
   QString StateFile(const char* name) const {
     return QDir(data_home_->path()).filePath(QStringLiteral("vantiro/") + QLatin1String(name));
   }
@@ -381,6 +401,112 @@ void RatesWindowTest::windowMapsNoNetworkLibrary() {
   }
   program.terminate();
   QVERIFY(program.waitForFinished(kWaitMs));
+}
+
+void RatesWindowTest::ChooseAutomaticUpdate() const {
+  QVERIFY(QDir().mkpath(QDir(data_home_->path()).filePath(QStringLiteral("vantiro"))));
+  QFile file(StateFile("VTauto"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("on\n");
+}
+
+void RatesWindowTest::RunAfterFirstFrame() {
+  // The check runs from a zero timer after the first paint; a helper, had one started, would
+  // have connected well within this time.
+  QTest::qWait(700);
+}
+
+void RatesWindowTest::automaticUpdateIsOffByDefault() {
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  QAction* choice = window_->CommandAction(kCommandAutoUpdateRates);
+  QVERIFY(choice != nullptr);
+  QVERIFY(choice->isCheckable());
+  QVERIFY(!choice->isChecked());
+  RunAfterFirstFrame();
+  QVERIFY(!window_->RatesService().Running());
+  QVERIFY(!silent.Asked());
+  QVERIFY(!QFile::exists(StateFile("VTauto")));
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
+}
+
+void RatesWindowTest::automaticUpdateTakesUpNewerRatesAtOnce() {
+  window_.reset();
+  window_ = OpenWindow(SavedCopy());
+  QVERIFY(window_ != nullptr);
+  ShowHundredDollarsInEuros(*window_);
+  QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
+  // Turned on, it looks at once; the record (none yet) is older than any published day.
+  QAction* choice = window_->CommandAction(kCommandAutoUpdateRates);
+  choice->trigger();
+  QVERIFY(choice->isChecked());
+  QCOMPARE(ReadFile(StateFile("VTauto")), QByteArray("on\n"));
+  bool box_shown = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (window_->widgets().result->text() != kHundredDollars && waited.elapsed() < kWaitMs) {
+    box_shown = box_shown || QApplication::activeModalWidget() != nullptr;
+    QTest::qWait(5);
+  }
+  QCOMPARE(window_->widgets().result->text(), kHundredDollars);
+  QVERIFY(!box_shown);
+  VerifyRatesInUseShown(*window_, kInUse);
+
+  // A start with the choice on updates by itself.
+  QVERIFY(QFile::remove(StateFile("VTecb")));
+  window_.reset();
+  window_ = OpenWindow(SavedCopy());
+  QVERIFY(window_ != nullptr);
+  QVERIFY(window_->CommandAction(kCommandAutoUpdateRates)->isChecked());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTecb")), kWaitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(window_->logic().RatesInUse(), ToU16String(kInUse), kWaitMs);
+}
+
+void RatesWindowTest::automaticUpdateAsksNothingWhileTheRecordIsCurrent() {
+  // A record of the newest day the bank may have published by now.
+  const std::string newest =
+      rates::IsoDate(rates::LatestPublishedDay(QDateTime::currentSecsSinceEpoch()));
+  const std::filesystem::path folder = *UserStateFolder();
+  QVERIFY(std::holds_alternative<std::string>(
+      rates::StoreEuroRates(folder, {newest, {{"USD", "1.0427"}}}, *rates::ReadIsoDate(newest))));
+  ChooseAutomaticUpdate();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  QVERIFY(window_->CommandAction(kCommandAutoUpdateRates)->isChecked());
+  RunAfterFirstFrame();
+  QVERIFY(!window_->RatesService().Running());
+  QVERIFY(!silent.Asked());
+}
+
+void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
+  ChooseAutomaticUpdate();
+  // A loopback port that nothing listens on any more: the connection is refused.
+  int closed_port = 0;
+  {
+    const SilentServer gone;
+    closed_port = gone.port();
+  }
+  QVERIFY(closed_port != 0);
+  window_.reset();
+  window_ = OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(closed_port));
+  QVERIFY(window_ != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")), kWaitMs);
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  ShowHundredDollarsInEuros(*window_);
+  QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
+  const QString said = window_->widgets().result->toolTip();
+  QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
+  QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
 }
 
 }  // namespace vantiro::qt::test
