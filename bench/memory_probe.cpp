@@ -2,11 +2,16 @@
 // use (mallinfo2) and the resident set before and after many keypad operations typed from
 // the keyboard, and after the Help menu's rates update. One run prints one line:
 //
-//   keys=4000 heap_before_kb=... heap_after_kb=... rss_before_kb=... rss_after_kb=...
-//   bytes_per_key=...
+//   heap_start_kb=... rss_start_kb=... keys=4000 heap_before_kb=... heap_after_kb=...
+//   rss_before_kb=... rss_after_kb=... bytes_per_step=...
+//
+// (and RssAnon at the three moments: the resident memory that is the process's own, not
+// pages of mapped files).
+//
+// "start" is the shown window before the warm-up, "before" and "after" frame the N steps.
 //
 //   vantiro_memory_probe keys N          N keypad keys ("1", "+", "2", "=", ...) after 400
-//                                        to warm up
+//                                        to warm up (the first of them opens the device)
 //   vantiro_memory_probe update N SOURCE N rates updates from the Help menu, each report box
 //                                        answered, after one to warm up
 //
@@ -42,13 +47,15 @@ long HeapKb() {
 }
 
 void TypeKeys(CConverterDlg& window, int count) {
+  if (count == 0) return;
   static constexpr Qt::Key kCycle[] = {Qt::Key_1, Qt::Key_Plus, Qt::Key_2, Qt::Key_Equal};
   QWidget* keypad = window.widgets().keypad;
   for (int i = 0; i < count; ++i) {
     QTest::keyClick(keypad, kCycle[i % 4], Qt::NoModifier);
     if (i % 50 == 0) QCoreApplication::processEvents();
   }
-  QCoreApplication::processEvents();
+  // The device opens, and the clicks play, on the player's own thread.
+  QTest::qWait(300);
 }
 
 void UpdateRates(CConverterDlg& window, int count) {
@@ -81,17 +88,23 @@ int main(int argc, char** argv) {
   window->Start();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return 1;
-  QCoreApplication::processEvents();
-  window->widgets().keypad->setFocus(Qt::TabFocusReason);
-  QCoreApplication::processEvents();
+  // The clicks load after the first frame; "start" is measured once they have, before the
+  // keypad has the focus (which opens the sound device).
+  for (int i = 0; i < 1000 && !window->sounds().loaded(); ++i) QTest::qWait(1);
+  QTest::qWait(200);
 
+  const long heap_start = HeapKb();
+  const long rss_start = StatusKb("VmRSS");
+  const long anon_start = StatusKb("RssAnon");
   if (keys) {
+    window->widgets().keypad->setFocus(Qt::TabFocusReason);
     TypeKeys(*window, 400);
   } else {
     UpdateRates(*window, 1);
   }
   const long heap_before = HeapKb();
   const long rss_before = StatusKb("VmRSS");
+  const long anon_before = StatusKb("RssAnon");
   if (keys) {
     TypeKeys(*window, count);
   } else {
@@ -99,6 +112,11 @@ int main(int argc, char** argv) {
   }
   const long heap_after = HeapKb();
   const long rss_after = StatusKb("VmRSS");
+  const long anon_after = StatusKb("RssAnon");
+  std::printf(
+      "heap_start_kb=%ld rss_start_kb=%ld anon_start_kb=%ld anon_before_kb=%ld "
+      "anon_after_kb=%ld ",
+      heap_start, rss_start, anon_start, anon_before, anon_after);
   std::printf(
       "%s=%d heap_before_kb=%ld heap_after_kb=%ld rss_before_kb=%ld rss_after_kb=%ld "
       "bytes_per_step=%.1f\n",
