@@ -89,6 +89,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path
+        self.server.requests.append(path)
         if path in FIXTURES:
             return self.send_body(200, FIXTURES[path])
         if path in ("/404", "/500"):
@@ -132,6 +133,8 @@ class Server:
     def __init__(self, folder, certificate):
         self.httpd = QuietServer(("127.0.0.1", 0), Handler)
         self.httpd.stopping = threading.Event()
+        # The paths asked for, in order.
+        self.httpd.requests = []
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(os.path.join(folder, f"{certificate}.pem"),
                                 os.path.join(folder, f"{certificate}-key.pem"))
@@ -139,6 +142,9 @@ class Server:
         self.port = self.httpd.server_port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def requests(self):
+        return list(self.httpd.requests)
 
     def url(self, path, host="localhost"):
         return f"https://{host}:{self.port}{path}"
