@@ -67,7 +67,7 @@ void ConverterLogic::OnCategoryChanged() {
   if (Ignored()) return;
   engine_.SelectCategory();
   if (!RateEditorShown()) {
-    if (std::exchange(take_up_waiting_, false)) TakeUpAutomaticUpdate();
+    if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
     if (auto_update_waiting_) OnAutoUpdateTime();
   }
   ShowRatesInUse();
@@ -208,35 +208,27 @@ void ConverterLogic::UpdateRates() {
   screen_.ShowMessageBox(report, u"Currency Rates");
 }
 
-void ConverterLogic::TakeUpUpdatedRates() {
-  if (!files_.folder()) return;
-  const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
-  if (record && record != rates_record_) {
-    for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
-      if ((record->carried >> slot & 1U) != 0) state_.rates[slot] = record->rates[slot];
-    }
-    rates_record_ = record;
-    // Other entries show no rate; the calculator there is left as it is.
-    if (CurrencyShown()) engine_.RecalcFromLists();
-  }
-  ShowRatesInUse();
-}
+void ConverterLogic::TakeUpUpdatedRates() { TakeUpStoredRates(false); }
 
-void ConverterLogic::TakeUpAutomaticUpdate() {
+void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
   if (!files_.folder()) return;
   const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
   if (record && record != rates_record_) {
     for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
       if ((record->carried >> slot & 1U) == 0) continue;
-      // The rate the update before left (or the built-in one): any other was typed by hand.
-      const double left =
-          rates_record_ ? rates_record_->rates[slot] : data::kFactoryRateTable[slot];
-      if (std::bit_cast<std::uint64_t>(state_.rates[slot]) != std::bit_cast<std::uint64_t>(left)) {
-        continue;
+      if (keep_typed) {
+        // The rate the update before left (or the built-in one): any other was typed by hand.
+        const double left =
+            rates_record_ ? rates_record_->rates[slot] : data::kFactoryRateTable[slot];
+        if (std::bit_cast<std::uint64_t>(state_.rates[slot]) !=
+            std::bit_cast<std::uint64_t>(left)) {
+          continue;
+        }
       }
       state_.rates[slot] = record->rates[slot];
     }
     rates_record_ = record;
+    // Other entries show no rate; the calculator there is left as it is.
     if (CurrencyShown()) engine_.RecalcFromLists();
   }
   ShowRatesInUse();
@@ -274,7 +266,7 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     if (RateEditorShown()) {
       take_up_waiting_ = true;
     } else {
-      TakeUpAutomaticUpdate();
+      TakeUpStoredRates(true);
     }
   } else {
     auto_update_failure_.emplace(day, FailureReason(outcome.line));

@@ -86,9 +86,9 @@ class ConverterLogic {
   void ShowRatesInUse();
   void SetAutoUpdate(bool on);
   bool RateEditorShown() const;
-  /// Takes up what an automatic update stored: as TakeUpUpdatedRates, except that a rate
-  /// typed by hand since the update before is kept.
-  void TakeUpAutomaticUpdate();
+  /// TakeUpUpdatedRates; with `keep_typed` (for the automatic update) a rate typed by hand
+  /// since the update before is kept as well.
+  void TakeUpStoredRates(bool keep_typed);
   void OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome, rates::CalendarDate day);
 
   Screen& screen_;
