@@ -154,6 +154,7 @@ class RatesWindowTest : public FreshWindowTest {
   void automaticUpdateTakesUpNewerRatesAtOnce();
   void automaticUpdateAsksNothingWhileTheRecordIsCurrent();
   void automaticUpdateFailureChangesNothingAndIsSaid();
+  void menuUpdateWaitsForTheRunningAutomaticOne();
 
  private:
   /// Turns the automatic update on as a run before this one left it.
@@ -507,6 +508,40 @@ void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
   QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
   QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
   QVERIFY(!QFile::exists(StateFile("VTecb")));
+}
+
+void RatesWindowTest::menuUpdateWaitsForTheRunningAutomaticOne() {
+  ChooseAutomaticUpdate();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  // The automatic update waits on the silent server.
+  QTRY_VERIFY_WITH_TIMEOUT(silent.Asked(), kWaitMs);
+  QVERIFY(window_->RatesService().Running());
+
+  // The Help menu's update shows its box over the same helper, whose Cancel ends it.
+  Report report;
+  int progress_boxes = 0;
+  const BoxAnswerer answerer([&](QWidget* box) {
+    auto* progress = qobject_cast<QProgressDialog*>(box);
+    if (progress == nullptr) return report.Take(box);
+    if (progress_boxes++ == 0) {
+      QTimer::singleShot(50, progress, [progress] {
+        if (auto* cancel = progress->findChild<QPushButton*>()) {
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+      });
+    }
+    return false;
+  });
+  window_->CommandAction(kCommandUpdateRates)->trigger();
+  QCOMPARE(report.text, QStringLiteral("Rates not updated: cancelled."));
+  QVERIFY(!window_->RatesService().Running());
+  // The automatic update was taken over: it tells of no failure of its own.
+  QVERIFY(!ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")));
 }
 
 }  // namespace vantiro::qt::test
