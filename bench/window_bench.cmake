@@ -25,6 +25,16 @@ if(VANTIRO_BUILD_APP)
   target_compile_features(vantiro_startup_probe PRIVATE cxx_std_20)
   target_link_libraries(vantiro_startup_probe PRIVATE vantiro_qt vantiro_warnings)
 
+  add_executable(vantiro_memory_probe ${CMAKE_CURRENT_LIST_DIR}/memory_probe.cpp)
+  target_compile_features(vantiro_memory_probe PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_memory_probe PRIVATE vantiro_qt Qt6::Test vantiro_warnings)
+
+  find_package(ALSA REQUIRED)
+  add_executable(vantiro_minimal_click ${CMAKE_CURRENT_LIST_DIR}/minimal_click.cpp)
+  target_compile_features(vantiro_minimal_click PRIVATE cxx_std_20)
+  target_link_libraries(vantiro_minimal_click PRIVATE ALSA::ALSA vantiro_warnings)
+  target_include_directories(vantiro_minimal_click PRIVATE ${PROJECT_SOURCE_DIR})
+
   add_executable(vantiro_minimal_window ${CMAKE_CURRENT_LIST_DIR}/minimal_window.cpp)
   target_compile_features(vantiro_minimal_window PRIVATE cxx_std_20)
   target_link_libraries(vantiro_minimal_window PRIVATE Qt6::Widgets vantiro_warnings)

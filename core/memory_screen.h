@@ -53,11 +53,6 @@ class MemoryScreen : public Screen {
     dialogs_.emplace_back(u"about");
     about_rates_in_use_ = rates_in_use;
   }
-  /// Logs "update rates" and gives the line set by SetUpdateRatesLine.
-  std::u16string UpdateRates() override {
-    dialogs_.emplace_back(u"update rates");
-    return update_rates_line_;
-  }
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
   /// Logs the box; answers Retry as often as SetRetriesAfterFailedSave said, then Close.
   bool AskRetrySave(std::u16string_view text) override;
@@ -71,7 +66,6 @@ class MemoryScreen : public Screen {
   Control LastSelectedAll() const { return last_selected_all_; }
   const std::u16string& RatesInUseShown() const { return rates_in_use_; }
   const std::u16string& RatesInUseInAbout() const { return about_rates_in_use_; }
-  void SetUpdateRatesLine(std::u16string line) { update_rates_line_ = std::move(line); }
   /// Sounds played and modal windows shown since the previous call.
   std::vector<std::string> TakeSounds();
   std::vector<std::u16string> TakeDialogs();
@@ -96,7 +90,6 @@ class MemoryScreen : public Screen {
   std::u16string clipboard_;
   std::u16string rates_in_use_;
   std::u16string about_rates_in_use_;
-  std::u16string update_rates_line_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
   int retries_left_ = 0;

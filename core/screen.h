@@ -111,9 +111,6 @@ class Screen {
   /// The About box, with a line that says which currency rates are in use.
   virtual void ShowAbout(std::u16string_view rates_in_use) = 0;
 
-  /// Fetches today's currency rates into the state folder while a box shows the progress and
-  /// offers to cancel; returns the line that tells what came of it. The window stays usable.
-  virtual std::u16string UpdateRates() = 0;
   /// Says where currency results are shown which rates are in use; an empty text while no
   /// currency entry is shown.
   virtual void ShowRatesInUse(std::u16string_view text) = 0;

@@ -257,17 +257,42 @@ std::string CurrencyName(std::size_t slot) {
   return name;
 }
 
+std::vector<std::string> KeptNames(std::uint64_t carried) {
+  std::vector<std::string> kept;
+  for (std::size_t slot = kEuroSlot; slot < kSlots; slot += 2) {
+    if ((carried >> slot & 1U) == 0) kept.push_back(CurrencyName(slot));
+  }
+  return kept;
+}
+
 std::string UpdatedLine(const RatesUpdate& update) {
   std::string line = "rates of " + IsoDate(update.date) +
                      " from the European Central Bank: " + std::to_string(UpdatedCount(update)) +
                      " updated";
-  std::string kept;
-  for (std::size_t slot = kEuroSlot; slot < kSlots; slot += 2) {
-    if ((update.carried >> slot & 1U) != 0) continue;
-    kept += kept.empty() ? "; kept: " : ", ";
-    kept += CurrencyName(slot);
+  const std::vector<std::string> kept = KeptNames(update.carried);
+  for (std::size_t i = 0; i < kept.size(); ++i) line += (i == 0 ? "; kept: " : ", ") + kept[i];
+  return line;
+}
+
+std::u16string UpdatedSentence(const RatesRecord& record) {
+  const int count = std::popcount(record.carried);
+  std::string text = "Rates of " + DisplayDate(record.date) +
+                     " from the European Central Bank: " + std::to_string(count) +
+                     (count == 1 ? " currency" : " currencies") + " updated.";
+  const std::vector<std::string> kept = KeptNames(record.carried);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    text += (i == 0 ? " Kept as they were: " : ", ") + kept[i];
   }
-  return line + kept;
+  if (!kept.empty()) text += '.';
+  return Utf8ToUtf16(text);
+}
+
+std::string DayAndMonth(const CalendarDate& date) {
+  return std::to_string(date.day) + " " + kMonths[date.month - 1];
+}
+
+std::string DisplayDate(const CalendarDate& date) {
+  return DayAndMonth(date) + " " + std::to_string(date.year);
 }
 
 std::string FailureLine(const Failure& failure) {
@@ -385,12 +410,11 @@ std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecor
     if (!as_updated) all_as_updated = false;
     if (!same(data::kFactoryRateTable[slot])) all_factory = false;
   }
-  if (all_factory) return u"factory rates";
-  if (from_bank == 0) return u"factory rates, some edited by hand";
-  const std::string date = std::to_string(record->date.day) + " " +
-                           kMonths[record->date.month - 1] + " " +
-                           std::to_string(record->date.year);
-  std::u16string text = u"ECB reference rates of " + Utf8ToUtf16(date);
+  if (all_factory || from_bank == 0) {
+    std::u16string text = all_factory ? u"factory rates" : u"factory rates, some edited by hand";
+    return text.append(kFactoryRatesNote);
+  }
+  std::u16string text = u"ECB reference rates of " + Utf8ToUtf16(DisplayDate(record->date));
   if (!all_as_updated) text += u", some edited by hand";
   return text;
 }

@@ -87,6 +87,8 @@ struct EuroRates {
   std::vector<std::pair<std::string, std::string>> rates;  // code, rate
 };
 
+struct RatesRecord;
+
 /// The table after an update, and what the update did.
 struct RatesUpdate {
   CalendarDate date;
@@ -111,6 +113,15 @@ std::string CurrencyName(std::size_t slot);
 /// "rates of 2026-12-23 from the European Central Bank: 20 updated; kept: Russian Rouble,
 /// Currency 'A', Currency 'B'"
 std::string UpdatedLine(const RatesUpdate& update);
+/// The names of the currencies an update with these carried slots kept as they were.
+std::vector<std::string> KeptNames(std::uint64_t carried);
+/// The update the record tells of, as the window's box reports it: "Rates of 23 Dec 2026
+/// from the European Central Bank: 20 currencies updated. Kept as they were: Russian Rouble,
+/// Currency 'A', Currency 'B'."
+std::u16string UpdatedSentence(const RatesRecord& record);
+/// "23 Dec", and "23 Dec 2026".
+std::string DayAndMonth(const CalendarDate& date);
+std::string DisplayDate(const CalendarDate& date);
 /// "rates not updated: " and what went wrong, as one safe line (OneLine, kMaxLineBytes).
 std::string FailureLine(const Failure& failure);
 
@@ -173,11 +184,17 @@ void FinishStoppedUpdate(const std::filesystem::path& folder);
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file, const CalendarDate& today);
 
+/// What follows "factory rates" wherever the rates in use are told: the built-in rates are
+/// long out of date, and the menu item that brings today's.
+inline constexpr std::u16string_view kFactoryRatesNote =
+    u"; not current: to update them, choose Update Rates from the ECB... in the Help... menu";
+
 /// Which rates the table holds, for every place that shows currency results: "ECB reference
 /// rates of 23 Dec 2026" while every listed currency has the rate the last update left (the
 /// update's own or one it kept), "factory rates" while each has its built-in rate, and else
-/// either with ", some edited by hand". The two custom currencies are the user's own and do
-/// not count; a rate typed over an update's rate is never taken for the bank's.
+/// either with ", some edited by hand"; the factory rates with kFactoryRatesNote after. The two
+/// custom currencies are the user's own and do not count; a rate typed over an update's rate is
+/// never taken for the bank's.
 std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecord>& record);
 
 }  // namespace vantiro::rates

@@ -287,7 +287,8 @@ class ChattyScreen : public MemoryScreen {
 
 TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   ChattyScreen screen;
-  ConverterLogic dialog(screen, StateFiles(std::nullopt));
+  FakeRatesUpdater updater;
+  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, [] { return UpdateTime{}; });
   screen.dialog = &dialog;
   dialog.Initialise();
   screen.SetInputText(u"100");

@@ -150,7 +150,7 @@ TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
     }
   };
   for (const MenuButton& button : kMenuBar) visit(visit, button.items);
-  EXPECT_EQ(commands, 9);
+  EXPECT_EQ(commands, 10);
   EXPECT_EQ(kMenuBar[1].label, u" Key Sounds ");
   EXPECT_EQ(kMenuBar[2].label, u" Help... ");
   EXPECT_EQ(kHelpMenu[2].submenu.front().label, u"Yes, Do it !");

@@ -30,6 +30,9 @@ constexpr std::size_t kEuro = 2;
 constexpr std::size_t kYen = 24;
 constexpr std::size_t kRouble = 34;
 constexpr std::size_t kCurrencyA = 44;
+const std::u16string kFactory = std::u16string(u"factory rates").append(kFactoryRatesNote);
+const std::u16string kFactoryEdited =
+    std::u16string(u"factory rates, some edited by hand").append(kFactoryRatesNote);
 
 /// The bank's envelope around `cubes` (the day's cube and what it holds).
 std::string Envelope(const std::string& cubes) {
@@ -276,12 +279,11 @@ TEST(RatesInUseTest, SaysWhichRatesTheTableHolds) {
     std::u16string says;
   };
   const Case cases[] = {
-      {"first start", data::kFactoryRateTable, std::nullopt, u"factory rates"},
-      {"restored after an update", data::kFactoryRateTable, record, u"factory rates"},
+      {"first start", data::kFactoryRateTable, std::nullopt, kFactory},
+      {"restored after an update", data::kFactoryRateTable, record, kFactory},
       {"custom currency of the user's own", with(data::kFactoryRateTable, kCurrencyA, 2.5),
-       std::nullopt, u"factory rates"},
-      {"edited", with(data::kFactoryRateTable, kEuro, 0.9), std::nullopt,
-       u"factory rates, some edited by hand"},
+       std::nullopt, kFactory},
+      {"edited", with(data::kFactoryRateTable, kEuro, 0.9), std::nullopt, kFactoryEdited},
       {"updated", bank, record, u"ECB reference rates of 23 Dec 2026"},
       {"updated, custom edited", with(bank, kCurrencyA, 3.0), record,
        u"ECB reference rates of 23 Dec 2026"},
@@ -290,7 +292,7 @@ TEST(RatesInUseTest, SaysWhichRatesTheTableHolds) {
       {"updated, then a kept rate typed", with(bank, kRouble, 95.0), record,
        u"ECB reference rates of 23 Dec 2026, some edited by hand"},
       {"the bank's rates typed over", with(with(bank, kEuro, 0.9), kYen, 150.0), record,
-       u"factory rates, some edited by hand"},
+       kFactoryEdited},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -643,7 +645,7 @@ TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
     window.From(row);
     window.Edit(text);
   }
-  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates, some edited by hand");
+  EXPECT_EQ(window.screen().RatesInUseShown(), kFactoryEdited);
 
   ASSERT_TRUE(std::holds_alternative<std::string>(
       Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}))));
@@ -671,17 +673,28 @@ TEST_F(StoreRatesTest, RunningWindowTakesUpOnlyWhatTheUpdateCarried) {
   EXPECT_EQ(saved.rates[kCurrencyA], 2.5);
 }
 
-TEST_F(StoreRatesTest, MenuUpdateReportsTheLineAndRestoreSaysFactoryAgain) {
+TEST_F(StoreRatesTest, MenuUpdateReportsASentenceAndRestoreSaysFactoryAgain) {
   Converter window(dir_);
   window.Category(25);
-  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
+  EXPECT_EQ(window.screen().RatesInUseShown(), kFactory);
   window.screen().TakeDialogs();
-  ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}}))));
-  window.screen().SetUpdateRatesLine(u"rates of 2026-12-23 from the European Central Bank");
+  std::string line;
+  window.updater().SetOutcome({true, u"rates of 2026-12-23 from the European Central Bank"}, [&] {
+    line = std::get<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}})));
+  });
   EXPECT_TRUE(window.logic().OnCommand(kCommandUpdateRates));
-  EXPECT_EQ(window.screen().TakeDialogs(),
-            (std::vector<std::u16string>{u"update rates",
-                                         u"rates of 2026-12-23 from the European Central Bank"}));
+  EXPECT_EQ(window.updater().TakeRequests(), std::vector<std::string>{"progress"});
+  // The box reads as a sentence; the helper's line stays the command line's.
+  EXPECT_TRUE(
+      line.starts_with("rates of 2026-12-23 from the European Central Bank: 2 updated; "
+                       "kept: Australian Dollar, "))
+      << line;
+  const std::vector<std::u16string> boxes = window.screen().TakeDialogs();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(
+      boxes[0].starts_with(u"Rates of 23 Dec 2026 from the European Central Bank: 2 "
+                           u"currencies updated. Kept as they were: Australian Dollar, "));
+  EXPECT_TRUE(boxes[0].ends_with(u"Swiss Franc, Currency 'A', Currency 'B'."));
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 23 Dec 2026");
   EXPECT_EQ(window.state().rates[kEuro], 0.8);
 
@@ -689,7 +702,7 @@ TEST_F(StoreRatesTest, MenuUpdateReportsTheLineAndRestoreSaysFactoryAgain) {
   EXPECT_EQ(window.screen().RatesInUseInAbout(), u"ECB reference rates of 23 Dec 2026");
 
   window.logic().OnCommand(kCommandRestoreRates);
-  EXPECT_EQ(window.screen().RatesInUseShown(), u"factory rates");
+  EXPECT_EQ(window.screen().RatesInUseShown(), kFactory);
   // Outside the currency entries nothing is said.
   window.Category(5);
   EXPECT_EQ(window.screen().RatesInUseShown(), u"");

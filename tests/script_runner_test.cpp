@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/temp_folder.h"
+#include "window/menu.h"
 
 namespace vantiro {
 namespace {
@@ -37,6 +38,16 @@ Ran RunLines(const std::string& script) {
 
 // The field holds as much as the window's field: typing stops there, and what is shown is
 // what a paste of the same text shows.
+// Neither rates update is a replay command: a replay never reaches the network.
+TEST(ScriptRunnerTest, RatesUpdatesAreNoMenuCommands) {
+  for (const int command : {kCommandUpdateRates, kCommandAutoUpdateRates}) {
+    const Ran ran = RunLines("menu " + std::to_string(command) + "\n");
+    EXPECT_NE(ran.status, 0);
+    EXPECT_EQ(ran.err, "vantiro-script: line 1: menu " + std::to_string(command) +
+                           ": no such menu command\n");
+  }
+}
+
 TEST(ScriptRunnerTest, TypingStopsAtTheLongestEntry) {
   const std::string digits = "0." + std::string(40000, '3');
   std::ostringstream ignored;

@@ -42,9 +42,15 @@ class ConverterDriver {
   const MemoryScreen& screen() const { return screen_; }
   ConverterLogic& logic() { return logic_; }
   const ConverterLogic& logic() const { return logic_; }
+  /// The rates updates asked for; none runs the helper.
+  FakeRatesUpdater& updater() { return updater_; }
+  /// The time the automatic update is told; 2027-01-01 12:00 UTC until set.
+  void SetTime(UpdateTime now) { now_ = now; }
 
  private:
   MemoryScreen screen_;
+  FakeRatesUpdater updater_;
+  UpdateTime now_{1798804800, {2027, 1, 1}};
   ConverterLogic logic_;
 };
 

@@ -7,16 +7,40 @@
 
 #include "core/catalogue.h"
 #include "core/utf.h"
+#include "data/currency.h"
+#include "rates/publish_day.h"
 #include "window/menu.h"
 
 namespace vantiro {
 
-ConverterLogic::ConverterLogic(Screen& screen, StateFiles files)
+namespace {
+
+/// What the box says of an update that stored nothing: its line as a sentence.
+std::u16string FailureSentence(std::u16string line) {
+  if (!line.empty() && line.front() >= u'a' && line.front() <= u'z') {
+    line.front() = static_cast<char16_t>(line.front() - u'a' + u'A');
+  }
+  if (!line.empty() && line.back() != u'.') line += u'.';
+  return line;
+}
+
+/// What went wrong, from a failure line ("rates not updated: no network").
+std::u16string FailureReason(const std::u16string& line) {
+  const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(rates::Failure{}));
+  return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
+}
+
+}  // namespace
+
+ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
+                               std::function<UpdateTime()> clock)
     : screen_(screen),
       files_(std::move(files)),
       engine_(screen, state_),
       calculator_(engine_, state_.MemoryRegister),
-      keypad_(screen, engine_, calculator_, state_.KeySound) {}
+      keypad_(screen, engine_, calculator_, state_.KeySound),
+      updater_(updater),
+      clock_(std::move(clock)) {}
 
 void ConverterLogic::Initialise() {
   keypad_.PlaceKeyImages();
@@ -27,7 +51,10 @@ void ConverterLogic::Initialise() {
   // An update stopped before it replaced the rates file is finished before the files are read.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
   files_.LoadStateFiles(state_);
-  if (files_.folder()) rates_record_ = rates::ReadRatesRecord(*files_.folder());
+  if (files_.folder()) {
+    rates_record_ = rates::ReadRatesRecord(*files_.folder());
+    auto_update_ = ReadAutoUpdateChoice(*files_.folder());
+  }
   rates_on_disk_ = state_.rates;
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory();
@@ -44,6 +71,10 @@ void ConverterLogic::Initialise() {
 void ConverterLogic::OnCategoryChanged() {
   if (Ignored()) return;
   engine_.SelectCategory();
+  if (!RateEditorShown()) {
+    if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
+    if (auto_update_waiting_) OnAutoUpdateTime();
+  }
   ShowRatesInUse();
 }
 
@@ -121,6 +152,9 @@ bool ConverterLogic::RunCommand(int command) {
     case kCommandUpdateRates:
       UpdateRates();
       return true;
+    case kCommandAutoUpdateRates:
+      SetAutoUpdate(!auto_update_);
+      return true;
     default:
       return false;
   }
@@ -170,9 +204,17 @@ void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
 void ConverterLogic::ShowAbout() { screen_.ShowAbout(RatesInUse()); }
 
 void ConverterLogic::UpdateRates() {
-  const std::u16string report = screen_.UpdateRates();
+  const RatesUpdateOutcome outcome =
+      files_.folder() ? updater_.UpdateWithProgress(*files_.folder())
+                      : RatesUpdateOutcome{false, Utf8ToUtf16(rates::FailureLine(rates::Failure{
+                                                      "the state folder cannot be created"}))};
   // Also after a failure or a cancel: the update may have stored its rates just before.
   TakeUpUpdatedRates();
+  if (outcome.stored) auto_update_failure_.reset();
+  ShowRatesInUse();
+  const std::u16string report = outcome.stored && rates_record_
+                                    ? rates::UpdatedSentence(*rates_record_)
+                                    : FailureSentence(outcome.line);
   screen_.ShowMessageBox(report, u"Currency Rates");
 }
 
@@ -193,14 +235,28 @@ void ConverterLogic::KeepRatesStoredMeanwhile() {
   rates_record_ = record;
 }
 
-void ConverterLogic::TakeUpUpdatedRates() {
+void ConverterLogic::TakeUpUpdatedRates() { TakeUpStoredRates(false); }
+
+void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
   if (!files_.folder()) return;
   // An update cancelled half way is finished on disk as well, so that its record no longer
   // names the rates file it replaced.
   rates::FinishStoppedUpdate(*files_.folder());
   const std::optional<rates::RatesRecord> record = rates::ReadRatesRecord(*files_.folder());
   if (record && record != rates_record_) {
-    rates::TakeCarriedRates(*record, state_.rates);
+    for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
+      if ((record->carried >> slot & 1U) == 0) continue;
+      if (keep_typed) {
+        // The rate the update before left (or the built-in one): any other was typed by hand.
+        const double left =
+            rates_record_ ? rates_record_->rates[slot] : data::kFactoryRateTable[slot];
+        if (std::bit_cast<std::uint64_t>(state_.rates[slot]) !=
+            std::bit_cast<std::uint64_t>(left)) {
+          continue;
+        }
+      }
+      state_.rates[slot] = record->rates[slot];
+    }
     rates::TakeCarriedRates(*record, rates_on_disk_);
     rates_record_ = record;
     // Other entries show no rate; the calculator there is left as it is.
@@ -209,8 +265,59 @@ void ConverterLogic::TakeUpUpdatedRates() {
   ShowRatesInUse();
 }
 
+void ConverterLogic::SetAutoUpdate(bool on) {
+  auto_update_ = on;
+  if (!on) auto_update_waiting_ = false;
+  if (files_.folder()) WriteAutoUpdateChoice(*files_.folder(), on);
+  // Turned on, it looks at once whether newer rates may be out.
+  if (on) OnAutoUpdateTime();
+}
+
+bool ConverterLogic::OnAutoUpdateTime() {
+  if (!auto_update_ || !files_.folder() || updater_.Running()) return false;
+  if (RateEditorShown()) {
+    auto_update_waiting_ = true;
+    return false;
+  }
+  auto_update_waiting_ = false;
+  const UpdateTime now = clock_();
+  const std::optional<rates::CalendarDate> newest =
+      rates_record_ ? std::optional(rates_record_->date) : std::nullopt;
+  if (!rates::NewerRatesMayBeOut(newest, now.unix_seconds)) return false;
+  return updater_.StartInBackground(*files_.folder(),
+                                    [this, day = now.local_day](const RatesUpdateOutcome& outcome) {
+                                      OnBackgroundUpdateDone(outcome, day);
+                                    });
+}
+
+void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
+                                            rates::CalendarDate day) {
+  if (outcome.stored) {
+    auto_update_failure_.reset();
+    if (RateEditorShown()) {
+      take_up_waiting_ = true;
+    } else {
+      TakeUpStoredRates(true);
+    }
+  } else {
+    auto_update_failure_.emplace(day, FailureReason(outcome.line));
+  }
+  ShowRatesInUse();
+}
+
 std::u16string ConverterLogic::RatesInUse() const {
-  return rates::RatesInUse(state_.rates, rates_record_);
+  std::u16string text = rates::RatesInUse(state_.rates, rates_record_);
+  if (auto_update_failure_) {
+    text += u"; the update of " + Utf8ToUtf16(rates::DayAndMonth(auto_update_failure_->first)) +
+            u" failed: " + auto_update_failure_->second;
+  }
+  return text;
+}
+
+bool ConverterLogic::RateEditorShown() const {
+  const int category = screen_.Selection(ListControl::kCategory);
+  return category >= 0 && category < kCategoryCount &&
+         Catalogue(category).kind == CategoryKind::RateEditor;
 }
 
 bool ConverterLogic::CurrencyShown() const {

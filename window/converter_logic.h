@@ -3,6 +3,10 @@
 // end forwards every user action to one of the On... calls after updating its controls.
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "calculator/calculator.h"
 #include "calculator/keypad.h"
 #include "core/conversion_engine.h"
@@ -10,6 +14,8 @@
 #include "core/screen.h"
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
+#include "window/auto_update.h"
+#include "window/rates_updater.h"
 
 namespace vantiro {
 
@@ -19,7 +25,9 @@ inline constexpr int kResultCancel = 2;
 
 class ConverterLogic {
  public:
-  ConverterLogic(Screen& screen, StateFiles files);
+  /// `updater` runs the rates updates; `clock` tells the automatic update the time.
+  ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
+                 std::function<UpdateTime()> clock);
   ConverterLogic(const ConverterLogic&) = delete;
   ConverterLogic& operator=(const ConverterLogic&) = delete;
 
@@ -52,8 +60,17 @@ class ConverterLogic {
   /// window: the currencies that update carried get its rates; every other rate, also one
   /// edited and not yet saved, stays as it is. Shows the result at once.
   void TakeUpUpdatedRates();
-  /// Which rates are in use, as every currency result says.
+  /// Which rates are in use, as every currency result says, and an automatic update that
+  /// failed since.
   std::u16string RatesInUse() const;
+
+  /// Whether the rates are updated automatically (the choice kept in the state folder).
+  bool AutoUpdateOn() const { return auto_update_; }
+  /// The time for an automatic update has come (after the first frame, then twice a day).
+  /// While the choice is on, starts one in the background unless one runs already, the
+  /// record already has the newest rates the bank may have published, or the rate editor is
+  /// shown (then it starts once another entry is chosen). True when one started.
+  bool OnAutoUpdateTime();
 
   const ConverterState& state() const { return state_; }
   const ConversionEngine& engine() const { return engine_; }
@@ -70,6 +87,12 @@ class ConverterLogic {
   /// Before the close's save: takes up the rates an update stored since this window last
   /// looked, for every rate not typed here since.
   void KeepRatesStoredMeanwhile();
+  void SetAutoUpdate(bool on);
+  bool RateEditorShown() const;
+  /// TakeUpUpdatedRates; with `keep_typed` (for the automatic update) a rate typed by hand
+  /// since the update before is kept as well.
+  void TakeUpStoredRates(bool keep_typed);
+  void OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome, rates::CalendarDate day);
 
   Screen& screen_;
   StateFiles files_;
@@ -82,6 +105,15 @@ class ConverterLogic {
   /// The rates as the rates file holds them, as far as this window knows: loaded, then with
   /// each update's rates taken up.
   RateTable rates_on_disk_{};
+  RatesUpdater& updater_;
+  std::function<UpdateTime()> clock_;
+  bool auto_update_ = false;
+  /// An automatic update is due once the rate editor is left.
+  bool auto_update_waiting_ = false;
+  /// An automatic update stored rates while the rate editor was shown.
+  bool take_up_waiting_ = false;
+  /// The day of the last automatic update and what went wrong, while it is the latest word.
+  std::optional<std::pair<rates::CalendarDate, std::u16string>> auto_update_failure_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
 };

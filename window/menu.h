@@ -19,12 +19,16 @@ inline constexpr int kCommandRestoreRates = 32805;
 /// Fetches today's rates of the European Central Bank; a number of its own, after the
 /// resource's range.
 inline constexpr int kCommandUpdateRates = 32806;
+/// Turns the automatic rates update on or off.
+inline constexpr int kCommandAutoUpdateRates = 32807;
 
 /// An item of a drop-down menu: a command, a separator (no label, command 0) or a submenu.
 struct MenuItem {
   std::u16string_view label;
   int command;
   std::span<const MenuItem> submenu;
+  /// A choice that is on or off, shown with a check mark.
+  bool checkable = false;
 
   constexpr bool IsSeparator() const { return label.empty() && submenu.empty(); }
 };
@@ -60,6 +64,7 @@ inline constexpr MenuItem kHelpMenu[] = {
     {u"Restore Original Currency Rates", 0, kRestoreRatesMenu},
     kSeparator,
     {u"Update Rates from the ECB...", kCommandUpdateRates, {}},
+    {u"Update Rates Automatically", kCommandAutoUpdateRates, {}, true},
 };
 
 inline constexpr std::array<MenuButton, 3> kMenuBar{{

@@ -6,7 +6,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
+#include "app/qt_text.h"
 #include "app/services/program_files.h"
 #include "rates/ecb_rates.h"
 
@@ -69,14 +71,68 @@ int RunRatesHelperInForeground(const std::filesystem::path& folder,
   return process.exitCode();
 }
 
-QString RunRatesHelperWithProgress(QWidget* window, const std::filesystem::path& folder,
-                                   const std::optional<QString>& source) {
-  const QString helper = RatesHelperPath();
-  if (helper.isEmpty()) return FailureText("the helper program vantiro-rates is not installed");
+QtRatesUpdater::QtRatesUpdater(QWidget* window, std::optional<QString> source)
+    : window_(window), source_(std::move(source)) {}
 
-  QProcess process;
+QtRatesUpdater::~QtRatesUpdater() {
+  if (!running_) return;
+  running_->disconnect();
+  running_->kill();
+  running_->waitForFinished(-1);
+}
+
+bool QtRatesUpdater::Start(const std::filesystem::path& folder) {
+  const QString helper = RatesHelperPath();
+  if (helper.isEmpty()) return false;
+  running_ = std::make_unique<QProcess>();
+  stopped_because_ = nullptr;
+  QProcess* process = running_.get();
+  auto* limit = new QTimer(process);
+  limit->setSingleShot(true);
+  QObject::connect(limit, &QTimer::timeout, process, [this, process] {
+    if (process->state() == QProcess::NotRunning) return;
+    stopped_because_ = "the helper program did not end in time";
+    process->kill();
+  });
+  process->start(helper, RatesHelperArguments(folder, source_));
+  if (!process->waitForStarted(-1)) {
+    running_.reset();
+    return false;
+  }
+  limit->start(kHelperLimitMs);
+  return true;
+}
+
+RatesUpdateOutcome QtRatesUpdater::Outcome(QProcess& process) const {
+  if (stopped_because_ != nullptr) return {false, ToU16String(FailureText(stopped_because_))};
+  if (process.exitStatus() != QProcess::NormalExit) {
+    return {false, ToU16String(FailureText("the helper program stopped"))};
+  }
+  const bool stored = process.exitCode() == 0;
+  const QString line =
+      HelperLines(stored ? process.readAllStandardOutput() : process.readAllStandardError());
+  if (line.isEmpty()) return {false, ToU16String(FailureText("the helper program said nothing"))};
+  return {stored, ToU16String(line)};
+}
+
+RatesUpdateOutcome QtRatesUpdater::NotRun() {
+  return {false, ToU16String(RatesHelperPath().isEmpty()
+                                 ? FailureText("the helper program vantiro-rates is not installed")
+                                 : FailureText("the helper program did not run"))};
+}
+
+RatesUpdateOutcome QtRatesUpdater::UpdateWithProgress(const std::filesystem::path& folder) {
+  // An update running in the background goes on under the box: never two at once.
+  done_ = nullptr;
+  if (running_) {
+    QObject::disconnect(running_.get(), &QProcess::finished, nullptr, nullptr);
+  } else if (!Start(folder)) {
+    return NotRun();
+  }
+  QProcess* process = running_.get();
+
   QProgressDialog box(QStringLiteral("Fetching today's rates from the European Central Bank..."),
-                      QStringLiteral("Cancel"), 0, 0, window);
+                      QStringLiteral("Cancel"), 0, 0, window_);
   box.setWindowTitle(QStringLiteral("Currency Rates"));
   box.setWindowModality(Qt::WindowModal);
   box.setAutoClose(false);
@@ -84,40 +140,39 @@ QString RunRatesHelperWithProgress(QWidget* window, const std::filesystem::path&
   box.setMinimumDuration(0);
 
   QEventLoop loop;
-  bool cancelled = false;
-  bool hung = false;
-  const auto stop = [&](bool& why) {
-    if (process.state() == QProcess::NotRunning) return;
-    why = true;
-    process.kill();
+  const auto cancel = [this, process] {
+    if (process->state() == QProcess::NotRunning) return;
+    stopped_because_ = "cancelled";
+    process->kill();
   };
-  QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) loop.quit();
-  });
+  QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
   // Cancel, Escape, and a close request that closes the window's boxes all end the helper.
-  QObject::connect(&box, &QProgressDialog::canceled, &loop, [&] { stop(cancelled); });
-  QObject::connect(&box, &QDialog::rejected, &loop, [&] { stop(cancelled); });
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, [&] { stop(hung); });
-
-  process.start(helper, RatesHelperArguments(folder, source));
-  if (!process.waitForStarted(-1)) return FailureText("the helper program did not run");
-  limit.start(kHelperLimitMs);
+  QObject::connect(&box, &QProgressDialog::canceled, &loop, cancel);
+  QObject::connect(&box, &QDialog::rejected, &loop, cancel);
   box.show();
-  if (process.state() != QProcess::NotRunning) loop.exec();
+  if (process->state() != QProcess::NotRunning) loop.exec();
   box.hide();
-  if (process.state() != QProcess::NotRunning) process.waitForFinished(-1);
+  if (process->state() != QProcess::NotRunning) process->waitForFinished(-1);
+  RatesUpdateOutcome outcome = Outcome(*process);
+  running_.reset();
+  return outcome;
+}
 
-  if (cancelled) return FailureText("cancelled");
-  if (hung) return FailureText("the helper program did not end in time");
-  if (process.exitStatus() != QProcess::NormalExit) {
-    return FailureText("the helper program stopped");
+bool QtRatesUpdater::StartInBackground(const std::filesystem::path& folder, Done done) {
+  if (running_) return false;
+  if (!Start(folder)) {
+    done(NotRun());
+    return true;
   }
-  const QString line = HelperLines(process.exitCode() == 0 ? process.readAllStandardOutput()
-                                                           : process.readAllStandardError());
-  return line.isEmpty() ? FailureText("the helper program said nothing") : line;
+  done_ = std::move(done);
+  QObject::connect(running_.get(), &QProcess::finished, running_.get(), [this] {
+    // The process sent this signal: it goes once the signal has returned.
+    QProcess* process = running_.release();
+    process->deleteLater();
+    const RatesUpdateOutcome outcome = Outcome(*process);
+    if (const Done finished = std::exchange(done_, nullptr)) finished(outcome);
+  });
+  return true;
 }
 
 }  // namespace vantiro::qt

@@ -2,9 +2,13 @@
 // state folder. It keeps the network, TLS and XML code out of the window's process.
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <filesystem>
+#include <memory>
 #include <optional>
+
+#include "window/rates_updater.h"
 
 class QWidget;
 
@@ -22,10 +26,36 @@ QStringList RatesHelperArguments(const std::filesystem::path& folder,
 int RunRatesHelperInForeground(const std::filesystem::path& folder,
                                const std::optional<QString>& source);
 
-/// Runs the helper while a modal box over `window` shows the progress with a Cancel button
-/// that ends it; the window's event loop runs meanwhile. Returns the helper's one line, or
-/// what stopped it.
-QString RunRatesHelperWithProgress(QWidget* window, const std::filesystem::path& folder,
-                                   const std::optional<QString>& source);
+/// The rates updates of the window: the helper run with a progress box, or in the background
+/// with no box, one at a time.
+class QtRatesUpdater : public RatesUpdater {
+ public:
+  /// `window` carries the progress box; `source` is where the rates are read from
+  /// (--rates-source), nothing for the bank's own file.
+  QtRatesUpdater(QWidget* window, std::optional<QString> source);
+  QtRatesUpdater(const QtRatesUpdater&) = delete;
+  QtRatesUpdater& operator=(const QtRatesUpdater&) = delete;
+  /// Ends an update still running; its caller hears nothing more.
+  ~QtRatesUpdater() override;
+
+  RatesUpdateOutcome UpdateWithProgress(const std::filesystem::path& folder) override;
+  bool StartInBackground(const std::filesystem::path& folder, Done done) override;
+  bool Running() const override { return running_ != nullptr; }
+
+ private:
+  /// Starts the helper as `running_`, which ends itself if it hangs; false when it did not run.
+  bool Start(const std::filesystem::path& folder);
+  /// What the ended helper came to.
+  RatesUpdateOutcome Outcome(QProcess& process) const;
+  /// The outcome of a helper that could not be started.
+  static RatesUpdateOutcome NotRun();
+
+  QWidget* window_;
+  std::optional<QString> source_;
+  std::unique_ptr<QProcess> running_;
+  /// Why the running helper was stopped, if it was.
+  const char* stopped_because_ = nullptr;
+  Done done_;
+};
 
 }  // namespace vantiro::qt

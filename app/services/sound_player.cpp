@@ -111,9 +111,14 @@ void SoundPlayer::OpenDevice() {
 void SoundPlayer::Play(std::string_view name) {
   const int index = ClickIndex(name);
   if (index < 0) return;
-  played_.append(ResourcePath(name));
+  ++played_count_;
+  last_played_ = index;
   Preload();
   if (player_ != nullptr) play_(player_, index);
+}
+
+QString SoundPlayer::LastPlayed() const {
+  return last_played_ < 0 ? QString() : ResourcePath(kClickNames[last_played_]);
 }
 
 std::int64_t SoundPlayer::LastStartNs() const {

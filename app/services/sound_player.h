@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <string_view>
 
@@ -35,8 +34,10 @@ class SoundPlayer : public QObject {
   static QString ResourcePath(std::string_view name);
   /// Whether the module has been loaded (or found missing).
   bool loaded() const { return loaded_; }
-  /// Names played so far, in order; a test reads them.
-  const QStringList& played() const { return played_; }
+  /// How many clicks have been started, and the resource path of the latest (a test reads
+  /// them; a list of every click would grow for as long as the window runs).
+  int PlayedCount() const { return played_count_; }
+  QString LastPlayed() const;
   /// When the latest click's first samples were handed to the device, in nanoseconds of
   /// std::chrono::steady_clock; 0 while no click has reached a device.
   std::int64_t LastStartNs() const;
@@ -49,7 +50,9 @@ class SoundPlayer : public QObject {
   void (*play_)(void* player, int clip) = nullptr;
   std::int64_t (*last_start_)(const void* player) = nullptr;
   void (*close_)(void* player) = nullptr;
-  QStringList played_;
+  int played_count_ = 0;
+  /// The click started last, -1 before the first.
+  int last_played_ = -1;
 };
 
 }  // namespace vantiro::qt

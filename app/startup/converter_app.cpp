@@ -91,8 +91,7 @@ std::optional<int> CConverterApp::ClaimOnlyCopy() {
 }
 
 CConverterDlg& CConverterApp::CreateWindow() {
-  window_ = std::make_unique<CConverterDlg>(StateFiles(folder_));
-  window_->SetRatesSource(command_line_.rates_source);
+  window_ = std::make_unique<CConverterDlg>(StateFiles(folder_), command_line_.rates_source);
   ConnectRequests(*application_, *guard_, *watcher_, *window_);
   return *window_;
 }

@@ -1,8 +1,10 @@
 #include "app/window/about_dlg.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/widgets/pictures.h"
 
@@ -35,7 +37,6 @@ CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(par
   setWindowTitle(QStringLiteral("Vantiro"));
   // Told apart from the main window, whose title it shares.
   setAccessibleName(QStringLiteral("About Vantiro"));
-  setFixedSize(kWidth, kHeight);
   // White like the logo's ground.
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -58,13 +59,31 @@ CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(par
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setGeometry(85, 232, 70, 22);
 
-  // Which currency rates are in use, under everything else the box has always shown.
+  // Which currency rates are in use, under everything else the box has always shown: on as
+  // many lines as the text needs, the box growing below them.
   QLabel* rates = AddLabel(this, QStringLiteral("Currency: %1").arg(rates_in_use),
-                           QRect(8, 257, 224, 15), Qt::AlignHCenter | Qt::AlignVCenter);
+                           QRect(kRatesLeft, kRatesTop, kRatesWidth, kRatesLineHeight),
+                           Qt::AlignHCenter | Qt::AlignTop);
   rates->setObjectName(QStringLiteral("ratesInUse"));
+  rates->setWordWrap(true);
+  FitRatesLine(rates);
   ok->setDefault(true);
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CAboutDlg::FitRatesLine(QLabel* rates) {
+  const int height = std::max(kRatesLineHeight, rates->heightForWidth(kRatesWidth));
+  rates->resize(kRatesWidth, height);
+  setFixedSize(kWidth, std::max(kHeight, kRatesTop + height + kBottomMargin));
+}
+
+void CAboutDlg::changeEvent(QEvent* event) {
+  // A font that changes (another screen's settings) may need another number of lines.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    if (auto* rates = findChild<QLabel*>(QStringLiteral("ratesInUse"))) FitRatesLine(rates);
+  }
+  QDialog::changeEvent(event);
 }
 
 }  // namespace vantiro::qt

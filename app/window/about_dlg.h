@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 namespace vantiro::qt {
 
 class CAboutDlg : public QDialog {
@@ -13,7 +15,21 @@ class CAboutDlg : public QDialog {
   CAboutDlg(const QString& rates_in_use, QWidget* parent);
 
   static constexpr int kWidth = 240;
+  /// The height with the rates text on one line; a longer text makes the box taller.
   static constexpr int kHeight = 276;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  static constexpr int kRatesLeft = 8;
+  static constexpr int kRatesTop = 257;
+  static constexpr int kRatesWidth = 224;
+  static constexpr int kRatesLineHeight = 15;
+  static constexpr int kBottomMargin = kHeight - kRatesTop - kRatesLineHeight;
+
+  /// Gives the rates text the lines it needs, and the box the height they take.
+  void FitRatesLine(QLabel* rates);
 };
 
 }  // namespace vantiro::qt

@@ -4,6 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -59,6 +61,9 @@ class EntryCapValidator : public QValidator {
   }
 };
 
+/// Twelve hours.
+constexpr int kAutoUpdateIntervalMs = 12 * 60 * 60 * 1000;
+
 QString KeyPictureName(int number) { return QStringLiteral("key_%1").arg(number); }
 
 /// The letter of each menu label that opens it from the keyboard (Alt+letter on the strip, the
@@ -81,6 +86,7 @@ constexpr Mnemonic kMnemonics[] = {
     {u"Restore Original Currency Rates", u'R'},
     {u"Yes, Do it !", u'Y'},
     {u"Update Rates from the ECB...", u'U'},
+    {u"Update Rates Automatically", u'm'},
 };
 
 /// The label as the menu shows it: its mnemonic marked with '&'.
@@ -151,7 +157,7 @@ FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
 
 }  // namespace
 
-CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
+CConverterDlg::CConverterDlg(StateFiles files, std::optional<QString> rates_source, QWidget* parent)
     : QDialog(parent),
       commands_(new QActionGroup(this)),
       widgets_(CreateWidgets()),
@@ -160,8 +166,14 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
       close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
       announcer_(new Announcer(this)),
-      screen_(widgets_, sounds_, files.folder()),
-      logic_(screen_, std::move(files)) {
+      auto_update_timer_(new QTimer(this)),
+      screen_(widgets_, sounds_),
+      rates_updater_(this, std::move(rates_source)),
+      logic_(screen_, std::move(files), rates_updater_, [] {
+        const QDate today = QDate::currentDate();
+        return UpdateTime{QDateTime::currentSecsSinceEpoch(),
+                          {today.year(), today.month(), today.day()}};
+      }) {
   announcer_->lower();
   screen_.SetAnswerWords([this](const ScreenTexts& texts) { return AnswerWords(texts); });
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -180,6 +192,7 @@ CConverterDlg::CConverterDlg(StateFiles files, QWidget* parent)
   addAction(close_action_);
   open_menu_action_->setShortcut(QKeySequence(Qt::Key_F10));
   addAction(open_menu_action_);
+  auto_update_timer_->setInterval(kAutoUpdateIntervalMs);
   ConnectSignals();
 }
 
@@ -259,6 +272,7 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     } else {
       QAction* action = menu->addAction(MenuText(item.label));
       action->setData(item.command);
+      action->setCheckable(item.checkable);
       commands_->addAction(action);
       if (const QList<QKeySequence> keys = CommandShortcuts(item.command); !keys.isEmpty()) {
         action->setShortcuts(keys);
@@ -283,6 +297,7 @@ void CConverterDlg::ConnectSignals() {
   connect(commands_, &QActionGroup::triggered, this, &CConverterDlg::onCommandTriggered);
   connect(ok_action_, &QAction::triggered, this, &CConverterDlg::accept);
   connect(close_action_, &QAction::triggered, this, &CConverterDlg::reject);
+  connect(auto_update_timer_, &QTimer::timeout, this, &CConverterDlg::onAutoUpdateTime);
   connect(open_menu_action_, &QAction::triggered, menu_strip_,
           [this] { menu_strip_->openMenu(0); });
   connect(widgets_.keypad, &KeypadView::keyDown, this, &CConverterDlg::onKeypadKeyDown);
@@ -339,6 +354,7 @@ void CConverterDlg::DescribeCategory() {
 
 int CConverterDlg::Run() {
   logic_.Initialise();
+  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
   DescribeCategory();
   const int result = exec();
   saved_ = logic_.End(result);
@@ -348,6 +364,7 @@ int CConverterDlg::Run() {
 
 void CConverterDlg::Start() {
   logic_.Initialise();
+  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
   DescribeCategory();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
@@ -387,10 +404,6 @@ void CConverterDlg::requestClose() {
     if (box != nullptr && box != this && box->isVisible()) box->reject();
   }
   close();
-}
-
-void CConverterDlg::SetRatesSource(std::optional<QString> source) {
-  screen_.SetRatesSource(std::move(source));
 }
 
 void CConverterDlg::takeUpRatesFromDisk() { logic_.TakeUpUpdatedRates(); }
@@ -481,7 +494,14 @@ bool CConverterDlg::focusNextPrevChild(bool next) {
   }
 }
 
-void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
+void CConverterDlg::onFirstFrameShown() {
+  LoadDeferredResources();
+  // Once the first frame is out, and from then on twice a day.
+  onAutoUpdateTime();
+  auto_update_timer_->start();
+}
+
+void CConverterDlg::onAutoUpdateTime() { logic_.OnAutoUpdateTime(); }
 
 void CConverterDlg::onCategoryActivated() {
   logic_.OnCategoryChanged();
@@ -509,6 +529,8 @@ void CConverterDlg::onToCaptionFocused() { logic_.OnFocusReceived(Control::kToCa
 
 void CConverterDlg::onCommandTriggered(QAction* action) {
   logic_.OnCommand(action->data().toInt());
+  // The check mark shows the choice as the logic keeps it.
+  if (action->isCheckable()) action->setChecked(logic_.AutoUpdateOn());
 }
 
 void CConverterDlg::onKeypadKeyDown(int key) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 
+#include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
 #include "app/window/qt_screen.h"
 #include "window/converter_logic.h"
@@ -15,6 +16,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QTimer;
 
 namespace vantiro::qt {
 
@@ -29,7 +31,10 @@ class CConverterDlg : public QDialog {
   /// kClientHeight), in logical pixels.
   static constexpr int kMenuStripHeight = 26;
 
-  explicit CConverterDlg(StateFiles files, QWidget* parent = nullptr);
+  /// `files` are the state files; `rates_source` is where the rates updates read the rates
+  /// from (--rates-source), nothing for the bank's own file.
+  explicit CConverterDlg(StateFiles files, std::optional<QString> rates_source = std::nullopt,
+                         QWidget* parent = nullptr);
   ~CConverterDlg() override;
 
   /// Initialises the dialog, shows the window modally until it ends, saves the state for
@@ -41,12 +46,10 @@ class CConverterDlg : public QDialog {
   /// Initialises the dialog and shows the window without a modal loop of its own.
   void Start();
 
-  /// Where the rates update reads the rates from (--rates-source); nothing for its default.
-  void SetRatesSource(std::optional<QString> source);
-
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
   const SoundPlayer& sounds() const { return sounds_; }
+  const QtRatesUpdater& RatesService() const { return rates_updater_; }
   MenuStrip* strip() const { return menu_strip_; }
   /// The menu item that sends `command`, or nullptr.
   QAction* CommandAction(int command) const;
@@ -87,6 +90,7 @@ class CConverterDlg : public QDialog {
 
  private slots:
   void onFirstFrameShown();
+  void onAutoUpdateTime();
   void onCategoryActivated();
   void onFromListChosen();
   void onToListChosen();
@@ -135,7 +139,10 @@ class CConverterDlg : public QDialog {
   QAction* close_action_;
   QAction* open_menu_action_;
   Announcer* announcer_;
+  /// Twice a day, the automatic rates update looks whether newer rates may be out.
+  QTimer* auto_update_timer_;
   QtScreen screen_;
+  QtRatesUpdater rates_updater_;
   ConverterLogic logic_;
 };
 

@@ -12,13 +12,10 @@
 #include <utility>
 
 #include "app/qt_text.h"
-#include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
 #include "app/widgets/keypad_view.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
-#include "core/utf.h"
-#include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
 namespace {
@@ -47,9 +44,8 @@ QString KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
 
 }  // namespace
 
-QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds,
-                   std::optional<std::filesystem::path> folder)
-    : widgets_(widgets), sounds_(sounds), folder_(std::move(folder)) {}
+QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
+    : widgets_(widgets), sounds_(sounds) {}
 
 QListWidget* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
@@ -275,13 +271,6 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
 void QtScreen::ShowAbout(std::u16string_view rates_in_use) {
   CAboutDlg box(ToQString(rates_in_use), widgets_.window);
   box.exec();
-}
-
-std::u16string QtScreen::UpdateRates() {
-  if (!folder_) {
-    return Utf8ToUtf16(rates::FailureLine(rates::Failure{"the state folder cannot be created"}));
-  }
-  return ToU16String(RunRatesHelperWithProgress(widgets_.window, *folder_, rates_source_));
 }
 
 namespace {

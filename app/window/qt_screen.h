@@ -4,10 +4,8 @@
 
 #include <QString>
 #include <array>
-#include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,12 +41,7 @@ struct ConverterWidgets {
 
 class QtScreen : public Screen {
  public:
-  /// `folder` is the state folder the rates update stores its rates in.
-  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds,
-           std::optional<std::filesystem::path> folder);
-
-  /// Where the rates update reads the rates from; nothing for its default.
-  void SetRatesSource(std::optional<QString> source) { rates_source_ = std::move(source); }
+  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
@@ -77,7 +70,6 @@ class QtScreen : public Screen {
 
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout(std::u16string_view rates_in_use) override;
-  std::u16string UpdateRates() override;
   void ShowRatesInUse(std::u16string_view text) override;
   /// `description` followed by the note of which currency rates are in use, where one is shown.
   QString WithRatesNote(const QString& description) const;
@@ -99,8 +91,6 @@ class QtScreen : public Screen {
 
   ConverterWidgets widgets_;
   SoundPlayer& sounds_;
-  std::optional<std::filesystem::path> folder_;
-  std::optional<QString> rates_source_;
   /// The rates text the result and the lists carry now.
   QString rates_note_;
   std::function<QString(const ScreenTexts&)> answer_words_;

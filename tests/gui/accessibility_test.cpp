@@ -123,8 +123,8 @@ QAccessibleInterface* AccessibilityTest::KeyInterface(int number) const {
 Outcome AccessibilityTest::Now(const CConverterDlg& window) const {
   const QWidget* focused = QApplication::focusWidget();
   return {window.widgets().input->text(), window.widgets().result->text(),
-          focused != nullptr ? focused->accessibleName() : QString(),
-          window.sounds().played().size(), VisibleKeyImages(window)};
+          focused != nullptr ? focused->accessibleName() : QString(), window.sounds().PlayedCount(),
+          VisibleKeyImages(window)};
 }
 
 void AccessibilityTest::controlsAreNamed_data() {
@@ -313,7 +313,7 @@ void AccessibilityTest::keysAreUnavailableInCharts() {
   QCOMPARE(unavailable(), 27);
   // Pressing an unavailable key does nothing.
   Actions(KeyInterface(1014))->doAction(QAccessibleActionInterface::pressAction());
-  QVERIFY(window_->sounds().played().isEmpty());
+  QCOMPARE(window_->sounds().PlayedCount(), 0);
   QTest::keyClick(window_->widgets().category, Qt::Key_Down);
   QCOMPARE(unavailable(), 0);
 }
@@ -370,9 +370,12 @@ void AccessibilityTest::menuButtonOpensItsMenu_data() {
       << QStringList{"No Sound", "", "Old Typewriter", "Computer Keyboard #2",
                      "Computer Keyboard #1"};
   QTest::newRow("Help, shown") << int(kHelpButton) << QAccessibleActionInterface::showMenuAction()
-                               << QStringList{"About Vantiro", "",
-                                              "Restore Original Currency Rates", "",
-                                              "Update Rates from the ECB..."};
+                               << QStringList{"About Vantiro",
+                                              "",
+                                              "Restore Original Currency Rates",
+                                              "",
+                                              "Update Rates from the ECB...",
+                                              "Update Rates Automatically"};
 }
 
 void AccessibilityTest::menuButtonOpensItsMenu() {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/qt_text.h"
 #include "app/widgets/widgets.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
@@ -29,6 +30,7 @@ constexpr int kTemperature = 5;
 constexpr int kFoodCalories = 9;
 constexpr int kRateEditor = 26;
 constexpr int kListRows = 14;
+const QString kFactory = QStringLiteral("factory rates") + ToQString(rates::kFactoryRatesNote);
 
 enum Place { kCategoryBox, kFromList, kToList };
 
@@ -169,12 +171,11 @@ void FitTest::cutTextShowsAsTooltip_data() {
   QTest::newRow("short title in the box") << kTemperature << int(kCategoryBox) << -1 << "" << false;
   // The right list's one row fits, since the list has no scroll bar; a row that fits shows, in
   // the currency entries, which rates are in use.
-  QTest::newRow("rate-editor row") << kRateEditor << int(kToList) << 0 << "factory rates" << false;
+  QTest::newRow("rate-editor row") << kRateEditor << int(kToList) << 0 << kFactory << false;
   QTest::newRow("long chart row") << kFoodCalories << int(kFromList) << 27
                                   << QString(QChar(0x00B7)) + QStringLiteral("Cheese, cheddar")
                                   << true;
-  QTest::newRow("short rate-editor row")
-      << kRateEditor << int(kFromList) << 0 << "factory rates" << false;
+  QTest::newRow("short rate-editor row") << kRateEditor << int(kFromList) << 0 << kFactory << false;
   QTest::newRow("long title in the box, rate editor")
       << kRateEditor << int(kCategoryBox) << -1 << "-Update Currency (Manual)-" << true;
   QTest::newRow("short unit row") << kTemperature << int(kFromList) << 0 << "" << false;

@@ -18,8 +18,9 @@
 
 namespace vantiro::qt::test {
 
-std::unique_ptr<CConverterDlg> OpenWindow() {
-  auto window = std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()));
+std::unique_ptr<CConverterDlg> OpenWindow(std::optional<QString> rates_source) {
+  auto window =
+      std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()), std::move(rates_source));
   window->Start();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return nullptr;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/window/converter_dlg.h"
 
@@ -20,7 +21,7 @@ namespace vantiro::qt::test {
 
 /// A converter window on the state folder of the current XDG_DATA_HOME, started, shown and
 /// active; nullptr when it does not become active.
-std::unique_ptr<CConverterDlg> OpenWindow();
+std::unique_ptr<CConverterDlg> OpenWindow(std::optional<QString> rates_source = std::nullopt);
 
 /// A test class whose every test runs on a window of its own: a new empty data folder
 /// (XDG_DATA_HOME), an empty clipboard, and the converter window on them, started, shown and

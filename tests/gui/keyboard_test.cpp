@@ -163,14 +163,14 @@ void KeyboardTest::everyMappedKeyPressesItsKey() {
     QTest::keyPress(keypad, typed.at(0).toLatin1(), mods);
   }
   QCOMPARE(VisibleKeyImages(*window_), QStringList{QString::number(number)});
-  QVERIFY(window_->sounds().played().isEmpty());
+  QCOMPARE(window_->sounds().PlayedCount(), 0);
   if (typed.isEmpty()) {
     QTest::keyRelease(keypad, static_cast<Qt::Key>(key), mods);
   } else {
     QTest::keyRelease(keypad, typed.at(0).toLatin1(), mods);
   }
   QVERIFY(VisibleKeyImages(*window_).isEmpty());
-  QCOMPARE(window_->sounds().played().size(), 1);
+  QCOMPARE(window_->sounds().PlayedCount(), 1);
   QCOMPARE(Focused(), keypad);
 }
 
@@ -203,7 +203,7 @@ void KeyboardTest::arrowsMoveTheRingAndSpacePresses() {
     QTest::keyClick(keypad, arrow);
   }
   QCOMPARE(kKeyTable[static_cast<std::size_t>(keypad->currentIndex())].number, number);
-  QVERIFY(window_->sounds().played().isEmpty());
+  QCOMPARE(window_->sounds().PlayedCount(), 0);
   QTest::keyPress(keypad, Qt::Key_Space);
   QCOMPARE(VisibleKeyImages(*window_), QStringList{QString::number(number)});
   QTest::keyRelease(keypad, Qt::Key_Space);

@@ -4,9 +4,12 @@
 // stored, and no network library in the window's process.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,13 +19,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
+#include <variant>
 
+#include "app/qt_text.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
+#include "rates/ecb_rates.h"
+#include "rates/publish_day.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -40,12 +48,20 @@ const QString kBankFile = QStringLiteral(
     "<Cube><Cube time='2026-12-23'>\n"
     "<Cube currency='USD' rate='1.0427'/><Cube currency='JPY' rate='163.54'/>\n"
     "</Cube></Cube></gesmes:Envelope>\n");
-const QString kReport = QStringLiteral(
+const QString kLine = QStringLiteral(
     "rates of 2026-12-23 from the European Central Bank: 2 updated; kept: Australian Dollar, "
     "Brazilian Real, British Pound, Canadian Dollar, Chinese Yuan, Czech Koruna, Danish Krone, "
     "Hong Kong Dollar, Hungarian Forint, Indian Rupee, Korean Won, Mexican Peso, New Zealand "
     "Dollar, Norwegian Krone, Russian Rouble, Singapore Dollar, South African Rand, Swedish "
     "Krona, Swiss Franc, Currency 'A', Currency 'B'");
+// The same update as the window's box tells it.
+const QString kReport = QStringLiteral(
+    "Rates of 23 Dec 2026 from the European Central Bank: 2 currencies updated. Kept as they "
+    "were: Australian Dollar, Brazilian Real, British Pound, Canadian Dollar, Chinese Yuan, "
+    "Czech Koruna, Danish Krone, Hong Kong Dollar, Hungarian Forint, Indian Rupee, Korean Won, "
+    "Mexican Peso, New Zealand Dollar, Norwegian Krone, Russian Rouble, Singapore Dollar, South "
+    "African Rand, Swedish Krona, Swiss Franc, Currency 'A', Currency 'B'.");
+const QString kFactory = QStringLiteral("factory rates") + ToQString(rates::kFactoryRatesNote);
 const QString kInUse = QStringLiteral("ECB reference rates of 23 Dec 2026");
 // 100 US Dollars in euros at 1.0427 dollars a euro.
 const QString kHundredDollars = QStringLiteral("95.9048624");
@@ -92,6 +108,11 @@ class SilentServer {
   SilentServer& operator=(const SilentServer&) = delete;
 
   int port() const { return port_; }
+  /// Whether a connection waits to be taken.
+  bool Asked() const {
+    pollfd waiting{fd_, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0;
+  }
 
  private:
   int fd_;
@@ -129,8 +150,17 @@ class RatesWindowTest : public FreshWindowTest {
   void closeRequestDuringTheUpdateEndsBoth();
   void windowTakesUpWhatTheCommandLineStored();
   void windowMapsNoNetworkLibrary();
+  void automaticUpdateIsOffByDefault();
+  void automaticUpdateTakesUpNewerRatesAtOnce();
+  void automaticUpdateAsksNothingWhileTheRecordIsCurrent();
+  void automaticUpdateFailureChangesNothingAndIsSaid();
+  void menuUpdateWaitsForTheRunningAutomaticOne();
 
  private:
+  /// Turns the automatic update on as a run before this one left it.
+  void ChooseAutomaticUpdate() const;
+  /// Lets the window run past its first frame for a while.
+  static void RunAfterFirstFrame();
   QString StateFile(const char* name) const {
     return QDir(data_home_->path()).filePath(QStringLiteral("vantiro/") + QLatin1String(name));
   }
@@ -187,8 +217,7 @@ QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
 
 void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
   window_.reset();
-  CConverterDlg window{StateFiles(UserStateFolder())};
-  window.SetRatesSource(SavedCopy());
+  CConverterDlg window{StateFiles(UserStateFolder()), SavedCopy()};
   bool acted = false;
   Report report;
   QString about_line;
@@ -218,7 +247,7 @@ void RatesWindowTest::UpdateFromTheMenu(CConverterDlg& window, Report& report,
                                         QString& about_line) {
   ShowHundredDollarsInEuros(window);
   QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
-  VerifyRatesInUseShown(window, QStringLiteral("factory rates"));
+  VerifyRatesInUseShown(window, kFactory);
 
   const BoxAnswerer answerer([&](QWidget* box) { return report.Take(box); });
   window.CommandAction(kCommandUpdateRates)->trigger();
@@ -239,8 +268,10 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   // Takes the connection and never answers.
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  window_->SetRatesSource(
-      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
   const QByteArray before = ReadFile(StateFile("VTcur"));
   QVERIFY(!before.isEmpty());
 
@@ -278,22 +309,22 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   QCOMPARE(progress_caption, QStringLiteral("Currency Rates"));
   QCOMPARE(cancel_text, QStringLiteral("Cancel"));
   QVERIFY2(slowest_answer_ms < 50, qPrintable(QString::number(slowest_answer_ms)));
-  QCOMPARE(report.text, QStringLiteral("rates not updated: cancelled"));
+  QCOMPARE(report.text, QStringLiteral("Rates not updated: cancelled."));
   QVERIFY(elapsed.elapsed() < 10000);
   QCOMPARE(ReadFile(StateFile("VTcur")), before);
   QVERIFY(!QFile::exists(StateFile("VTecb")));
   ShowHundredDollarsInEuros(*window_);
   QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
-  VerifyRatesInUseShown(*window_, QStringLiteral("factory rates"));
+  VerifyRatesInUseShown(*window_, kFactory);
 }
 
 void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{StateFiles(UserStateFolder())};
-  window.SetRatesSource(
-      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  CConverterDlg window{
+      StateFiles(UserStateFolder()),
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port())};
   bool asked = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -345,7 +376,7 @@ void RatesWindowTest::UpdateFromTheCommandLine(CConverterDlg& window) {
                {QStringLiteral("--update-rates"), QStringLiteral("--rates-source"), SavedCopy()});
   QVERIFY(update.waitForFinished(kWaitMs));
   QCOMPARE(update.exitCode(), 0);
-  QCOMPARE(QString::fromUtf8(update.readAllStandardOutput()).trimmed(), kReport);
+  QCOMPARE(QString::fromUtf8(update.readAllStandardOutput()).trimmed(), kLine);
   QCOMPARE(window.widgets().result->text(), QStringLiteral("80.8"));
   window.takeUpRatesFromDisk();
   QCOMPARE(window.widgets().result->text(), kHundredDollars);
@@ -370,6 +401,146 @@ void RatesWindowTest::windowMapsNoNetworkLibrary() {
   }
   program.terminate();
   QVERIFY(program.waitForFinished(kWaitMs));
+}
+
+void RatesWindowTest::ChooseAutomaticUpdate() const {
+  QVERIFY(QDir().mkpath(QDir(data_home_->path()).filePath(QStringLiteral("vantiro"))));
+  QFile file(StateFile("VTauto"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("on\n");
+}
+
+void RatesWindowTest::RunAfterFirstFrame() {
+  // The check runs from a zero timer after the first paint; a helper, had one started, would
+  // have connected well within this time.
+  QTest::qWait(700);
+}
+
+void RatesWindowTest::automaticUpdateIsOffByDefault() {
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  QAction* choice = window_->CommandAction(kCommandAutoUpdateRates);
+  QVERIFY(choice != nullptr);
+  QVERIFY(choice->isCheckable());
+  QVERIFY(!choice->isChecked());
+  RunAfterFirstFrame();
+  QVERIFY(!window_->RatesService().Running());
+  QVERIFY(!silent.Asked());
+  QVERIFY(!QFile::exists(StateFile("VTauto")));
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
+}
+
+void RatesWindowTest::automaticUpdateTakesUpNewerRatesAtOnce() {
+  window_.reset();
+  window_ = OpenWindow(SavedCopy());
+  QVERIFY(window_ != nullptr);
+  ShowHundredDollarsInEuros(*window_);
+  QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
+  // Turned on, it looks at once; the record (none yet) is older than any published day.
+  QAction* choice = window_->CommandAction(kCommandAutoUpdateRates);
+  choice->trigger();
+  QVERIFY(choice->isChecked());
+  QCOMPARE(ReadFile(StateFile("VTauto")), QByteArray("on\n"));
+  bool box_shown = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (window_->widgets().result->text() != kHundredDollars && waited.elapsed() < kWaitMs) {
+    box_shown = box_shown || QApplication::activeModalWidget() != nullptr;
+    QTest::qWait(5);
+  }
+  QCOMPARE(window_->widgets().result->text(), kHundredDollars);
+  QVERIFY(!box_shown);
+  VerifyRatesInUseShown(*window_, kInUse);
+
+  // A start with the choice on updates by itself.
+  QVERIFY(QFile::remove(StateFile("VTecb")));
+  window_.reset();
+  window_ = OpenWindow(SavedCopy());
+  QVERIFY(window_ != nullptr);
+  QVERIFY(window_->CommandAction(kCommandAutoUpdateRates)->isChecked());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTecb")), kWaitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(window_->logic().RatesInUse(), ToU16String(kInUse), kWaitMs);
+}
+
+void RatesWindowTest::automaticUpdateAsksNothingWhileTheRecordIsCurrent() {
+  // A record of the newest day the bank may have published by now.
+  const std::string newest =
+      rates::IsoDate(rates::LatestPublishedDay(QDateTime::currentSecsSinceEpoch()));
+  const std::filesystem::path folder = *UserStateFolder();
+  QVERIFY(std::holds_alternative<std::string>(
+      rates::StoreEuroRates(folder, {newest, {{"USD", "1.0427"}}}, *rates::ReadIsoDate(newest))));
+  ChooseAutomaticUpdate();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  QVERIFY(window_->CommandAction(kCommandAutoUpdateRates)->isChecked());
+  RunAfterFirstFrame();
+  QVERIFY(!window_->RatesService().Running());
+  QVERIFY(!silent.Asked());
+}
+
+void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
+  ChooseAutomaticUpdate();
+  // A loopback port that nothing listens on any more: the connection is refused.
+  int closed_port = 0;
+  {
+    const SilentServer gone;
+    closed_port = gone.port();
+  }
+  QVERIFY(closed_port != 0);
+  window_.reset();
+  window_ = OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(closed_port));
+  QVERIFY(window_ != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")), kWaitMs);
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  ShowHundredDollarsInEuros(*window_);
+  QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
+  const QString said = window_->widgets().result->toolTip();
+  QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
+  QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
+  QVERIFY(!QFile::exists(StateFile("VTecb")));
+}
+
+void RatesWindowTest::menuUpdateWaitsForTheRunningAutomaticOne() {
+  ChooseAutomaticUpdate();
+  const SilentServer silent;
+  QVERIFY(silent.port() != 0);
+  window_.reset();
+  window_ =
+      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  QVERIFY(window_ != nullptr);
+  // The automatic update waits on the silent server.
+  QTRY_VERIFY_WITH_TIMEOUT(silent.Asked(), kWaitMs);
+  QVERIFY(window_->RatesService().Running());
+
+  // The Help menu's update shows its box over the same helper, whose Cancel ends it.
+  Report report;
+  int progress_boxes = 0;
+  const BoxAnswerer answerer([&](QWidget* box) {
+    auto* progress = qobject_cast<QProgressDialog*>(box);
+    if (progress == nullptr) return report.Take(box);
+    if (progress_boxes++ == 0) {
+      QTimer::singleShot(50, progress, [progress] {
+        if (auto* cancel = progress->findChild<QPushButton*>()) {
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+      });
+    }
+    return false;
+  });
+  window_->CommandAction(kCommandUpdateRates)->trigger();
+  QCOMPARE(report.text, QStringLiteral("Rates not updated: cancelled."));
+  QVERIFY(!window_->RatesService().Running());
+  // The automatic update was taken over: it tells of no failure of its own.
+  QVERIFY(!ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")));
 }
 
 }  // namespace vantiro::qt::test

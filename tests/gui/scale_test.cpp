@@ -3,10 +3,15 @@
 // pressed-key picture exactly over its key. The expected pictures are read with Qt's own
 // bitmap reader, so the program's decoding is checked against it too. Run as the first group
 // of its process, it also checks that the first frame needs no image-format plugin.
+#include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,11 +20,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/qt_text.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/pictures.h"
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
+#include "rates/ecb_rates.h"
+#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -179,6 +187,9 @@ class ScaleTest : public FreshWindowTest {
   void pressedPictureCoversItsKey_data();
   void pressedPictureCoversItsKey();
   void aboutBoxShowsTheLogoDrawnForTheRatio();
+  void aboutBoxShowsTheWholeRatesText_data();
+  void aboutBoxShowsTheWholeRatesText();
+  void updateReportShowsTheWholeSentence();
 
  private:
   /// Device pixels per layout pixel of the window's screen.
@@ -388,6 +399,98 @@ void ScaleTest::aboutBoxShowsTheLogoDrawnForTheRatio() {
     }
     QVERIFY2(best > 0.95, qPrintable(QStringLiteral("%1 of the logo matches").arg(best)));
   }
+}
+
+namespace {
+
+/// Whether `label` shows the whole of its text: the lines its width wraps it into fit its
+/// height, no line is wider than it, and it lies inside `box`.
+QString CutText(const QLabel& label, const QWidget& box) {
+  const QRect needed = label.fontMetrics().boundingRect(
+      QRect(0, 0, label.width(), 100000), Qt::TextWordWrap | Qt::AlignHCenter, label.text());
+  if (needed.width() > label.width() || needed.height() > label.height()) {
+    return QStringLiteral("needs %1 by %2, has %3 by %4")
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(label.width())
+        .arg(label.height());
+  }
+  if (!box.rect().contains(label.geometry())) return QStringLiteral("outside the box");
+  return {};
+}
+
+}  // namespace
+
+void ScaleTest::aboutBoxShowsTheWholeRatesText_data() {
+  QTest::addColumn<QString>("in_use");
+  const QString note = ToQString(rates::kFactoryRatesNote);
+  QTest::newRow("bank") << "ECB reference rates of 31 Dec 2026";
+  QTest::newRow("bank, edited") << "ECB reference rates of 31 Dec 2026, some edited by hand";
+  QTest::newRow("factory") << QStringLiteral("factory rates") + note;
+  QTest::newRow("factory, edited") << QStringLiteral("factory rates, some edited by hand") + note;
+  QTest::newRow("bank, update failed")
+      << "ECB reference rates of 30 Dec 2026, some edited by hand; the update of 1 Jan failed: "
+         "the server answered HTTP 503";
+}
+
+void ScaleTest::aboutBoxShowsTheWholeRatesText() {
+  QFETCH(QString, in_use);
+  CAboutDlg box(in_use, window_.get());
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  const auto* rates = box.findChild<QLabel*>(QStringLiteral("ratesInUse"));
+  QVERIFY(rates != nullptr);
+  QCOMPARE(rates->text(), QStringLiteral("Currency: ") + in_use);
+  const QString cut = CutText(*rates, box);
+  QVERIFY2(cut.isEmpty(), qPrintable(cut));
+  // Under the items the box has always shown, which keep their places.
+  const auto* ok = box.findChild<QPushButton*>();
+  QCOMPARE(ok->geometry(), QRect(85, 232, 70, 22));
+  QVERIFY(rates->geometry().top() >= ok->geometry().bottom());
+  QCOMPARE(box.width(), CAboutDlg::kWidth);
+  QVERIFY(box.height() >= CAboutDlg::kHeight);
+}
+
+void ScaleTest::updateReportShowsTheWholeSentence() {
+  // The bank's file with every rate it carries, as a saved copy.
+  QString cubes;
+  for (const char* code : {"USD", "JPY", "CZK", "DKK", "GBP", "HUF", "SEK", "CHF", "NOK", "AUD",
+                           "BRL", "CAD", "CNY", "HKD", "INR", "KRW", "MXN", "NZD", "SGD", "ZAR"}) {
+    cubes += QStringLiteral("<Cube currency='%1' rate='1.5'/>").arg(QLatin1String(code));
+  }
+  const QString copy = QDir(data_home_->path()).filePath(QStringLiteral("daily.xml"));
+  QFile file(copy);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<gesmes:Envelope xmlns:gesmes=\"http://www.gesmes.org/xml/2002-08-01\" "
+                     "xmlns=\"http://www.ecb.int/vocabulary/2002-08-01/eurofxref\">"
+                     "<Cube><Cube time='2026-12-31'>%1</Cube></Cube></gesmes:Envelope>\n")
+          .arg(cubes)
+          .toUtf8());
+  file.close();
+  window_.reset();
+  window_ = OpenWindow(copy);
+  QVERIFY(window_ != nullptr);
+
+  QString text;
+  QString cut = QStringLiteral("no report");
+  QTimer answerer;
+  connect(&answerer, &QTimer::timeout, this, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    text = label != nullptr ? label->text() : QString();
+    cut = label != nullptr ? CutText(*label, *box) : QStringLiteral("no label");
+    box->accept();
+    answerer.stop();
+  });
+  answerer.start(5);
+  window_->CommandAction(kCommandUpdateRates)->trigger();
+  QCOMPARE(text, QStringLiteral("Rates of 31 Dec 2026 from the European Central Bank: 20 "
+                                "currencies updated. Kept as they were: Russian Rouble, "
+                                "Currency 'A', Currency 'B'."));
+  QVERIFY2(cut.isEmpty(), qPrintable(cut));
 }
 
 }  // namespace vantiro::qt::test

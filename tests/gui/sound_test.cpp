@@ -163,7 +163,8 @@ void SoundTest::newClickCutsThePlayingOne() {
   const QByteArray written = ReadAll(Path("sink.raw"));
   const QByteArray before_cut = written.first(written.size() - second.size());
   QVERIFY(first.startsWith(before_cut));
-  QCOMPARE(player.played(), (QStringList{":/sounds/typewriter.wav", ":/sounds/computer1.wav"}));
+  QCOMPARE(player.PlayedCount(), 2);
+  QCOMPARE(player.LastPlayed(), QStringLiteral(":/sounds/computer1.wav"));
 }
 
 void SoundTest::slowDeviceDoesNotHoldThePlayer() {
@@ -206,7 +207,7 @@ void SoundTest::missingOrFailingDeviceIsSilent() {
     for (const char* name : {"computer1", "typewriter", "computer2", "computer1"}) {
       player.Play(name);
     }
-    QCOMPARE(player.played().size(), 4);
+    QCOMPARE(player.PlayedCount(), 4);
     QCOMPARE(player.LastStartNs(), 0);
   }  // the player ends its writer here, so the device's attempt has finished
   QCOMPARE(ReadAll(Path("output.txt")), QByteArray());

@@ -280,7 +280,7 @@ void WindowTest::keypadComputes() {
   for (int key : keys) Tap(window_.get(), KeyCentre(key));
   QCOMPARE(InputText(), input);
   QCOMPARE(ResultText(), result);
-  QCOMPARE(window_->sounds().played().size(), keys.size());
+  QCOMPARE(window_->sounds().PlayedCount(), static_cast<int>(keys.size()));
 }
 
 void WindowTest::tapPointsAreHitTested_data() {
@@ -301,7 +301,7 @@ void WindowTest::tapPointsAreHitTested() {
   QCOMPARE(VisibleKeyImages().size(), input.isEmpty() ? 0 : 1);
   QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, point);
   QCOMPARE(InputText(), input);
-  QCOMPARE(window_->sounds().played().size(), input.isEmpty() ? 0 : 1);
+  QCOMPARE(window_->sounds().PlayedCount(), input.isEmpty() ? 0 : 1);
 }
 
 void WindowTest::keyActsWhereverReleased_data() {
@@ -335,10 +335,11 @@ void WindowTest::pressedPictureShowsWhileDown() {
   QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
   QCOMPARE(VisibleKeyImages(), QStringList{QString::number(key)});
   QCOMPARE(image->geometry(), KeyRect(key));
-  QVERIFY(window_->sounds().played().isEmpty());  // the click follows the release
+  QCOMPARE(window_->sounds().PlayedCount(), 0);  // the click follows the release
   QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, KeyCentre(key));
   QVERIFY(VisibleKeyImages().isEmpty());
-  QCOMPARE(window_->sounds().played(), QStringList{QStringLiteral(":/sounds/computer1.wav")});
+  QCOMPARE(window_->sounds().PlayedCount(), 1);
+  QCOMPARE(window_->sounds().LastPlayed(), QStringLiteral(":/sounds/computer1.wav"));
 }
 
 void WindowTest::tapOnChartKeypadDoesNothing() {
@@ -355,7 +356,7 @@ void WindowTest::tapOnChartKeypadDoesNothing() {
                           window_->widgets().to_caption->text()};
   QCOMPARE(after, texts);
   QCOMPARE(QApplication::focusWidget(), focused);
-  QVERIFY(window_->sounds().played().isEmpty());
+  QCOMPARE(window_->sounds().PlayedCount(), 0);
 }
 
 void WindowTest::focusRules_data() {
@@ -458,8 +459,13 @@ void WindowTest::menuStripMatchesTheMenus_data() {
                               << QStringList{"No Sound", "---", "Old Typewriter",
                                              "Computer Keyboard #2", "Computer Keyboard #1"};
   QTest::newRow("Help") << 2 << " Help... "
-                        << QStringList{"About Vantiro", "---", "Restore Original Currency Rates",
-                                       ">Yes, Do it !", "---", "Update Rates from the ECB..."};
+                        << QStringList{"About Vantiro",
+                                       "---",
+                                       "Restore Original Currency Rates",
+                                       ">Yes, Do it !",
+                                       "---",
+                                       "Update Rates from the ECB...",
+                                       "Update Rates Automatically"};
 }
 
 void WindowTest::menuStripMatchesTheMenus() {
@@ -550,9 +556,10 @@ void WindowTest::keySoundChoice() {
   QFETCH(QStringList, played);
   window_->CommandAction(command)->trigger();
   QCOMPARE(window_->logic().state().KeySound, key_sound);
-  QVERIFY(window_->sounds().played().isEmpty());  // choosing plays nothing
+  QCOMPARE(window_->sounds().PlayedCount(), 0);  // choosing plays nothing
   Tap(window_.get(), KeyCentre(kKey5));
-  QCOMPARE(window_->sounds().played(), played);
+  QCOMPARE(window_->sounds().PlayedCount(), static_cast<int>(played.size()));
+  if (!played.isEmpty()) QCOMPARE(window_->sounds().LastPlayed(), played.front());
 }
 
 void WindowTest::aboutBox_data() {

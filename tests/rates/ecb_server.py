@@ -98,6 +98,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path
+        self.server.requests.append(path)
         if path in FIXTURES:
             return self.send_body(200, FIXTURES[path])
         if path in ("/404", "/500"):
@@ -169,6 +170,8 @@ class Server:
         self.httpd = QuietServer(("127.0.0.1", 0), Handler)
         self.httpd.stopping = threading.Event()
         self.httpd.https_target = https_target
+        # The paths asked for, in order.
+        self.httpd.requests = []
         self.scheme = "http"
         if certificate:
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -179,6 +182,9 @@ class Server:
         self.port = self.httpd.server_port
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def requests(self):
+        return list(self.httpd.requests)
 
     def url(self, path, host="localhost"):
         return f"{self.scheme}://{host}:{self.port}{path}"

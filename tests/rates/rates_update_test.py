@@ -6,10 +6,16 @@ Each case runs the program on a state folder of its own that holds the rates fil
 previous run, and checks the exit status, the one line, and that on a failure the rates file
 is byte for byte as it was and no record of an update appeared. The good case reads the
 converted rates back through the replay tool.
+
+Then the window itself (offscreen) with the automatic update: off by default (no request),
+on (the start takes up the rates by itself), no request while the record is current, and a
+failure that stores nothing.
 """
 
+import datetime
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -71,6 +77,87 @@ def euros_for_100_dollars(folder):
                            input=b'category 25\nfrom 0\nto 2\ntype "100"\nshow\n',
                            capture_output=True, check=True).stdout
     return json.loads(shown.decode().splitlines()[-1])["result"]
+
+
+def wait_for(condition, limit):
+    started = time.monotonic()
+    while not condition():
+        if time.monotonic() - started > limit:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+def open_window(home, ca_file, source, automatic, record_date=None):
+    """The window on a state folder of its own, the automatic update on or not."""
+    folder = os.path.join(home, "vantiro")
+    if automatic:
+        with open(os.path.join(folder, "VTauto"), "w") as f:
+            f.write("on\n")
+    if record_date:
+        saved = os.path.join(home, "saved.xml")
+        with open(saved, "wb") as f:
+            f.write(ecb_server.envelope(ecb_server.BANK_RATES, record_date))
+        code, _, err, _ = finish(start(home, ca_file, saved), 60)
+        check(code == 0, f"record of {record_date}: {err!r}")
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    return subprocess.Popen([VANTIRO, "--rates-source", source],
+                            env=environment(home, ca_file, QT_QPA_PLATFORM="offscreen",
+                                            XDG_RUNTIME_DIR=runtime),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def close_window(name, window):
+    window.send_signal(signal.SIGTERM)
+    try:
+        _, err = window.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        window.kill()
+        window.communicate()
+        check(False, f"{name}: the window did not close")
+        return
+    check(window.returncode == 0, f"{name}: the window ended with {window.returncode}: {err!r}")
+
+
+def automatic_update_cases(root, ca_file, good):
+    # Today, in the bank's time zone or a neighbour's: never older than the newest published day.
+    today = datetime.datetime.now(datetime.timezone.utc).date().isoformat()
+    cases = [
+        # name, automatic, record's date, path, whether a request is made and rates stored
+        ("automatic off", False, None, "/good.xml", False, False),
+        ("automatic on", True, None, "/good.xml", True, True),
+        ("automatic on, record current", True, today, "/good.xml", False, False),
+        ("automatic on, server error", True, None, "/500", True, False),
+    ]
+    for name, automatic, record_date, path, asks, stores in cases:
+        home, folder = state_folder(root, name.replace(" ", "-").replace(",", ""))
+        asked_before = len(good.requests())
+        window = open_window(home, ca_file, good.url(path), automatic, record_date)
+        record_path = os.path.join(folder, "VTecb")
+        before = read(record_path)
+        if asks:
+            check(wait_for(lambda: len(good.requests()) > asked_before, 30),
+                  f"{name}: no request")
+        if stores:
+            check(wait_for(lambda: read(record_path) not in (None, before), 30),
+                  f"{name}: no record of the update")
+        else:
+            # Long enough for a helper started after the first frame to have asked.
+            time.sleep(1.5)
+        check(window.poll() is None, f"{name}: the window ended")
+        close_window(name, window)
+        asked = good.requests()[asked_before:]
+        print(f"{name}: asked for {asked}", flush=True)
+        check(bool(asked) == asks, f"{name}: requests {asked}")
+        record = read(record_path)
+        if stores:
+            check(record is not None and record[:10] == b"2026-12-23", f"{name}: record {record!r}")
+            # The window saved the rates it took up at once.
+            check(euros_for_100_dollars(folder) == "%.9g" % (100 / 1.0427),
+                  f"{name}: 100 US Dollars are not {100 / 1.0427:.9g} euros")
+        else:
+            check(record == before, f"{name}: the record changed")
 
 
 def main():
@@ -176,6 +263,8 @@ def main():
         else:
             check(after == before, f"{name}: the rates file changed")
             check(record is None, f"{name}: a record of an update appeared")
+
+    automatic_update_cases(root, ca_file, good)
 
     # The options that answer by themselves, without a display.
     env = environment(os.path.join(root, "options"), ca_file)

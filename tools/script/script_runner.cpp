@@ -187,9 +187,11 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     const auto values = ParseIntegers(arguments, 1);
     if (!values) return Error("menu needs one command number");
     const int m = values->front();
-    // A number that is not a menu command does nothing, and says so. The rates update is not
-    // a command of the replay tool: it reaches the network, which a replay never does.
-    if (m == kCommandUpdateRates || !converter_.logic().OnCommand(m))
+    // A number that is not a menu command does nothing, and says so. The rates updates, by
+    // hand or automatic, are not commands of the replay tool: they reach the network, which a
+    // replay never does.
+    if (m == kCommandUpdateRates || m == kCommandAutoUpdateRates ||
+        !converter_.logic().OnCommand(m))
       return Error("menu " + std::to_string(m) + ": no such menu command");
     return {};
   }

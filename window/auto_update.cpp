@@ -1,0 +1,40 @@
+#include "window/auto_update.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/state_files.h"
+
+namespace vantiro {
+namespace {
+
+constexpr std::string_view kOn = "on\n";
+constexpr std::string_view kOff = "off\n";
+
+}  // namespace
+
+bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (ReadFolderFile(folder / kAutoUpdateFileName, kOff.size() + 1, bytes, why) !=
+      FolderFileRead::kRead) {
+    return false;
+  }
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == kOn;
+}
+
+bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
+  const std::string_view text = on ? kOn : kOff;
+  const std::filesystem::path path = folder / kAutoUpdateFileName;
+  std::string why;
+  if (WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                          &why)) {
+    return true;
+  }
+  std::fprintf(stderr, "vantiro: %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace vantiro
