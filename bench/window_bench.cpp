@@ -10,7 +10,11 @@
 // when the event loop has run once more, so the repaint that the change scheduled is part of
 // the figure; the counters say how many paint events the watched controls received per
 // iteration.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +24,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "app/qt_text.h"
+#include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/appearance.h"
@@ -496,6 +502,52 @@ void BM_ChartRefillOnly_Bare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChartRefillOnly_Bare)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// How long the window's event loop takes to answer while a rates update waits on a server
+// that never answers: a loopback socket that listens and never accepts, so that the helper
+// sends its request and waits. Each iteration is one zero timer posted and run.
+void BM_EventLoopDuringUpdate_Program(benchmark::State& state) {
+  const OpenWindow window;
+  const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (!window.ok() || server < 0 ||
+      ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(server, 4) != 0 ||
+      ::getsockname(server, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    state.SkipWithError("no window or no listening socket");
+    if (server >= 0) ::close(server);
+    return;
+  }
+  const QString source =
+      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(ntohs(address.sin_port));
+  const QTemporaryDir folder;
+  {
+    vantiro::qt::QtRatesUpdater updater(window.get(), source);
+    bool ended = false;
+    updater.StartInBackground(folder.path().toStdString(),
+                              [&ended](const vantiro::RatesUpdateOutcome&) { ended = true; });
+    for (auto _ : state) {
+      bool answered = false;
+      const auto start = std::chrono::steady_clock::now();
+      QTimer::singleShot(0, window.get(), [&answered] { answered = true; });
+      if (!ProcessUntil([&answered] { return answered; })) {
+        state.SkipWithError("the event loop did not answer");
+        break;
+      }
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (ended) state.SkipWithError("the update ended before the measurement did");
+  }  // the updater ends the helper
+  ::close(server);
+}
+BENCHMARK(BM_EventLoopDuringUpdate_Program)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 // ---------------------------------------------------------------------------------------
 
