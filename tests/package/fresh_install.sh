@@ -179,7 +179,7 @@ in_root appstreamcli get org.example.Vantiro >/dev/null 2>&1 &&
   fail "the software centre's catalogue still has Vantiro after the purge"
 for file in "${package_files[@]}"; do
   case $file in
-    /.|/usr|/usr/bin|/usr/lib|/usr/lib/*-linux-gnu|/usr/share|/usr/share/applications| \
+    /.|/usr|/usr/bin|/usr/lib|/usr/lib/*-linux-gnu|/usr/libexec|/usr/share|/usr/share/applications| \
     /usr/share/doc|/usr/share/icons|/usr/share/man|/usr/share/man/man1|/usr/share/metainfo) ;;
     *) [ ! -e "$root$file" ] || fail "$file is still there after the purge" ;;
   esac
