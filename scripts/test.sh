@@ -21,11 +21,14 @@ scripts/install-deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 skipped=()
+# Each step's heading tells how long the command has run so far.
+started=$SECONDS
+step() { echo "== $* ($((SECONDS - started)) s)"; }
 
-echo "== formatting"
+step "formatting"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
 
-echo "== build and test"
+step "build and test"
 # The start command may have configured the same build without tests and benchmarks.
 cmake --preset default -DVANTIRO_BUILD_TESTS=ON -DVANTIRO_BENCH=ON >/dev/null
 cmake --build --preset default -j"$jobs"
@@ -35,7 +38,7 @@ if [ -n "$quick" ]; then
   exit 0
 fi
 
-echo "== the start command after the tests"
+step "the start command after the tests"
 # It builds in the configuration the tests left, so it finds nothing to build; without a display
 # the program then says so on one line and ends with status 1.
 start_status=0
@@ -48,17 +51,17 @@ if grep -E '(Building|Linking) ' <<<"$start_log" || [ "$start_status" -ne 1 ] ||
   exit 1
 fi
 
-echo "== release build at -O3"
+step "release build at -O3"
 cmake --preset default -DCMAKE_BUILD_TYPE=Release -B build-release >/dev/null
 cmake --build build-release -j"$jobs"
 
-echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+step "build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
 
 if [ "$fuzz_seconds" -gt 0 ]; then
-  echo "== fuzz targets, ${fuzz_seconds}s each"
+  step "fuzz targets, ${fuzz_seconds}s each"
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j"$jobs"
   tests/fuzz/run_fuzzers.sh build-fuzz/bin "$fuzz_seconds"
@@ -66,7 +69,7 @@ else
   skipped+=("the fuzz targets (FUZZ_SECONDS=0)")
 fi
 
-echo "== clang-tidy"
+step "clang-tidy"
 # clang-tidy cannot read GCC's precompiled headers, so it reads the build's compile commands
 # without them (every file includes what it uses itself).
 tidy() {
@@ -78,7 +81,7 @@ tidy() {
 git ls-files -z '*.cpp' ':!:tests/fuzz/*' | tidy build
 # The fuzz targets are compiled only in the fuzz build.
 if [ "$fuzz_seconds" -gt 0 ]; then git ls-files -z 'tests/fuzz/*.cpp' | tidy build-fuzz; fi
-echo "== Debian package, installed on a fresh Debian 12 root"
+step "Debian package, installed on a fresh Debian 12 root"
 scripts/package.sh
 fresh_log=$(mktemp)
 fresh_status=0
@@ -90,8 +93,8 @@ elif [ "$fresh_status" -ne 0 ]; then
 fi
 rm -f "$fresh_log"
 if [ ${#skipped[@]} -eq 0 ]; then
-  echo "all checks passed"
+  echo "all checks passed in $((SECONDS - started)) s"
 else
   summary=$(printf '; %s' "${skipped[@]}")
-  echo "all checks passed; skipped: ${summary#; }"
+  echo "all checks passed in $((SECONDS - started)) s; skipped: ${summary#; }"
 fi
