@@ -76,6 +76,22 @@ std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
   return places;
 }
 
+void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
+                            std::u16string_view description) {
+  Described& described = descriptions_[item];
+  if (!name.empty()) described.name = name;
+  described.description = description;
+}
+
+MemoryScreen::Described MemoryScreen::Description(ReaderItem item) const {
+  auto found = descriptions_.find(item);
+  return found != descriptions_.end() ? found->second : Described{};
+}
+
+std::vector<MemoryScreen::Notice> MemoryScreen::TakeNotices() {
+  return std::exchange(notices_, {});
+}
+
 std::vector<std::string> MemoryScreen::TakeSounds() { return std::exchange(sounds_, {}); }
 
 std::vector<std::u16string> MemoryScreen::TakeDialogs() { return std::exchange(dialogs_, {}); }

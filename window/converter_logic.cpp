@@ -33,16 +33,23 @@ void ConverterLogic::Initialise() {
   screen_.SetFocus(Control::kResult);
   OnFocusReceived(Control::kResult);
   ShowRatesInUse();
+  screen_.Describe(ReaderItem::kCategory, kCategoryName, kCategoryDescription);
+  DescribeForReaders();
 }
 
 void ConverterLogic::OnCategoryChanged() {
   if (Ignored()) return;
   engine_.SelectCategory();
   ShowRatesInUse();
+  DescribeForReaders();
+  const int chosen = screen_.Selection(ListControl::kCategory);
+  screen_.Announce(screen_.RowText(ListControl::kCategory, chosen), NoticeTiming::kNow);
 }
 
 void ConverterLogic::OnListChanged(ListControl) {
-  if (!Ignored()) engine_.RecalcFromLists();
+  if (Ignored()) return;
+  engine_.RecalcFromLists();
+  DescribeForReaders();
 }
 
 void ConverterLogic::OnInputChanged() {
@@ -50,6 +57,9 @@ void ConverterLogic::OnInputChanged() {
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowRatesInUse();
+  DescribeForReaders();
+  // Told once the typing pauses, not after every keystroke.
+  screen_.Announce(SpokenAnswer(screen_.Texts(), Context()), NoticeTiming::kAfterTyping);
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
@@ -76,13 +86,19 @@ void ConverterLogic::OnFocusReceived(Control control) {
 void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
 void ConverterLogic::OnStylusUp() {
+  const int key = keypad_.PressedKey();
   keypad_.KeypadStylusUp();
   ShowRatesInUse();
+  DescribeForReaders();
+  if (key != 0 && engine_.KeypadEnabled()) {
+    screen_.Announce(SpokenAnswer(screen_.Texts(), Context()), NoticeTiming::kNow);
+  }
 }
 
 bool ConverterLogic::OnCommand(int command) {
   const bool known = RunCommand(command);
   ShowRatesInUse();
+  DescribeForReaders();
   return known;
 }
 
@@ -177,6 +193,7 @@ void ConverterLogic::TakeUpUpdatedRates() {
     if (CurrencyShown()) engine_.RecalcFromLists();
   }
   ShowRatesInUse();
+  DescribeForReaders();
 }
 
 std::u16string ConverterLogic::RatesInUse() const {
@@ -195,6 +212,35 @@ void ConverterLogic::ShowRatesInUse() {
   if (shown_rates_in_use_ == text) return;
   screen_.ShowRatesInUse(text);
   shown_rates_in_use_ = std::move(text);
+}
+
+}  // namespace vantiro
+
+namespace vantiro {
+
+WordsContext ConverterLogic::Context() const {
+  const int category = screen_.Selection(ListControl::kCategory);
+  WordsContext context;
+  context.kind =
+      category >= 0 && category < kCategoryCount ? Catalogue(category).kind : CategoryKind::Heading;
+  context.pending_operator = calculator_.state().PendingOperator;
+  if (shown_rates_in_use_) context.rates_in_use = *shown_rates_in_use_;
+  return context;
+}
+
+void ConverterLogic::DescribeForReaders() {
+  const ScreenTexts texts = screen_.Texts();
+  const ReaderWords words =
+      DescribeWindow(screen_.Selection(ListControl::kCategory), texts, Context());
+  screen_.Describe(ReaderItem::kFromList, words.from_list_name, words.from_list_description);
+  screen_.Describe(ReaderItem::kToList, words.to_list_name, words.to_list_description);
+  screen_.Describe(ReaderItem::kFromCaption, {}, words.from_caption_description);
+  screen_.Describe(ReaderItem::kToCaption, {}, words.to_caption_description);
+  screen_.Describe(ReaderItem::kInput, kInputName, words.input_description);
+  screen_.Describe(ReaderItem::kResult, kResultName, words.result_description);
+  screen_.Describe(ReaderItem::kKeypad, kKeypadName, words.keypad_description);
+  screen_.Describe(ReaderItem::kFocusedKey, {}, words.key_display);
+  screen_.Describe(ReaderItem::kChosenRows, {}, words.chosen_row_description);
 }
 
 }  // namespace vantiro

@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
+#include "window/spoken_words.h"
 
 namespace vantiro {
 
@@ -67,6 +68,10 @@ class ConverterLogic {
   bool CurrencyShown() const;
   /// Tells the screen which rates are in use while a currency entry is shown.
   void ShowRatesInUse();
+  /// What the words for readers depend on now.
+  WordsContext Context() const;
+  /// Gives readers the names and descriptions of the controls for what they show now.
+  void DescribeForReaders();
 
   Screen& screen_;
   StateFiles files_;

@@ -67,11 +67,7 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
         const QString face = ToQString(key().face);
         QStringList parts;
         if (face != SpokenKeyName(key())) parts << face;
-        if (state().focused && !keypad_->keysEnabled()) {
-          parts << QStringLiteral("Unavailable: a chart has nothing to calculate");
-        } else if (state().focused && !keypad_->display().isEmpty()) {
-          parts << keypad_->display();
-        }
+        if (state().focused && !keypad_->display().isEmpty()) parts << keypad_->display();
         return parts.join(QStringLiteral(". "));
       }
       case QAccessible::Accelerator:
@@ -167,9 +163,7 @@ class KeypadAccessible : public QAccessibleWidget {
     return state;
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description && !keypad()->keysEnabled()) {
-      return QStringLiteral("Unavailable: a chart has nothing to calculate");
-    }
+    if (t == QAccessible::Description) return keypad()->description();
     return QAccessibleWidget::text(t);
   }
 
@@ -548,41 +542,6 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(&CreateInterface); }
-
-QString SpokenUnit(std::u16string_view caption) {
-  QString name = ToQString(caption).simplified();
-  if (name.startsWith(QLatin1String("=1 "))) name.remove(0, 3);
-  // The dot that marks the currencies' name rows ("·Euro").
-  if (name.startsWith(QChar(0x00B7))) name.remove(0, 1);
-  // "Euro (EUR)" is read "Euro".
-  if (name.endsWith(QLatin1Char(')'))) {
-    const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
-    if (open > 0) name.truncate(open);
-  }
-  return name;
-}
-
-QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_operator) {
-  if (kind == CategoryKind::RateEditor) {
-    return QStringLiteral("%1 %2 per %3")
-        .arg(texts.input.empty() ? QStringLiteral("0") : ToQString(texts.input),
-             SpokenUnit(texts.from_caption), SpokenUnit(texts.to_caption));
-  }
-  QString spoken;
-  if (!texts.result.empty()) {
-    spoken =
-        QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), SpokenUnit(texts.to_caption));
-  } else {
-    spoken = texts.input.empty() ? QStringLiteral("Value empty")
-                                 : QStringLiteral("Value %1").arg(ToQString(texts.input));
-  }
-  if (pending_operator != 0) {
-    if (const Key* key = FindKey(pending_operator)) {
-      spoken += QStringLiteral(", %1 pending").arg(SpokenKeyName(*key));
-    }
-  }
-  return spoken;
-}
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Status"));

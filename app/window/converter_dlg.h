@@ -18,7 +18,6 @@ class QMenu;
 
 namespace vantiro::qt {
 
-class Announcer;
 class MenuStrip;
 
 class CConverterDlg : public QDialog {
@@ -111,13 +110,7 @@ class CConverterDlg : public QDialog {
   /// Shows the background picture drawn for the window's device pixel ratio, unless it is
   /// already shown (the pressed keys follow by themselves when next shown).
   void ShowBackground(ConverterWidgets& widgets);
-  /// Names the lists and captions for what they show (units, or the columns of a chart) and
-  /// lets the keypad follow the category.
-  void DescribeCategory();
-  /// What a reader hears of the answer for `texts`.
-  QString AnswerWords(const ScreenTexts& texts) const;
-  /// The stylus up on the keypad, from the mouse or a key: the key acts, and a reader hears
-  /// the answer when a key was pressed.
+  /// The stylus up on the keypad, from the mouse or a key: the key acts.
   void ReleaseKeypad();
 
   SoundPlayer sounds_;
@@ -134,7 +127,6 @@ class CConverterDlg : public QDialog {
   /// Ctrl+Q and Ctrl+W: the window closes as by Escape or its close button.
   QAction* close_action_;
   QAction* open_menu_action_;
-  Announcer* announcer_;
   QtScreen screen_;
   ConverterLogic logic_;
 };

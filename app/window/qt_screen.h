@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@ class QWidget;
 
 namespace vantiro::qt {
 
+class Announcer;
 class SoundPlayer;
 class UnitList;
 class FieldEdit;
@@ -39,6 +39,7 @@ struct ConverterWidgets {
   FieldEdit* input = nullptr;
   FieldEdit* result = nullptr;
   KeypadView* keypad = nullptr;
+  Announcer* announcer = nullptr;
 };
 
 class QtScreen : public Screen {
@@ -78,21 +79,17 @@ class QtScreen : public Screen {
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout(std::u16string_view rates_in_use) override;
   std::u16string UpdateRates() override;
+  /// Shows which rates are in use as the tooltip of the result and the lists.
   void ShowRatesInUse(std::u16string_view text) override;
-  /// `description` followed by the note of which currency rates are in use, where one is shown.
-  QString WithRatesNote(const QString& description) const;
   bool AskRetrySave(std::u16string_view text) override;
 
-  /// How the answer is told to screen readers (see SpokenAnswer); the window supplies it,
-  /// since it depends on the category and the calculator.
-  void SetAnswerWords(std::function<QString(const ScreenTexts&)> words);
-  /// Describes the answer again from what the controls show now (the calculator may have
-  /// moved on since the texts were set) and returns it as it is told.
-  QString RefreshAnswer();
+  void Describe(ReaderItem item, std::u16string_view name,
+                std::u16string_view description) override;
+  void Announce(std::u16string_view text, NoticeTiming timing) override;
 
  private:
-  /// The description lines of the input, the keypad and the chosen rows for `answer`.
-  void DescribeAnswer(const ScreenTexts& texts, const QString& answer);
+  /// The chosen row of each list tells `description`; the row chosen before, nothing.
+  void DescribeChosenRows(const QString& description);
   QListWidget* List(ListControl list) const;
   QWidget* Widget(Control control) const;
   QLineEdit* Edit(Control control) const;
@@ -101,9 +98,8 @@ class QtScreen : public Screen {
   SoundPlayer& sounds_;
   std::optional<std::filesystem::path> folder_;
   std::optional<QString> rates_source_;
-  /// The rates text the result and the lists carry now.
+  /// The rates text the result and the lists show as their tooltip now.
   QString rates_note_;
-  std::function<QString(const ScreenTexts&)> answer_words_;
   /// The row of each list (from, to) whose description tells the answer, or -1.
   std::array<int, 2> described_rows_{-1, -1};
 };

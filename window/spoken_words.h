@@ -1,0 +1,65 @@
+// Everything a screen reader hears of the converter window, worded in one place: the names
+// and descriptions of the controls, the answer, the keys and the notices that tell what an
+// action did. The Qt layer only delivers these texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/catalogue.h"
+#include "core/screen.h"
+
+namespace vantiro {
+
+/// A unit's name as spoken: without the code in brackets, the dot of a currency's name row
+/// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
+std::u16string SpokenUnit(std::u16string_view caption);
+
+/// The state of the window that the words depend on.
+struct WordsContext {
+  CategoryKind kind = CategoryKind::Heading;
+  /// Key number of the operator waiting for its second number, or 0.
+  int pending_operator = 0;
+  /// Which currency rates are in use while a currency entry is shown; else empty.
+  std::u16string_view rates_in_use;
+};
+
+/// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
+/// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
+std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context);
+
+/// Names and descriptions of the controls, for the category shown and the texts shown.
+struct ReaderWords {
+  std::u16string from_list_name;
+  std::u16string from_list_description;
+  std::u16string to_list_name;
+  std::u16string to_list_description;
+  std::u16string from_caption_description;
+  std::u16string to_caption_description;
+  std::u16string result_description;
+  /// What the input tells besides its text: the answer where the user types.
+  std::u16string input_description;
+  /// What the keypad tells, and its focused key with it: in a chart why the keys do nothing.
+  std::u16string keypad_description;
+  /// What the focused key tells besides its face: the input and the answer.
+  std::u16string key_display;
+  /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
+  std::u16string chosen_row_description;
+
+  friend bool operator==(const ReaderWords&, const ReaderWords&) = default;
+};
+
+/// The words for the category at `category` (a row of the category box, -1 for none) with
+/// `texts` shown.
+ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
+                           const WordsContext& context);
+
+/// The fixed names and descriptions of the controls that do not change with the category.
+inline constexpr std::u16string_view kCategoryName = u"Category";
+inline constexpr std::u16string_view kCategoryDescription =
+    u"What to convert, or which chart to show";
+inline constexpr std::u16string_view kInputName = u"Value";
+inline constexpr std::u16string_view kResultName = u"Result";
+inline constexpr std::u16string_view kKeypadName = u"Keypad";
+
+}  // namespace vantiro
