@@ -8,6 +8,7 @@
 
 #include "calculator/keys.h"
 #include "converter_fixture.h"
+#include "window/menu.h"
 
 namespace vantiro {
 namespace {
@@ -133,6 +134,75 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   ASSERT_EQ(chosen.size(), 1U);
   EXPECT_EQ(chosen[0].text, Catalogue(kChart).title);
   EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
+}
+
+TEST(SpokenNumberTest, ExponentsAreReadAsPeopleSayThem) {
+  EXPECT_EQ(SpokenNumber(u"1.8e+12"), u"1.8 times ten to the 12");
+  EXPECT_EQ(SpokenNumber(u"1e-05"), u"1 times ten to the minus 5");
+  EXPECT_EQ(SpokenNumber(u"-2.5e+100"), u"-2.5 times ten to the 100");
+  EXPECT_EQ(SpokenNumber(u"212"), u"212");
+  // Typed texts that are not a number in exponent form are read as they are.
+  EXPECT_EQ(SpokenNumber(u"1e"), u"1e");
+  EXPECT_EQ(SpokenNumber(u"e5"), u"e5");
+  EXPECT_EQ(SpokenNumber(u"2e+x"), u"2e+x");
+}
+
+struct NoticeCase {
+  const char* name;
+  int category;
+  std::vector<int> keys;
+  std::u16string notice;
+};
+
+class KeyNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(KeyNoticeTest, KeySaysTheNumberWithTheAnswer) {
+  const NoticeCase& c = GetParam();
+  Converter converter;
+  converter.Category(c.category);
+  for (const int key : c.keys) converter.Key(key);
+  const std::vector<MemoryScreen::Notice> notices = converter.screen().TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back(), (MemoryScreen::Notice{c.notice, NoticeTiming::kNow}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, KeyNoticeTest, ::testing::Values(
+    NoticeCase{"Equals", kTemperature, {kKey1, kKey2, kKeyPlus, kKey3, kKeyEquals},
+               u"15. Result: 59 Fahrenheit"},
+    NoticeCase{"OperatorPending", kWeight, {kKey5, kKeyPlus}, u"5. Result: 5 gram, plus pending"},
+    NoticeCase{"SquareRoot", kWeight, {kKey9, kKeySquareRoot}, u"3. Result: 3 gram"},
+    NoticeCase{"ClearedEntry", kWeight, {kKey9, kKeyClearEntry}, u"Value empty"},
+    NoticeCase{"MemoryAdd", kWeight, {kKey4, kKeyMemoryAdd, kKey2, kKeyMemoryAdd},
+               u"Added to memory, memory now 6. 2. Result: 2 gram"},
+    NoticeCase{"MemoryRecall", kWeight, {kKey4, kKeyMemoryAdd, kKeyClear, kKeyMemoryRecall},
+               u"Memory recalled, 4. 4. Result: 4 gram"},
+    NoticeCase{"MemoryClear", kWeight, {kKey4, kKeyMemoryAdd, kKeyMemoryClear},
+               u"Memory cleared. 4. Result: 4 gram"},
+    NoticeCase{"RateEditorSaysTheRateOnce", kRateEditor, {kKeyClear, kKey2},
+               u"2 Euro per US Dollar"},
+    NoticeCase{"ExponentSpoken", kWeight, {kKey9, kKey9, kKey9, kKey9, kKey9, kKey9, kKeyTimes,
+                                          kKey9, kKey9, kKey9, kKey9, kKey9, kKey9, kKeyEquals},
+               u"9.99998 times ten to the 11. Result: 9.99998 times ten to the 11 gram"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
+  Converter converter;
+  converter.Category(kTemperature);
+  converter.Type(u"100");
+  converter.screen().TakeNotices();
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Copied 212");
+  converter.screen().SetClipboardText(u"0");
+  converter.logic().OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
+  converter.Category(kCurrency);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"-Currency Converter-, factory rates");
+  converter.Category(kWeight);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Weight (Mass)");
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Nothing to copy");
 }
 
 }  // namespace

@@ -37,18 +37,20 @@ void ConverterLogic::Initialise() {
   DescribeForReaders();
 }
 
-void ConverterLogic::OnCategoryChanged() {
+void ConverterLogic::OnCategoryChanged(InputSource source) {
   if (Ignored()) return;
-  engine_.SelectCategory();
+  engine_.SelectCategory(source);
   ShowRatesInUse();
   DescribeForReaders();
   const int chosen = screen_.Selection(ListControl::kCategory);
-  screen_.Announce(screen_.RowText(ListControl::kCategory, chosen), NoticeTiming::kNow);
+  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen),
+                                  shown_rates_in_use_.value_or(std::u16string())),
+                   NoticeTiming::kNow);
 }
 
-void ConverterLogic::OnListChanged(ListControl) {
+void ConverterLogic::OnListChanged(ListControl, InputSource source) {
   if (Ignored()) return;
-  engine_.RecalcFromLists();
+  engine_.RecalcFromLists(source);
   DescribeForReaders();
 }
 
@@ -91,7 +93,8 @@ void ConverterLogic::OnStylusUp() {
   ShowRatesInUse();
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
-    screen_.Announce(SpokenAnswer(screen_.Texts(), Context()), NoticeTiming::kNow);
+    screen_.Announce(KeyNotice(key, screen_.Texts(), Context(), state_.MemoryRegister),
+                     NoticeTiming::kNow);
   }
 }
 
@@ -158,6 +161,7 @@ void ConverterLogic::CopyResult() {
   // Copying an empty selection leaves the clipboard as it was.
   const std::u16string shown = screen_.Texts().result;
   if (!shown.empty()) screen_.SetClipboardText(shown);
+  screen_.Announce(CopiedNotice(shown), NoticeTiming::kNow);
 }
 
 void ConverterLogic::PasteEntry() {
@@ -166,6 +170,7 @@ void ConverterLogic::PasteEntry() {
   if (!screen_.InputReadOnly() && !pasted.empty()) {
     screen_.SetInputText(pasted);
     OnInputChanged();
+    screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
   }
   engine_.FocusToFromList();
 }

@@ -29,8 +29,8 @@ class ConverterLogic {
   void Initialise();
 
   // Notifications, sent after the control changed.
-  void OnCategoryChanged();
-  void OnListChanged(ListControl list);
+  void OnCategoryChanged(InputSource source = InputSource::kTap);
+  void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
   void OnInputChanged();
   void OnFocusReceived(Control control);
   void OnStylusDown(int x, int y);

@@ -1,6 +1,7 @@
 #include "window/spoken_words.h"
 
 #include "calculator/keys.h"
+#include "core/entry_text.h"
 
 namespace vantiro {
 namespace {
@@ -36,13 +37,13 @@ std::u16string WithRatesNote(std::u16string_view description, std::u16string_vie
 }
 
 std::u16string NumberWords(const std::u16string& shown) {
-  return shown.empty() ? std::u16string(u"empty") : shown;
+  return shown.empty() ? std::u16string(u"empty") : SpokenNumber(shown);
 }
 
 /// What the keypad's focused key tells of the display: the input and the answer.
 std::u16string KeyDisplay(const ScreenTexts& texts, const std::u16string& answer) {
   if (texts.input.empty() && texts.result.empty()) return u"Value empty";
-  std::u16string display = u"Value " + texts.input;
+  std::u16string display = u"Value " + SpokenNumber(texts.input);
   if (!texts.result.empty()) display += u", " + answer;
   return display;
 }
@@ -62,14 +63,35 @@ std::u16string SpokenUnit(std::u16string_view caption) {
   return name;
 }
 
+std::u16string SpokenNumber(std::u16string_view shown) {
+  const std::size_t e = shown.find_first_of(u"eE");
+  if (e == std::u16string_view::npos || e == 0) return std::u16string(shown);
+  std::u16string_view exponent = shown.substr(e + 1);
+  bool negative = false;
+  if (exponent.starts_with(u'+') || exponent.starts_with(u'-')) {
+    negative = exponent.front() == u'-';
+    exponent.remove_prefix(1);
+  }
+  // The exponent's leading zeros are not said ("e-05" is "minus 5").
+  while (exponent.size() > 1 && exponent.front() == u'0') exponent.remove_prefix(1);
+  if (exponent.empty() || exponent.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
+    return std::u16string(shown);
+  }
+  std::u16string words(shown.substr(0, e));
+  words += u" times ten to the ";
+  if (negative) words += u"minus ";
+  words += exponent;
+  return words;
+}
+
 std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context) {
   if (context.kind == CategoryKind::RateEditor) {
-    return (texts.input.empty() ? std::u16string(u"0") : texts.input) + u" " +
+    return (texts.input.empty() ? std::u16string(u"0") : SpokenNumber(texts.input)) + u" " +
            SpokenUnit(texts.from_caption) + u" per " + SpokenUnit(texts.to_caption);
   }
   std::u16string spoken;
   if (!texts.result.empty()) {
-    spoken = u"Result: " + texts.result + u" " + SpokenUnit(texts.to_caption);
+    spoken = u"Result: " + SpokenNumber(texts.result) + u" " + SpokenUnit(texts.to_caption);
   } else {
     spoken = u"Value " + NumberWords(texts.input);
   }
@@ -116,6 +138,58 @@ ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
   }
   if (!texts.result.empty()) words.chosen_row_description = answer;
   return words;
+}
+
+std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
+                         double memory) {
+  std::u16string notice;
+  const Key* pressed = FindKey(key);
+  if (pressed != nullptr) {
+    switch (pressed->action) {
+      case KeyAction::kMemoryClear:
+        notice = u"Memory cleared. ";
+        break;
+      case KeyAction::kMemoryRecall:
+        notice = u"Memory recalled, " + SpokenNumber(FormatResult(memory)) + u". ";
+        break;
+      case KeyAction::kMemoryAdd:
+        notice = u"Added to memory, memory now " + SpokenNumber(FormatResult(memory)) + u". ";
+        break;
+      default:
+        break;
+    }
+  }
+  // The number being calculated comes first, where the answer does not already say it.
+  if (context.kind != CategoryKind::RateEditor && !texts.input.empty() && !texts.result.empty()) {
+    notice += SpokenNumber(texts.input) + u". ";
+  }
+  return notice + SpokenAnswer(texts, context);
+}
+
+std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
+                             CategoryKind kind) {
+  std::u16string notice(title);
+  if (kind == CategoryKind::Chart || texts.from_caption.empty()) return notice;
+  notice += u", " + SpokenUnit(texts.from_caption) + u" to " + SpokenUnit(texts.to_caption);
+  return notice;
+}
+
+std::u16string CategoryNotice(std::u16string_view title, std::u16string_view rates_in_use) {
+  std::u16string notice(title);
+  if (!rates_in_use.empty()) {
+    notice += u", ";
+    notice += rates_in_use;
+  }
+  return notice;
+}
+
+std::u16string CopiedNotice(std::u16string_view copied) {
+  if (copied.empty()) return u"Nothing to copy";
+  return u"Copied " + SpokenNumber(copied);
+}
+
+std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context) {
+  return u"Pasted " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
 }
 
 }  // namespace vantiro

@@ -15,6 +15,10 @@ namespace vantiro {
 /// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
 std::u16string SpokenUnit(std::u16string_view caption);
 
+/// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
+/// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5").
+std::u16string SpokenNumber(std::u16string_view shown);
+
 /// The state of the window that the words depend on.
 struct WordsContext {
   CategoryKind kind = CategoryKind::Heading;
@@ -61,5 +65,26 @@ inline constexpr std::u16string_view kCategoryDescription =
 inline constexpr std::u16string_view kInputName = u"Value";
 inline constexpr std::u16string_view kResultName = u"Result";
 inline constexpr std::u16string_view kKeypadName = u"Keypad";
+
+/// What is told after a key of the keypad acted, in one utterance: the number shown with
+/// the answer ("15. Result: 59 Fahrenheit"); the memory keys also say what they did with
+/// the memory's value (`memory`).
+std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
+                         double memory);
+
+/// What is told when the window opens: the category with its units ("Temperature, Celsius
+/// to Fahrenheit"), or a chart's title.
+std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
+                             CategoryKind kind);
+
+/// What is told when the category changes: its title, in a currency entry with the rates in
+/// use ("-Currency Converter-, factory rates").
+std::u16string CategoryNotice(std::u16string_view title, std::u16string_view rates_in_use);
+
+/// What is told after the result was copied; nothing was copied when `copied` is empty.
+std::u16string CopiedNotice(std::u16string_view copied);
+
+/// What is told after a paste: the new value with the answer.
+std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
 
 }  // namespace vantiro

@@ -539,9 +539,26 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
+/// Passes every event on to the readers but the selection changes of a field without the
+/// focus: a copy or a paste selects the whole field, and a reader would tell the selection
+/// ("212 selected") over what the action did.
+void PassOnEvent(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    auto* field = qobject_cast<FieldEdit*>(event->object());
+    if (field != nullptr && !field->hasFocus()) return;
+  }
+  // Qt's own delivery runs while no handler is installed.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&PassOnEvent);
+}
+
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(&CreateInterface); }
+void InstallAccessibility() {
+  QAccessible::installFactory(&CreateInterface);
+  QAccessible::installUpdateHandler(&PassOnEvent);
+}
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Status"));

@@ -263,8 +263,17 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
 
 void CConverterDlg::ConnectSignals() {
   connect(widgets_.category, &QComboBox::activated, this, &CConverterDlg::onCategoryActivated);
+  connect(widgets_.category, &CategoryBox::chosenByKey, this,
+          &CConverterDlg::onCategoryChosenByKey);
   connect(widgets_.from_list, &UnitList::rowChosen, this, &CConverterDlg::onFromListChosen);
   connect(widgets_.to_list, &UnitList::rowChosen, this, &CConverterDlg::onToListChosen);
+  connect(widgets_.from_list, &UnitList::rowChosenByKey, this,
+          [this] { OnListChosen(ListControl::kFrom, InputSource::kKey); });
+  connect(widgets_.to_list, &UnitList::rowChosenByKey, this,
+          [this] { OnListChosen(ListControl::kTo, InputSource::kKey); });
+  widgets_.from_list->SetRowChooser(RowChooserOf(ListControl::kFrom));
+  widgets_.to_list->SetRowChooser(RowChooserOf(ListControl::kTo));
+  widgets_.category->SetRowChooser(RowChooserOf(ListControl::kCategory));
   connect(widgets_.input, &QLineEdit::textEdited, this, &CConverterDlg::onInputEdited);
   connect(widgets_.input, &FieldEdit::focusedByUser, this, &CConverterDlg::onInputFocused);
   connect(widgets_.result, &FieldEdit::focusedByUser, this, &CConverterDlg::onResultFocused);
@@ -432,14 +441,32 @@ bool CConverterDlg::focusNextPrevChild(bool next) {
 
 void CConverterDlg::onFirstFrameShown() { LoadDeferredResources(); }
 
-void CConverterDlg::onCategoryActivated() {
-  logic_.OnCategoryChanged();
+void CConverterDlg::onCategoryActivated() { OnCategoryChosen(InputSource::kTap); }
+
+void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey); }
+
+void CConverterDlg::OnCategoryChosen(InputSource source) {
+  logic_.OnCategoryChanged(source);
   widgets_.keypad->availabilityChanged();
 }
 
-void CConverterDlg::onFromListChosen() { logic_.OnListChanged(ListControl::kFrom); }
+void CConverterDlg::onFromListChosen() { OnListChosen(ListControl::kFrom, InputSource::kTap); }
 
-void CConverterDlg::onToListChosen() { logic_.OnListChanged(ListControl::kTo); }
+void CConverterDlg::onToListChosen() { OnListChosen(ListControl::kTo, InputSource::kTap); }
+
+void CConverterDlg::OnListChosen(ListControl list, InputSource source) {
+  logic_.OnListChanged(list, source);
+}
+
+RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
+  const ConversionEngine& engine = logic_.engine();
+  return RowChooser{[&engine, list](int row, int direction) {
+                      return engine.ChoosableRowToward(list, row, direction);
+                    },
+                    [&engine, list](int start, const QString& letters) {
+                      return engine.FindChoosableRowByName(list, start, ToU16String(letters));
+                    }};
+}
 
 void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "app/services/sound_player.h"
+#include "app/widgets/widgets.h"
 #include "app/window/qt_screen.h"
 #include "window/converter_logic.h"
 #include "window/menu.h"
@@ -87,6 +88,7 @@ class CConverterDlg : public QDialog {
  private slots:
   void onFirstFrameShown();
   void onCategoryActivated();
+  void onCategoryChosenByKey();
   void onFromListChosen();
   void onToListChosen();
   void onInputEdited();
@@ -110,6 +112,10 @@ class CConverterDlg : public QDialog {
   /// Shows the background picture drawn for the window's device pixel ratio, unless it is
   /// already shown (the pressed keys follow by themselves when next shown).
   void ShowBackground(ConverterWidgets& widgets);
+  void OnCategoryChosen(InputSource source);
+  void OnListChosen(ListControl list, InputSource source);
+  /// How the keys of `list` pass over the rows that cannot be chosen.
+  RowChooser RowChooserOf(ListControl list) const;
   /// The stylus up on the keypad, from the mouse or a key: the key acts.
   void ReleaseKeypad();
 

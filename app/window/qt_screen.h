@@ -23,6 +23,7 @@ namespace vantiro::qt {
 class Announcer;
 class SoundPlayer;
 class UnitList;
+class CategoryBox;
 class FieldEdit;
 class KeypadView;
 
@@ -31,7 +32,7 @@ struct ConverterWidgets {
   QWidget* window = nullptr;
   QLabel* background = nullptr;
   std::map<int, QLabel*> key_images;  // by key number
-  QComboBox* category = nullptr;
+  CategoryBox* category = nullptr;
   UnitList* from_list = nullptr;
   UnitList* to_list = nullptr;
   FieldEdit* from_caption = nullptr;

@@ -185,17 +185,30 @@ def main():
               [r"Category combo box\.", r"Temperature\."], never=[r"None"])
         story("category changed", lambda: keys("Down"), [r"Weight \(Mass\)\.?"],
               once=[r"Weight \(Mass\)\.?"])
-        # The input of the new category is empty, so the focus went to it.
-        story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab", "Tab"),
+        # A key on the closed box leaves the focus there, also where the input is empty.
+        story("category keeps the focus", lambda: keys("Down", "Up"),
+              [r"Length \(Distance\)\.?", r"Weight \(Mass\)\.?"], never=[r"Value text\."])
+        story("unit list entered", lambda: keys("shift+Tab", "shift+Tab"),
+              [r"To unit\.", r"From unit\.", r"gram\."])
+        # Units chosen by keys with the input empty: the focus stays in the list.
+        story("list keeps the focus", lambda: keys("Down", "Down"),
+              [r"kilogram \(kg\)\.?", r"milligram \(mg\)\.?"], never=[r"Value text\."])
+        story("more row passed over", lambda: keys("Down", "Down", "Down", "Up"),
+              [r"ounce \(oz\)\.?", r"pound \(lb\)\.?", r"carat\.?", r"pound \(lb\)\.?"],
+              never=[r"-- more.*"])
+        story("home key", lambda: keys("Home"), [r"gram\.?"])
+        story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab"),
               [r"7 push button\."], once=[r"7 push button\."])
-        result = r"Result: %s [a-z].*"
-        story("keyboard key", lambda: keys("5"), [result % "5"], once=[result % "5"])
-        pending = r"Result: 5 [a-z].*, plus pending\.?"
+        # After each key the number being calculated, then the answer.
+        result = r"%s\. Result: %s gram\.?"
+        story("keyboard key", lambda: keys("5"), [result % ("5", "5")],
+              once=[result % ("5", "5")])
+        pending = r"5\. Result: 5 gram, plus pending\.?"
         story("operator pending", lambda: keys("plus"), [pending], once=[pending])
-        story("equals", lambda: keys("2", "equal"), [result % "2" + r", plus pending\.?",
-                                                     result % "7"])
-        story("key pressed with Space", lambda: keys("space"), [result % "7"],
-              once=[result % "7"], never=[r"Keypad panel\."])
+        story("equals", lambda: keys("2", "equal"),
+              [r"2\. Result: 2 gram, plus pending\.?", result % ("7", "7")])
+        story("key pressed with Space", lambda: keys("space"), [result % ("7", "7")],
+              once=[result % ("7", "7")], never=[r"Keypad panel\."])
 
         def tap_one():
             window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vantiro$"],
@@ -205,15 +218,39 @@ def main():
             subprocess.run(["xdotool", "mousemove", "--window", window, "51", "225", "click", "1"],
                            env=env, check=True, timeout=LINE_TIMEOUT)
 
-        story("key tapped with the mouse", tap_one, [result % "71"], once=[result % "71"])
+        story("key tapped with the mouse", tap_one, [result % ("71", "71")],
+              once=[result % ("71", "71")])
+        added = r"Added to memory, memory now 71\. 71\. Result: 71 gram\.?"
+        story("memory add", lambda: keys("ctrl+p"), [added], once=[added])
+        recalled = r"Memory recalled, 71\. 71\. Result: 71 gram\.?"
+        story("memory recall", lambda: keys("ctrl+r"), [recalled], once=[recalled])
+        cleared = r"Memory cleared\. 71\. Result: 71 gram\.?"
+        story("memory clear", lambda: keys("ctrl+l"), [cleared], once=[cleared])
+        story("copy", lambda: keys("ctrl+shift+c"), [r"Copied 71\.?"], once=[r"Copied 71\.?"],
+              never=[r".*selected\.?"])
+        # A paste from outside the input; the focus then goes to the From list.
+        pasted = r"Pasted 71\. Result: 71 gram\.?"
+        story("paste", lambda: keys("ctrl+shift+v"), [pasted], once=[pasted],
+              never=[r"Text unselected\."])
+        big = r"Result: 1\.8 times ten to the 12 gram\."
+        story("number with an exponent", lambda: (keys("shift+Tab"), typed("1800000000000")),
+              [big], once=[big])
 
-        # "-" chooses the currency converter, whose empty input takes the focus; the rate
-        # editor comes next in the category box.
-        converter = r"-Currency Converter-\.?"
-        story("category chosen by its first letter", lambda: keys("shift+Tab", "minus"),
+        # "-" chooses the currency converter; the focus stays on the box. Which rates are
+        # in use is told with the title.
+        converter = r"-Currency Converter-, factory rates\.?"
+        story("category chosen by its first letter", lambda: keys("Tab", "Tab", "Tab", "minus"),
               [converter], once=[converter])
-        rate_editor = r"-Update Currency \(Manual\)-\.?"
-        story("rate editor chosen", lambda: keys("Tab", "Tab", "Tab", "Down"), [rate_editor],
+        story("currency list entered", lambda: keys("shift+Tab", "shift+Tab"),
+              [r"From unit\.", r"·US Dollar\."])
+        codes = [r".*\((USD|EUR|AUD|JPY)\)\.?"]
+        story("currency list by arrows", lambda: keys("Down", "Down"),
+              [r"·Euro\.", r"·Australian Dollar\."], never=codes + [r"Value text\."])
+        story("currency by its letter", lambda: keys("j"), [r"·Japanese Yen\."],
+              once=[r"·Japanese Yen\."], never=codes)
+        story("currency list back", lambda: keys("u"), [r"·US Dollar\."])
+        rate_editor = r"-Update Currency \(Manual\)-, factory rates\.?"
+        story("rate editor chosen", lambda: keys("Tab", "Tab", "Down"), [rate_editor],
               once=[rate_editor])
         rate = r"[0-9.]+ Euro per US Dollar\."
         story("rate told on the right", lambda: keys("shift+Tab"), [r"=1 US Dollar \(USD\)\.?", rate],
@@ -223,7 +260,7 @@ def main():
         story("back to the converter", lambda: keys("Tab", "Tab", "Up"), [converter],
               once=[converter])
         chart = r"Women's Shoes\.?"
-        story("chart chosen", lambda: keys("Tab", "Tab", "Tab", "Up"), [chart], once=[chart])
+        story("chart chosen", lambda: keys("Up"), [chart], once=[chart])
         unavailable = r"Unavailable: a chart has nothing to calculate\."
         story("chart's keys", lambda: keys("Tab"),
               [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
