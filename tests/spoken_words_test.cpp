@@ -187,6 +187,51 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyNoticeTest, ::testing::Values(
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
+struct SaveFailureCase {
+  const char* name;
+  std::vector<UnsavedFile> files;
+  std::u16string opening;  // the text up to the blank line
+  std::u16string details;  // the text after the explanation of the buttons
+};
+
+class SaveFailureTextTest : public ::testing::TestWithParam<SaveFailureCase> {};
+
+TEST_P(SaveFailureTextTest, BoxSaysWhichFolderWhyAndWhatTheButtonsDo) {
+  const SaveFailureCase& c = GetParam();
+  const std::u16string text = SaveFailureText(c.files);
+  const std::size_t blank = text.find(u"\n\n");
+  ASSERT_NE(blank, std::u16string::npos) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.substr(0, blank), c.opening);
+  EXPECT_NE(text.find(u"Retry tries again"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Close without saving closes Vantiro"), std::u16string::npos);
+  EXPECT_TRUE(text.ends_with(c.details));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Failures, SaveFailureTextTest, ::testing::Values(
+    SaveFailureCase{"PermissionDenied",
+                    {{"VTdat", "/home/a/.local/share/vantiro", "create: Permission denied"},
+                     {"VTcur", "/home/a/.local/share/vantiro", "create: Permission denied"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder "
+                    u"/home/a/.local/share/vantiro because you are not allowed to write there.",
+                    u"\nVTdat: create: Permission denied\nVTcur: create: Permission denied"},
+    SaveFailureCase{"DiskFullAndReadOnly",
+                    {{"VTdat", "/d", "write: No space left on device"},
+                     {"VTcur", "/d", "create: Read-only file system"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because the disk is full; the disk can only be read.",
+                    u"\nVTdat: write: No space left on device\nVTcur: create: Read-only file system"},
+    SaveFailureCase{"UnknownReason", {{"VTcur", "/d", "rename: Input/output error"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because the system said: rename: Input/output error.",
+                    u"\nVTcur: rename: Input/output error"},
+    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", ""}},
+                    u"Your settings could not be saved: Vantiro could not write to its data "
+                    u"folder because the system refused it.",
+                    u"\nVTdat"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
 TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   Converter converter;
   converter.Category(kTemperature);

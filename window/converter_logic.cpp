@@ -144,14 +144,17 @@ bool ConverterLogic::End(int result) {
   for (;;) {
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_);
     if (failures.empty()) return true;
-    std::u16string text = u"Your settings could not be saved.\n";
+    std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
-      // The folder may be named in any encoding: the box names the file, and the line on
-      // stderr gives the whole path.
-      const std::string name = failure.path.filename().string();
-      const std::string line = "\n" + name + ": " + failure.why;
-      text += Utf8ToUtf16(IsValidUtf8(line) ? line : "\n" + name);
+      // The folder may be named in any encoding: the box names it only where it is UTF-8,
+      // and the line on stderr gives the whole path.
+      const std::string folder = failure.path.parent_path().string();
+      const std::string line = failure.path.filename().string() + ": " + failure.why;
+      files.push_back(UnsavedFile{failure.path.filename().string(),
+                                  IsValidUtf8(folder) ? folder : std::string(),
+                                  IsValidUtf8(line) ? failure.why : std::string()});
     }
+    const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
   }
 }
@@ -177,7 +180,11 @@ void ConverterLogic::PasteEntry() {
 
 void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
 
-void ConverterLogic::ShowAbout() { screen_.ShowAbout(RatesInUse()); }
+void ConverterLogic::ShowAbout() {
+  const std::u16string rates = RatesInUse();
+  screen_.Announce(AboutNotice(rates), NoticeTiming::kNow);
+  screen_.ShowAbout(rates);
+}
 
 void ConverterLogic::UpdateRates() {
   const std::u16string report = screen_.UpdateRates();

@@ -2,6 +2,7 @@
 
 #include "calculator/keys.h"
 #include "core/entry_text.h"
+#include "core/utf.h"
 
 namespace vantiro {
 namespace {
@@ -48,7 +49,54 @@ std::u16string KeyDisplay(const ScreenTexts& texts, const std::u16string& answer
   return display;
 }
 
+/// The system's reason for a failed save in words a user knows.
+std::string PlainReason(const std::string& why) {
+  struct Reason {
+    std::string_view says;
+    std::string_view plain;
+  };
+  static constexpr Reason kReasons[] = {
+      {"Permission denied", "you are not allowed to write there"},
+      {"Operation not permitted", "you are not allowed to write there"},
+      {"No space left on device", "the disk is full"},
+      {"Disk quota exceeded", "your disk quota is used up"},
+      {"Read-only file system", "the disk can only be read"},
+      {"a folder", "a folder stands where a settings file belongs"},
+  };
+  for (const Reason& reason : kReasons) {
+    if (why.find(reason.says) != std::string::npos) return std::string(reason.plain);
+  }
+  return why.empty() ? std::string("the system refused it") : "the system said: " + why;
+}
+
 }  // namespace
+
+std::u16string AboutNotice(std::u16string_view rates_in_use) {
+  return u"About Vantiro. Vantiro for Pocket PC, version 1.0. Currency: " +
+         std::u16string(rates_in_use);
+}
+
+std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
+  std::string folder;
+  std::string reasons;
+  std::string details;
+  for (const UnsavedFile& file : files) {
+    if (folder.empty()) folder = file.folder;
+    const std::string reason = PlainReason(file.why);
+    if (reasons.find(reason) == std::string::npos)
+      reasons += (reasons.empty() ? "" : "; ") + reason;
+    details += "\n" + file.name + (file.why.empty() ? "" : ": " + file.why);
+  }
+  std::string text = "Your settings could not be saved: Vantiro could not write to ";
+  text += folder.empty() ? std::string("its data folder") : "the folder " + folder;
+  text += " because " + reasons + ".\n\n";
+  text +=
+      "Retry tries again, for example once you have made room on the disk or allowed writing "
+      "to the folder. Close without saving closes Vantiro without them: the settings saved "
+      "last time stay as they were.\n";
+  text += details;
+  return Utf8ToUtf16(text);
+}
 
 std::u16string SpokenUnit(std::u16string_view caption) {
   std::u16string name = Simplified(caption);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/screen.h"
@@ -86,5 +87,21 @@ std::u16string CopiedNotice(std::u16string_view copied);
 
 /// What is told after a paste: the new value with the answer.
 std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
+
+/// What is told when the About box opens, with which rates are in use.
+std::u16string AboutNotice(std::u16string_view rates_in_use);
+
+/// A state file that could not be saved: its name, its folder (in UTF-8, or empty where it
+/// is not valid UTF-8) and the system's reason.
+struct UnsavedFile {
+  std::string name;
+  std::string folder;
+  std::string why;
+};
+
+/// The text of the box that asks what to do after the state files could not be saved: which
+/// folder could not be written, why in plain words, what Retry and Close without saving do,
+/// and last the files with the system's own reasons.
+std::u16string SaveFailureText(const std::vector<UnsavedFile>& files);
 
 }  // namespace vantiro

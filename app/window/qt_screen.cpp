@@ -238,6 +238,9 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
   box.setDefaultButton(retry);
   // Escape, and a close request from the system, end the program as the user asked.
   box.setEscapeButton(close_anyway);
+  // The window is gone, and its status line with it; a reader tells only the focused button
+  // of the box, which so tells the box's text.
+  retry->setAccessibleDescription(ToQString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
   box.exec();
   return box.clickedButton() == retry;
 }

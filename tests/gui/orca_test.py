@@ -266,6 +266,29 @@ def main():
               [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
         story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
               [r"Right column\.", r"Left column\."])
+        # Orca reads a message box by itself, once.
+        restored = r"Origina Currency Rates have been restored!\.?"
+        story("rates restored", lambda: keys("alt+h", "r", "y"),
+              [r"alert Currency Rates\.", restored], once=[restored])
+        story("restored box closed", lambda: keys("space"), [])
+        # Without a window manager nobody gives the window the keyboard back.
+        subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
+                       check=False, timeout=LINE_TIMEOUT)
+        about = r"About Vantiro\. Vantiro for Pocket PC, version 1\.0\. Currency: factory rates\.?"
+        story("about box", lambda: keys("F1"), [about], once=[about])
+        story("about box closed", lambda: keys("Escape"), [])
+        check(app.poll() is None, "the program still runs")
+
+        # A folder where the state file belongs: the save at the close fails, and the box
+        # says which folder, why and what the buttons do.
+        blocked = os.path.join(root, "data", "vantiro", "VTdat")
+        if os.path.exists(blocked):
+            os.remove(blocked)
+        os.makedirs(blocked)
+        story("failed save", lambda: keys("Escape"),
+              [r".*could not write to the folder .*vantiro because a folder stands where a "
+               r"settings file belongs.*"])
+        story("closed without saving", lambda: keys("Escape"), [])
 
         # The last story ends once Orca has had time to speak anything more.
         time.sleep(3)
@@ -282,7 +305,6 @@ def main():
                       "%s: %r spoken in %r" % (name, pattern, lines))
         check(BAD_CONTENT not in text, "Orca was sent bad content: %r" % [
             line for line in text.splitlines() if BAD_CONTENT in line])
-        check(app.poll() is None, "the program still runs")
     finally:
         for process in reversed(processes):
             if process.poll() is None:
