@@ -45,6 +45,8 @@ struct ScreenTexts {
 
 /// What a screen reader is told about besides the controls' texts.
 enum class ReaderItem {
+  /// The window itself, which tells what it shows when it becomes active.
+  kWindow,
   kCategory,
   kFromList,
   kToList,

@@ -242,8 +242,12 @@ WordsContext ConverterLogic::Context() const {
 
 void ConverterLogic::DescribeForReaders() {
   const ScreenTexts texts = screen_.Texts();
-  const ReaderWords words =
-      DescribeWindow(screen_.Selection(ListControl::kCategory), texts, Context());
+  const int category = screen_.Selection(ListControl::kCategory);
+  const WordsContext context = Context();
+  const ReaderWords words = DescribeWindow(category, texts, context);
+  screen_.Describe(
+      ReaderItem::kWindow, {},
+      OpeningNotice(screen_.RowText(ListControl::kCategory, category), texts, context.kind));
   screen_.Describe(ReaderItem::kFromList, words.from_list_name, words.from_list_description);
   screen_.Describe(ReaderItem::kToList, words.to_list_name, words.to_list_description);
   screen_.Describe(ReaderItem::kFromCaption, {}, words.from_caption_description);

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -539,13 +540,24 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
-/// Passes every event on to the readers but the selection changes of a field without the
-/// focus: a copy or a paste selects the whole field, and a reader would tell the selection
-/// ("212 selected") over what the action did.
+/// Passes every event on to the readers but two kinds of noise: the selection changes of a
+/// field without the focus (a copy or a paste selects the whole field, and a reader would
+/// tell the selection, "212 selected", over what the action did) and the window's activation
+/// while a popup is open.
 void PassOnEvent(QAccessibleEvent* event) {
   if (event->type() == QAccessible::TextSelectionChanged) {
     auto* field = qobject_cast<FieldEdit*>(event->object());
     if (field != nullptr && !field->hasFocus()) return;
+  }
+  // While a menu or the category list is open, Qt tells of the window becoming active again,
+  // and a reader would announce the window after the menu's item, as if the menu had closed.
+  if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget() != nullptr) {
+    const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+    auto* window = qobject_cast<QWidget*>(event->object());
+    if (change->changedStates().active && window != nullptr && window->isWindow() &&
+        window != QApplication::activePopupWidget()) {
+      return;
+    }
   }
   // Qt's own delivery runs while no handler is installed.
   QAccessible::installUpdateHandler(nullptr);

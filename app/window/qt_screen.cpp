@@ -284,8 +284,13 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
                         std::u16string_view description) {
   const QString text = ToQString(description);
   switch (item) {
+    case ReaderItem::kWindow:
+      DescribeWidget(widgets_.window, ToQString(name), text);
+      return;
     case ReaderItem::kCategory:
       DescribeWidget(widgets_.category, ToQString(name), text);
+      // The list it opens, as readers tell it while it is open.
+      DescribeWidget(widgets_.category->view(), ToQString(name), text);
       return;
     case ReaderItem::kFromList:
       DescribeWidget(widgets_.from_list, ToQString(name), text);

@@ -168,7 +168,10 @@ def main():
         print("Orca started in %.1f s" % (time.monotonic() - began))
         began = time.monotonic()
         app = start([program], program_env)
-        if not log.wait_for("the window", 0, [r"Value text\."], START_TIMEOUT):
+        # The window's title, what it shows, then the focused control.
+        if not log.wait_for("the window", 0, [r"Vantiro frame\.",
+                                              r"Temperature, Celsius to Fahrenheit\.",
+                                              r"Value text\."], START_TIMEOUT):
             return
         print("the window was read out in %.1f s" % (time.monotonic() - began))
 
@@ -266,9 +269,15 @@ def main():
               [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
         story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
               [r"Right column\.", r"Left column\."])
+        # The opened list is named after the box.
+        story("category list opened", lambda: keys("Tab", "Tab", "alt+Down"),
+              [r"Category\.", r"List with 53 items\."], never=[r"List\."])
+        story("category list closed", lambda: keys("Escape"), [])
         # Orca reads a message box by itself, once.
         restored = r"Origina Currency Rates have been restored!\.?"
-        story("rates restored", lambda: keys("alt+h", "r", "y"),
+        story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
+              never=[r"Vantiro frame\."])
+        story("rates restored", lambda: keys("r", "y"),
               [r"alert Currency Rates\.", restored], once=[restored])
         story("restored box closed", lambda: keys("space"), [])
         # Without a window manager nobody gives the window the keyboard back.
