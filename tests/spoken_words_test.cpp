@@ -126,7 +126,12 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   EXPECT_EQ(typed.back(),
             (MemoryScreen::Notice{u"Result: 212 Fahrenheit", NoticeTiming::kAfterTyping}));
 
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kWindow).description,
+            u"Temperature, Celsius to Fahrenheit");
+
   converter.Category(kChart);
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kWindow).description,
+            Catalogue(kChart).title);
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"Left column");
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFocusedKey).description,
             u"Unavailable: a chart has nothing to calculate");
