@@ -61,9 +61,9 @@ class MemoryScreen : public Screen {
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
   void Describe(ReaderItem item, std::u16string_view name,
                 std::u16string_view description) override;
-  void Announce(std::u16string_view text, NoticeTiming timing) override {
-    notices_.push_back(Notice{std::u16string(text), timing});
-  }
+  /// Keeps the last kNoticesKept notices, so that a long replay does not grow without end.
+  void Announce(std::u16string_view text, NoticeTiming timing) override;
+  static constexpr std::size_t kNoticesKept = 64;
 
   /// Logs the box; answers Retry as often as SetRetriesAfterFailedSave said, then Close.
   bool AskRetrySave(std::u16string_view text) override;
@@ -119,7 +119,7 @@ class MemoryScreen : public Screen {
   std::u16string update_rates_line_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
-  std::map<ReaderItem, Described> descriptions_;
+  std::array<Described, static_cast<std::size_t>(ReaderItem::kChosenRows) + 1> descriptions_;
   std::vector<Notice> notices_;
   int retries_left_ = 0;
 };

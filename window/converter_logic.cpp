@@ -61,7 +61,7 @@ void ConverterLogic::OnInputChanged() {
   ShowRatesInUse();
   DescribeForReaders();
   // Told once the typing pauses, not after every keystroke.
-  screen_.Announce(SpokenAnswer(screen_.Texts(), Context()), NoticeTiming::kAfterTyping);
+  screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
@@ -241,22 +241,35 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
-  const ScreenTexts texts = screen_.Texts();
+  screen_.GetTexts(reader_texts_);
   const int category = screen_.Selection(ListControl::kCategory);
   const WordsContext context = Context();
-  const ReaderWords words = DescribeWindow(category, texts, context);
-  screen_.Describe(
-      ReaderItem::kWindow, {},
-      OpeningNotice(screen_.RowText(ListControl::kCategory, category), texts, context.kind));
-  screen_.Describe(ReaderItem::kFromList, words.from_list_name, words.from_list_description);
-  screen_.Describe(ReaderItem::kToList, words.to_list_name, words.to_list_description);
-  screen_.Describe(ReaderItem::kFromCaption, {}, words.from_caption_description);
-  screen_.Describe(ReaderItem::kToCaption, {}, words.to_caption_description);
-  screen_.Describe(ReaderItem::kInput, kInputName, words.input_description);
-  screen_.Describe(ReaderItem::kResult, kResultName, words.result_description);
-  screen_.Describe(ReaderItem::kKeypad, kKeypadName, words.keypad_description);
-  screen_.Describe(ReaderItem::kFocusedKey, {}, words.key_display);
-  screen_.Describe(ReaderItem::kChosenRows, {}, words.chosen_row_description);
+  const bool new_category = !described_category_ || described_category_->first != category ||
+                            described_category_->second != context.rates_in_use;
+  if (new_category) {
+    DescribeCategoryWords(category, context.rates_in_use, reader_words_);
+    screen_.Describe(ReaderItem::kFromList, reader_words_.from_list_name,
+                     reader_words_.from_list_description);
+    screen_.Describe(ReaderItem::kToList, reader_words_.to_list_name,
+                     reader_words_.to_list_description);
+    screen_.Describe(ReaderItem::kFromCaption, {}, reader_words_.from_caption_description);
+    screen_.Describe(ReaderItem::kToCaption, {}, reader_words_.to_caption_description);
+    screen_.Describe(ReaderItem::kResult, kResultName, reader_words_.result_description);
+    screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
+    described_category_.emplace(category, context.rates_in_use);
+  }
+  if (new_category || described_from_caption_ != reader_texts_.from_caption ||
+      described_to_caption_ != reader_texts_.to_caption) {
+    screen_.Describe(ReaderItem::kWindow, {},
+                     OpeningNotice(screen_.RowText(ListControl::kCategory, category), reader_texts_,
+                                   context.kind));
+    described_from_caption_ = reader_texts_.from_caption;
+    described_to_caption_ = reader_texts_.to_caption;
+  }
+  DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
+  screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
+  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);
 }
 
 }  // namespace vantiro

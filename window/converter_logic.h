@@ -83,6 +83,13 @@ class ConverterLogic {
   std::optional<rates::RatesRecord> rates_record_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
+  /// What readers were last told, and for which category, rates and captions: the words
+  /// that depend only on these are handed to the screen again only when they change.
+  ReaderWords reader_words_;
+  ScreenTexts reader_texts_;
+  std::optional<std::pair<int, std::u16string>> described_category_;
+  std::u16string described_from_caption_;
+  std::u16string described_to_caption_;
 };
 
 }  // namespace vantiro

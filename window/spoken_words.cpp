@@ -151,9 +151,8 @@ std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& contex
   return spoken;
 }
 
-ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
-                           const WordsContext& context) {
-  ReaderWords words;
+void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_use,
+                           ReaderWords& words) {
   const CatalogueEntry* entry =
       category >= 0 && category < kCategoryCount ? &Catalogue(category) : nullptr;
   if (entry != nullptr && entry->kind == CategoryKind::Chart) {
@@ -168,23 +167,38 @@ ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
     // In the currency entries the lists and the result also tell which rates are in use.
     words.from_list_name = u"From unit";
     words.to_list_name = u"To unit";
-    words.from_list_description = WithRatesNote(u"The unit of the value", context.rates_in_use);
-    words.to_list_description = WithRatesNote(u"The unit of the result", context.rates_in_use);
+    words.from_list_description = WithRatesNote(u"The unit of the value", rates_in_use);
+    words.to_list_description = WithRatesNote(u"The unit of the result", rates_in_use);
     words.from_caption_description = u"Name of the from unit";
     words.to_caption_description = u"Name of the to unit";
   }
-  words.result_description = WithRatesNote(u"The value in the to unit", context.rates_in_use);
+  words.result_description = WithRatesNote(u"The value in the to unit", rates_in_use);
+  words.keypad_description =
+      IsInputEditable(category)
+          ? std::u16string(u"Calculator keys. The arrow keys choose a key, Space presses it.")
+          : std::u16string(kUnavailable);
+}
 
-  const std::u16string answer = SpokenAnswer(texts, context);
-  words.input_description =
-      texts.result.empty() ? std::u16string(u"The number to convert, in the from unit") : answer;
-  if (IsInputEditable(category)) {
-    words.keypad_description = u"Calculator keys. The arrow keys choose a key, Space presses it.";
-    words.key_display = KeyDisplay(texts, answer);
+void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
+                         const WordsContext& context, ReaderWords& words) {
+  words.answer = SpokenAnswer(texts, context);
+  const std::u16string& answer = words.answer;
+  if (texts.result.empty()) {
+    words.input_description = u"The number to convert, in the from unit";
+    words.chosen_row_description.clear();
   } else {
-    words.keypad_description = words.key_display = kUnavailable;
+    words.input_description = answer;
+    words.chosen_row_description = answer;
   }
-  if (!texts.result.empty()) words.chosen_row_description = answer;
+  words.key_display =
+      IsInputEditable(category) ? KeyDisplay(texts, answer) : std::u16string(kUnavailable);
+}
+
+ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
+                           const WordsContext& context) {
+  ReaderWords words;
+  DescribeCategoryWords(category, context.rates_in_use, words);
+  DescribeAnswerWords(category, texts, context, words);
   return words;
 }
 

@@ -50,6 +50,8 @@ struct ReaderWords {
   std::u16string key_display;
   /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
   std::u16string chosen_row_description;
+  /// The answer itself (see SpokenAnswer).
+  std::u16string answer;
 
   friend bool operator==(const ReaderWords&, const ReaderWords&) = default;
 };
@@ -58,6 +60,14 @@ struct ReaderWords {
 /// `texts` shown.
 ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
                            const WordsContext& context);
+/// The part of the words that changes only with the category and the rates in use: the
+/// names and descriptions of the lists, captions, result and keypad.
+void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_use,
+                           ReaderWords& words);
+/// The part that changes with what is shown: the input's, the focused key's and the chosen
+/// rows' descriptions.
+void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
+                         const WordsContext& context, ReaderWords& words);
 
 /// The fixed names and descriptions of the controls that do not change with the category.
 inline constexpr std::u16string_view kCategoryName = u"Category";
