@@ -150,6 +150,8 @@ TEST(SpokenNumberTest, ExponentsAreReadAsPeopleSayThem) {
   EXPECT_EQ(SpokenNumber(u"1e"), u"1e");
   EXPECT_EQ(SpokenNumber(u"e5"), u"e5");
   EXPECT_EQ(SpokenNumber(u"2e+x"), u"2e+x");
+  const std::u16string typed = std::u16string(30, u'1') + u"e5";
+  EXPECT_EQ(SpokenNumber(typed), typed);
 }
 
 struct NoticeCase {

@@ -112,6 +112,10 @@ std::u16string SpokenUnit(std::u16string_view caption) {
 }
 
 std::u16string SpokenNumber(std::u16string_view shown) {
+  // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
+  // text was typed and is read as it is, without a search through all of it at every key.
+  constexpr std::size_t kLongestWrittenNumber = 24;
+  if (shown.size() > kLongestWrittenNumber) return std::u16string(shown);
   const std::size_t e = shown.find_first_of(u"eE");
   if (e == std::u16string_view::npos || e == 0) return std::u16string(shown);
   std::u16string_view exponent = shown.substr(e + 1);
