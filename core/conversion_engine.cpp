@@ -68,7 +68,7 @@ void ConversionEngine::EnsureSelection(ListControl list) {
   if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
 }
 
-void ConversionEngine::SelectCategory() {
+void ConversionEngine::SelectCategory(InputSource source) {
   screen_.ClearRows(ListControl::kFrom);
   screen_.ClearRows(ListControl::kTo);
   const CategoryIndex chosen = CurrentIndex();
@@ -94,7 +94,7 @@ void ConversionEngine::SelectCategory() {
   // rate it shows).
   PushTexts();
   keypad_enabled_ = RefreshInputEditable();
-  RecalcFromLists();
+  RecalcFromLists(source);
 }
 
 int ConversionEngine::SkipMoreBelowRow(ListControl list) {
@@ -112,7 +112,7 @@ void ConversionEngine::MoveCodeRowToNameRow(ListControl list, int read_row) {
   if (read_row % 2 != 0) screen_.Select(list, SelectedRow(list) - 1);
 }
 
-void ConversionEngine::RecalcFromLists() {
+void ConversionEngine::RecalcFromLists(InputSource source) {
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
   const CategoryIndex c = CurrentIndex();
@@ -142,7 +142,7 @@ void ConversionEngine::RecalcFromLists() {
   if (RefreshInputEditable()) {
     texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
     texts_.to_caption = screen_.RowText(ListControl::kTo, j);
-    ShowResultOrFocusInput();
+    ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
     texts_ = ScreenTexts{};
@@ -172,7 +172,7 @@ void ConversionEngine::RecalcFromInput() {
   // Nothing changes the entry between the two reads of it, so the value read once serves
   // as the remembered value too.
   state_.session.EnteredValue[c] = v;
-  ShowResultOrFocusInput();
+  ShowResultOrFocusInput(InputSource::kTap);
   operand_entered_ = true;
   RecordLinkedPartner(c);
   PushTexts();
@@ -200,13 +200,68 @@ double& ConversionEngine::RateOfEditorRow(int row) {
   return state_.rates[data::kRateEditorFirstSlot + static_cast<std::size_t>(row)];
 }
 
-void ConversionEngine::ShowResultOrFocusInput() {
+void ConversionEngine::ShowResultOrFocusInput(InputSource source) {
   if (texts_.input.empty()) {
     texts_.result.clear();
-    FocusToInput();
+    if (source == InputSource::kTap) FocusToInput();
   } else {
     texts_.result = FormatResult(result_value_);
   }
+}
+
+bool ConversionEngine::IsRowChoosable(ListControl list, int row) const {
+  if (row < 0 || row >= screen_.RowCount(list)) return false;
+  if (list == ListControl::kCategory) return row != kFirstHeading && row != kSecondHeading;
+  const CategoryIndex c = CurrentIndex();
+  if (c < 0 || c >= kCategoryCount) return true;
+  const CategoryKind kind = Catalogue(c).kind;
+  if ((kind == CategoryKind::Currency || kind == CategoryKind::RateEditor) && row % 2 != 0) {
+    return false;
+  }
+  return !(RowHasPrefix(screen_, list, row, data::kMoreBelowText) &&
+           FindRowWithPrefix(screen_, list, data::kMoreBelowText) == row);
+}
+
+int ConversionEngine::ChoosableRowToward(ListControl list, int row, int direction) const {
+  for (const int step : {direction, -direction}) {
+    for (int r = row; r >= 0 && r < screen_.RowCount(list); r += step) {
+      if (IsRowChoosable(list, r)) return r;
+    }
+  }
+  return row;
+}
+
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+/// A row's text as a name: without the blanks and the dot that begin currency rows.
+std::u16string_view RowName(std::u16string_view text) {
+  const std::size_t start = text.find_first_not_of(u" \u00B7");
+  return start == std::u16string_view::npos ? std::u16string_view() : text.substr(start);
+}
+
+bool BeginsWith(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ConversionEngine::FindChoosableRowByName(ListControl list, int start,
+                                             std::u16string_view prefix) const {
+  const int count = screen_.RowCount(list);
+  if (count == 0 || prefix.empty()) return -1;
+  for (int i = 0; i < count; ++i) {
+    const int row = ((start % count) + count + i) % count;
+    if (IsRowChoosable(list, row) && BeginsWith(RowName(screen_.RowText(list, row)), prefix)) {
+      return row;
+    }
+  }
+  return -1;
 }
 
 void ConversionEngine::RecordLinkedPartner(CategoryIndex c) {

@@ -14,14 +14,30 @@ enum class TemperatureScale { kCelsius, kFahrenheit, kKelvin, kRankine, kReaumur
 /// Converts `v` from temperature scale `from` to scale `to`, always through Celsius.
 double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to);
 
+/// Where a change of the category or of a unit came from. A tap, the replay tool's picks and
+/// a choice from the opened category list move the focus as the focus rules say (to the
+/// input when it is empty); a key pressed on the focused list or closed category box leaves
+/// the focus where it is, so that the next key goes on from there.
+enum class InputSource { kTap, kKey };
+
 class ConversionEngine {
  public:
   ConversionEngine(Screen& screen, ConverterState& state);
 
   /// The category box's selection changed: fills both lists and shows the entry.
-  void SelectCategory();
+  void SelectCategory(InputSource source = InputSource::kTap);
   /// A unit row was picked (or the entry changed): recomputes from the two selections.
-  void RecalcFromLists();
+  void RecalcFromLists(InputSource source = InputSource::kTap);
+
+  /// Whether a row can be chosen: not a heading of the category box, not the code row of a
+  /// currency and not the first "-- more(below) --" row, which the engine would move off.
+  bool IsRowChoosable(ListControl list, int row) const;
+  /// The nearest row from `row` that can be chosen, looking first in `direction` (+1 down,
+  /// -1 up) and then the other way; `row` itself when there is none.
+  int ChoosableRowToward(ListControl list, int row, int direction) const;
+  /// The first row from `start` on (going round) that can be chosen and whose name begins
+  /// with `prefix`, ignoring case; a currency is matched on its name. -1 when there is none.
+  int FindChoosableRowByName(ListControl list, int start, std::u16string_view prefix) const;
   /// The entry changed: recomputes the result with the factors last taken from the lists.
   void RecalcFromInput();
   void FocusToInput();
@@ -69,7 +85,7 @@ class ConversionEngine {
   /// uses the factors last taken from its lists.
   double ConvertedValue(CategoryKind kind, double v, int from, int to) const;
   double& RateOfEditorRow(int row);
-  void ShowResultOrFocusInput();
+  void ShowResultOrFocusInput(InputSource source);
 
   Screen& screen_;
   ConverterState& state_;

@@ -76,6 +76,26 @@ std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
   return places;
 }
 
+void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
+                            std::u16string_view description) {
+  Described& described = descriptions_.at(static_cast<std::size_t>(item));
+  if (!name.empty()) described.name = name;
+  described.description = description;
+}
+
+void MemoryScreen::Announce(std::u16string_view text, NoticeTiming timing) {
+  if (notices_.size() == kNoticesKept) notices_.erase(notices_.begin());
+  notices_.push_back(Notice{std::u16string(text), timing});
+}
+
+MemoryScreen::Described MemoryScreen::Description(ReaderItem item) const {
+  return descriptions_.at(static_cast<std::size_t>(item));
+}
+
+std::vector<MemoryScreen::Notice> MemoryScreen::TakeNotices() {
+  return std::exchange(notices_, {});
+}
+
 std::vector<std::string> MemoryScreen::TakeSounds() { return std::exchange(sounds_, {}); }
 
 std::vector<std::u16string> MemoryScreen::TakeDialogs() { return std::exchange(dialogs_, {}); }

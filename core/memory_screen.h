@@ -54,11 +54,31 @@ class MemoryScreen : public Screen {
     about_rates_in_use_ = rates_in_use;
   }
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
+  void Describe(ReaderItem item, std::u16string_view name,
+                std::u16string_view description) override;
+  /// Keeps the last kNoticesKept notices, so that a long replay does not grow without end.
+  void Announce(std::u16string_view text, NoticeTiming timing) override;
+  static constexpr std::size_t kNoticesKept = 64;
+
   /// Logs the box; answers Retry as often as SetRetriesAfterFailedSave said, then Close.
   bool AskRetrySave(std::u16string_view text) override;
   void SetRetriesAfterFailedSave(int retries) { retries_left_ = retries; }
 
   // What a test or the replay tool inspects.
+  /// What readers are told of an item: its name and description as last described.
+  struct Described {
+    std::u16string name;
+    std::u16string description;
+  };
+  /// The item as last described; empty texts for one never described.
+  Described Description(ReaderItem item) const;
+  struct Notice {
+    std::u16string text;
+    NoticeTiming timing;
+    friend bool operator==(const Notice&, const Notice&) = default;
+  };
+  /// Notices told since the previous call.
+  std::vector<Notice> TakeNotices();
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
   /// Key numbers whose pressed pictures are visible, in ascending order.
   std::vector<int> VisibleKeyImages() const;
@@ -92,6 +112,8 @@ class MemoryScreen : public Screen {
   std::u16string about_rates_in_use_;
   std::vector<std::string> sounds_;
   std::vector<std::u16string> dialogs_;
+  std::array<Described, static_cast<std::size_t>(ReaderItem::kChosenRows) + 1> descriptions_;
+  std::vector<Notice> notices_;
   int retries_left_ = 0;
 };
 

@@ -43,6 +43,27 @@ struct ScreenTexts {
   friend bool operator==(const ScreenTexts&, const ScreenTexts&) = default;
 };
 
+/// What a screen reader is told about besides the controls' texts.
+enum class ReaderItem {
+  /// The window itself, which tells what it shows when it becomes active.
+  kWindow,
+  kCategory,
+  kFromList,
+  kToList,
+  kFromCaption,
+  kToCaption,
+  kInput,
+  kResult,
+  kKeypad,
+  /// The keypad's focused key, which tells the display.
+  kFocusedKey,
+  /// The chosen row of each unit list, which tells the answer.
+  kChosenRows,
+};
+
+/// When a notice is told: as soon as the current action is done, or once typing pauses.
+enum class NoticeTiming { kNow, kAfterTyping };
+
 /// A rectangle in client pixels; left and top inside, right and bottom outside.
 struct PixelRect {
   int left;
@@ -114,6 +135,15 @@ class Screen {
   /// Says where currency results are shown which rates are in use; an empty text while no
   /// currency entry is shown.
   virtual void ShowRatesInUse(std::u16string_view text) = 0;
+  // Screen readers. The logic words everything a reader hears; the screen only delivers it.
+  /// Tells readers what `item` is called (an empty name leaves the name as it is) and what it
+  /// says besides its text. A reader hears of a change only where the text really changes.
+  virtual void Describe(ReaderItem item, std::u16string_view name,
+                        std::u16string_view description) = 0;
+  /// Tells readers `text` once, whatever has the focus; a later notice with the same timing
+  /// that comes before it is told replaces it.
+  virtual void Announce(std::u16string_view text, NoticeTiming timing) = 0;
+
   /// The state files could not be saved as the window ends; `text` says which and why. True
   /// when the user asks to try again, false to close without saving.
   virtual bool AskRetrySave(std::u16string_view text) = 0;

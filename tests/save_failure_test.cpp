@@ -14,6 +14,7 @@
 #include <string>
 
 #include "converter_fixture.h"
+#include "core/utf.h"
 #include "file_bytes.h"
 #include "persistence/state_files.h"
 #include "tests/temp_folder.h"
@@ -24,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadAll;
 using testing::Converter;
+
+constexpr std::u16string_view kRetryAndClose =
+    u"Retry tries again, for example once you have made room on the disk or allowed writing to "
+    u"the folder. Close without saving closes Vantiro without them: the settings saved last "
+    u"time stay as they were.\n";
 
 class SaveFailureTest : public ::testing::Test {
  protected:
@@ -140,7 +146,10 @@ TEST_F(SaveFailureTest, FailedSaveAsksAgainUntilTheUserClosesWithoutIt) {
       << err;
   const std::vector<std::u16string> boxes = converter.screen().TakeDialogs();
   ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[0], u"Your settings could not be saved.\n\nVTdat: a folder");
+  EXPECT_EQ(boxes[0], u"Your settings could not be saved: Vantiro could not write to the folder " +
+                          Utf8ToUtf16(root_.string()) +
+                          u" because a folder stands where a settings file belongs.\n\n" +
+                          std::u16string(kRetryAndClose) + u"\nVTdat: a folder");
   EXPECT_EQ(ReadAll(root_ / kRatesFileName).size(), kRatesFileSize);
 }
 

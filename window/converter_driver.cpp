@@ -29,6 +29,16 @@ ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir)
 
 void ConverterDriver::ChooseCategory(int row) { PickRow(ListControl::kCategory, row); }
 
+void ConverterDriver::PickRowByKey(ListControl list, int row) {
+  screen_.SetFocus(ControlOf(list));
+  screen_.Select(list, row);
+  if (list == ListControl::kCategory) {
+    logic_.OnCategoryChanged(InputSource::kKey);
+  } else {
+    logic_.OnListChanged(list, InputSource::kKey);
+  }
+}
+
 void ConverterDriver::PickRow(ListControl list, int row) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);

@@ -24,6 +24,9 @@ class ConverterDriver {
   void ChooseCategory(int row);
   /// Picks a row of a unit list, or of the category box.
   void PickRow(ListControl list, int row);
+  /// A key pressed on the focused list or closed category box moved its selection to `row`
+  /// (a row that can be chosen): the focus stays on that control.
+  void PickRowByKey(ListControl list, int row);
   /// Moves the focus to a control, which runs the focus rule.
   void Focus(Control control);
   /// Clicks into the input; false when the focus rule moves the focus on or the input is

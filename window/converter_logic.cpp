@@ -66,20 +66,29 @@ void ConverterLogic::Initialise() {
   screen_.SetFocus(Control::kResult);
   OnFocusReceived(Control::kResult);
   ShowRatesInUse();
+  screen_.Describe(ReaderItem::kCategory, kCategoryName, kCategoryDescription);
+  DescribeForReaders();
 }
 
-void ConverterLogic::OnCategoryChanged() {
+void ConverterLogic::OnCategoryChanged(InputSource source) {
   if (Ignored()) return;
-  engine_.SelectCategory();
+  engine_.SelectCategory(source);
   if (!RateEditorShown()) {
     if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
     if (auto_update_waiting_) OnAutoUpdateTime();
   }
   ShowRatesInUse();
+  DescribeForReaders();
+  const int chosen = screen_.Selection(ListControl::kCategory);
+  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen),
+                                  shown_rates_in_use_.value_or(std::u16string())),
+                   NoticeTiming::kNow);
 }
 
-void ConverterLogic::OnListChanged(ListControl) {
-  if (!Ignored()) engine_.RecalcFromLists();
+void ConverterLogic::OnListChanged(ListControl, InputSource source) {
+  if (Ignored()) return;
+  engine_.RecalcFromLists(source);
+  DescribeForReaders();
 }
 
 void ConverterLogic::OnInputChanged() {
@@ -87,6 +96,9 @@ void ConverterLogic::OnInputChanged() {
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowRatesInUse();
+  DescribeForReaders();
+  // Told once the typing pauses, not after every keystroke.
+  screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
@@ -113,13 +125,20 @@ void ConverterLogic::OnFocusReceived(Control control) {
 void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
 void ConverterLogic::OnStylusUp() {
+  const int key = keypad_.PressedKey();
   keypad_.KeypadStylusUp();
   ShowRatesInUse();
+  DescribeForReaders();
+  if (key != 0 && engine_.KeypadEnabled()) {
+    screen_.Announce(KeyNotice(key, screen_.Texts(), Context(), state_.MemoryRegister),
+                     NoticeTiming::kNow);
+  }
 }
 
 bool ConverterLogic::OnCommand(int command) {
   const bool known = RunCommand(command);
   ShowRatesInUse();
+  DescribeForReaders();
   return known;
 }
 
@@ -170,14 +189,17 @@ bool ConverterLogic::End(int result) {
     KeepRatesStoredMeanwhile();
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_);
     if (failures.empty()) return true;
-    std::u16string text = u"Your settings could not be saved.\n";
+    std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
-      // The folder may be named in any encoding: the box names the file, and the line on
-      // stderr gives the whole path.
-      const std::string name = failure.path.filename().string();
-      const std::string line = "\n" + name + ": " + failure.why;
-      text += Utf8ToUtf16(IsValidUtf8(line) ? line : "\n" + name);
+      // The folder may be named in any encoding: the box names it only where it is UTF-8,
+      // and the line on stderr gives the whole path.
+      const std::string folder = failure.path.parent_path().string();
+      const std::string line = failure.path.filename().string() + ": " + failure.why;
+      files.push_back(UnsavedFile{failure.path.filename().string(),
+                                  IsValidUtf8(folder) ? folder : std::string(),
+                                  IsValidUtf8(line) ? failure.why : std::string()});
     }
+    const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
   }
 }
@@ -187,6 +209,7 @@ void ConverterLogic::CopyResult() {
   // Copying an empty selection leaves the clipboard as it was.
   const std::u16string shown = screen_.Texts().result;
   if (!shown.empty()) screen_.SetClipboardText(shown);
+  screen_.Announce(CopiedNotice(shown), NoticeTiming::kNow);
 }
 
 void ConverterLogic::PasteEntry() {
@@ -195,13 +218,18 @@ void ConverterLogic::PasteEntry() {
   if (!screen_.InputReadOnly() && !pasted.empty()) {
     screen_.SetInputText(pasted);
     OnInputChanged();
+    screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
   }
   engine_.FocusToFromList();
 }
 
 void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
 
-void ConverterLogic::ShowAbout() { screen_.ShowAbout(RatesInUse()); }
+void ConverterLogic::ShowAbout() {
+  const std::u16string rates = RatesInUse();
+  screen_.Announce(AboutNotice(rates), NoticeTiming::kNow);
+  screen_.ShowAbout(rates);
+}
 
 void ConverterLogic::UpdateRates() {
   const RatesUpdateOutcome outcome =
@@ -212,6 +240,7 @@ void ConverterLogic::UpdateRates() {
   TakeUpUpdatedRates();
   if (outcome.stored) auto_update_failure_.reset();
   ShowRatesInUse();
+  DescribeForReaders();
   const std::u16string report = outcome.stored && rates_record_
                                     ? rates::UpdatedSentence(*rates_record_)
                                     : FailureSentence(outcome.line);
@@ -263,6 +292,7 @@ void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
     if (CurrencyShown()) engine_.RecalcFromLists();
   }
   ShowRatesInUse();
+  DescribeForReaders();
 }
 
 void ConverterLogic::SetAutoUpdate(bool on) {
@@ -303,6 +333,7 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     auto_update_failure_.emplace(day, FailureReason(outcome.line));
   }
   ShowRatesInUse();
+  DescribeForReaders();
 }
 
 std::u16string ConverterLogic::RatesInUse() const {
@@ -332,6 +363,48 @@ void ConverterLogic::ShowRatesInUse() {
   if (shown_rates_in_use_ == text) return;
   screen_.ShowRatesInUse(text);
   shown_rates_in_use_ = std::move(text);
+}
+
+WordsContext ConverterLogic::Context() const {
+  const int category = screen_.Selection(ListControl::kCategory);
+  WordsContext context;
+  context.kind =
+      category >= 0 && category < kCategoryCount ? Catalogue(category).kind : CategoryKind::Heading;
+  context.pending_operator = calculator_.state().PendingOperator;
+  if (shown_rates_in_use_) context.rates_in_use = *shown_rates_in_use_;
+  return context;
+}
+
+void ConverterLogic::DescribeForReaders() {
+  screen_.GetTexts(reader_texts_);
+  const int category = screen_.Selection(ListControl::kCategory);
+  const WordsContext context = Context();
+  const bool new_category = !described_category_ || described_category_->first != category ||
+                            described_category_->second != context.rates_in_use;
+  if (new_category) {
+    DescribeCategoryWords(category, context.rates_in_use, reader_words_);
+    screen_.Describe(ReaderItem::kFromList, reader_words_.from_list_name,
+                     reader_words_.from_list_description);
+    screen_.Describe(ReaderItem::kToList, reader_words_.to_list_name,
+                     reader_words_.to_list_description);
+    screen_.Describe(ReaderItem::kFromCaption, {}, reader_words_.from_caption_description);
+    screen_.Describe(ReaderItem::kToCaption, {}, reader_words_.to_caption_description);
+    screen_.Describe(ReaderItem::kResult, kResultName, reader_words_.result_description);
+    screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
+    described_category_.emplace(category, context.rates_in_use);
+  }
+  if (new_category || described_from_caption_ != reader_texts_.from_caption ||
+      described_to_caption_ != reader_texts_.to_caption) {
+    screen_.Describe(ReaderItem::kWindow, {},
+                     OpeningNotice(screen_.RowText(ListControl::kCategory, category), reader_texts_,
+                                   context.kind));
+    described_from_caption_ = reader_texts_.from_caption;
+    described_to_caption_ = reader_texts_.to_caption;
+  }
+  DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
+  screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
+  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);
 }
 
 }  // namespace vantiro

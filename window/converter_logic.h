@@ -16,6 +16,7 @@
 #include "rates/ecb_rates.h"
 #include "window/auto_update.h"
 #include "window/rates_updater.h"
+#include "window/spoken_words.h"
 
 namespace vantiro {
 
@@ -36,8 +37,8 @@ class ConverterLogic {
   void Initialise();
 
   // Notifications, sent after the control changed.
-  void OnCategoryChanged();
-  void OnListChanged(ListControl list);
+  void OnCategoryChanged(InputSource source = InputSource::kTap);
+  void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
   void OnInputChanged();
   void OnFocusReceived(Control control);
   void OnStylusDown(int x, int y);
@@ -93,6 +94,10 @@ class ConverterLogic {
   /// since the update before is kept as well.
   void TakeUpStoredRates(bool keep_typed);
   void OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome, rates::CalendarDate day);
+  /// What the words for readers depend on now.
+  WordsContext Context() const;
+  /// Gives readers the names and descriptions of the controls for what they show now.
+  void DescribeForReaders();
 
   Screen& screen_;
   StateFiles files_;
@@ -116,6 +121,13 @@ class ConverterLogic {
   std::optional<std::pair<rates::CalendarDate, std::u16string>> auto_update_failure_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
+  /// What readers were last told, and for which category, rates and captions: the words
+  /// that depend only on these are handed to the screen again only when they change.
+  ReaderWords reader_words_;
+  ScreenTexts reader_texts_;
+  std::optional<std::pair<int, std::u16string>> described_category_;
+  std::u16string described_from_caption_;
+  std::u16string described_to_caption_;
 };
 
 }  // namespace vantiro

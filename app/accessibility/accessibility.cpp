@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,11 +68,7 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
         const QString face = ToQString(key().face);
         QStringList parts;
         if (face != SpokenKeyName(key())) parts << face;
-        if (state().focused && !keypad_->keysEnabled()) {
-          parts << QStringLiteral("Unavailable: a chart has nothing to calculate");
-        } else if (state().focused && !keypad_->display().isEmpty()) {
-          parts << keypad_->display();
-        }
+        if (state().focused && !keypad_->display().isEmpty()) parts << keypad_->display();
         return parts.join(QStringLiteral(". "));
       }
       case QAccessible::Accelerator:
@@ -167,9 +164,7 @@ class KeypadAccessible : public QAccessibleWidget {
     return state;
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description && !keypad()->keysEnabled()) {
-      return QStringLiteral("Unavailable: a chart has nothing to calculate");
-    }
+    if (t == QAccessible::Description) return keypad()->description();
     return QAccessibleWidget::text(t);
   }
 
@@ -545,43 +540,36 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
-}  // namespace
-
-void InstallAccessibility() { QAccessible::installFactory(&CreateInterface); }
-
-QString SpokenUnit(std::u16string_view caption) {
-  QString name = ToQString(caption).simplified();
-  if (name.startsWith(QLatin1String("=1 "))) name.remove(0, 3);
-  // The dot that marks the currencies' name rows ("·Euro").
-  if (name.startsWith(QChar(0x00B7))) name.remove(0, 1);
-  // "Euro (EUR)" is read "Euro".
-  if (name.endsWith(QLatin1Char(')'))) {
-    const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
-    if (open > 0) name.truncate(open);
+/// Passes every event on to the readers but two kinds of noise: the selection changes of a
+/// field without the focus (a copy or a paste selects the whole field, and a reader would
+/// tell the selection, "212 selected", over what the action did) and the window's activation
+/// while a popup is open.
+void PassOnEvent(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::TextSelectionChanged) {
+    auto* field = qobject_cast<FieldEdit*>(event->object());
+    if (field != nullptr && !field->hasFocus()) return;
   }
-  return name;
-}
-
-QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_operator) {
-  if (kind == CategoryKind::RateEditor) {
-    return QStringLiteral("%1 %2 per %3")
-        .arg(texts.input.empty() ? QStringLiteral("0") : ToQString(texts.input),
-             SpokenUnit(texts.from_caption), SpokenUnit(texts.to_caption));
-  }
-  QString spoken;
-  if (!texts.result.empty()) {
-    spoken =
-        QStringLiteral("Result: %1 %2").arg(ToQString(texts.result), SpokenUnit(texts.to_caption));
-  } else {
-    spoken = texts.input.empty() ? QStringLiteral("Value empty")
-                                 : QStringLiteral("Value %1").arg(ToQString(texts.input));
-  }
-  if (pending_operator != 0) {
-    if (const Key* key = FindKey(pending_operator)) {
-      spoken += QStringLiteral(", %1 pending").arg(SpokenKeyName(*key));
+  // While a menu or the category list is open, Qt tells of the window becoming active again,
+  // and a reader would announce the window after the menu's item, as if the menu had closed.
+  if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget() != nullptr) {
+    const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+    auto* window = qobject_cast<QWidget*>(event->object());
+    if (change->changedStates().active && window != nullptr && window->isWindow() &&
+        window != QApplication::activePopupWidget()) {
+      return;
     }
   }
-  return spoken;
+  // Qt's own delivery runs while no handler is installed.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(&PassOnEvent);
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+  QAccessible::installFactory(&CreateInterface);
+  QAccessible::installUpdateHandler(&PassOnEvent);
 }
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {

@@ -10,21 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "core/catalogue.h"
-#include "core/screen.h"
-
 namespace vantiro::qt {
 
 /// Installs the interfaces; call once, before the first window is shown.
 void InstallAccessibility();
-
-/// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
-/// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
-/// `pending_operator` is the key number of that operator, or 0.
-QString SpokenAnswer(const ScreenTexts& texts, CategoryKind kind, int pending_operator);
-
-/// A unit's name as spoken: without the code in brackets and the "=1 " of the rate editor.
-QString SpokenUnit(std::u16string_view caption);
 
 /// The window's status line for screen readers: a notice in it that appears is read out by
 /// Orca and similar readers, whatever has the focus. Each text comes in a notice of its own,

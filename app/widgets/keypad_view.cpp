@@ -17,10 +17,9 @@
 namespace vantiro::qt {
 namespace {
 
-/// How a user reaches one key: its spoken name and the keyboard keys that press it.
+/// How a user reaches one key from the keyboard: the keys that press it.
 struct KeyRoute {
   int number;
-  std::u16string_view spoken;
   /// Characters that press the key when typed without Ctrl or Alt.
   std::u16string_view characters;
   /// Or a key with exactly these modifiers (0 for none).
@@ -32,33 +31,33 @@ struct KeyRoute {
 // Delete clear entry, Ctrl+L, Ctrl+R and Ctrl+P the memory. Escape closes the window, so
 // clear is Shift+Delete.
 constexpr KeyRoute kRoutes[] = {
-    {kKey0, u"0", u"0", 0, {}},
-    {kKey1, u"1", u"1", 0, {}},
-    {kKey2, u"2", u"2", 0, {}},
-    {kKey3, u"3", u"3", 0, {}},
-    {kKey4, u"4", u"4", 0, {}},
-    {kKey5, u"5", u"5", 0, {}},
-    {kKey6, u"6", u"6", 0, {}},
-    {kKey7, u"7", u"7", 0, {}},
-    {kKey8, u"8", u"8", 0, {}},
-    {kKey9, u"9", u"9", 0, {}},
-    {kKeyPoint, u"decimal point", u".,", 0, {}},
-    {kKeyPlus, u"plus", u"+", 0, {}},
-    {kKeyMinus, u"minus", u"-", 0, {}},
-    {kKeyTimes, u"multiply", u"*", 0, {}},
-    {kKeyDivide, u"divide", u"/", 0, {}},
-    {kKeyEquals, u"equals", u"=", 0, {}},
-    {kKeySignChange, u"change sign", u"", Qt::Key_F9, Qt::NoModifier},
-    {kKeySquareRoot, u"square root", u"@", 0, {}},
-    {kKeyReciprocal, u"reciprocal", u"rR", 0, {}},
-    {kKeyPercent, u"percent", u"%", 0, {}},
-    {kKeyBackspace, u"backspace", u"", Qt::Key_Backspace, Qt::NoModifier},
-    {kKeyClearEntry, u"clear entry", u"", Qt::Key_Delete, Qt::NoModifier},
-    {kKeyClear, u"clear", u"", Qt::Key_Delete, Qt::ShiftModifier},
-    {kKeyMemoryClear, u"memory clear", u"", Qt::Key_L, Qt::ControlModifier},
-    {kKeyMemoryRecall, u"memory recall", u"", Qt::Key_R, Qt::ControlModifier},
-    {kKeyMemoryAdd, u"memory add", u"", Qt::Key_P, Qt::ControlModifier},
-    {kKeySwapUnits, u"swap units", u"sS", 0, {}},
+    {kKey0, u"0", 0, {}},
+    {kKey1, u"1", 0, {}},
+    {kKey2, u"2", 0, {}},
+    {kKey3, u"3", 0, {}},
+    {kKey4, u"4", 0, {}},
+    {kKey5, u"5", 0, {}},
+    {kKey6, u"6", 0, {}},
+    {kKey7, u"7", 0, {}},
+    {kKey8, u"8", 0, {}},
+    {kKey9, u"9", 0, {}},
+    {kKeyPoint, u".,", 0, {}},
+    {kKeyPlus, u"+", 0, {}},
+    {kKeyMinus, u"-", 0, {}},
+    {kKeyTimes, u"*", 0, {}},
+    {kKeyDivide, u"/", 0, {}},
+    {kKeyEquals, u"=", 0, {}},
+    {kKeySignChange, u"", Qt::Key_F9, Qt::NoModifier},
+    {kKeySquareRoot, u"@", 0, {}},
+    {kKeyReciprocal, u"rR", 0, {}},
+    {kKeyPercent, u"%", 0, {}},
+    {kKeyBackspace, u"", Qt::Key_Backspace, Qt::NoModifier},
+    {kKeyClearEntry, u"", Qt::Key_Delete, Qt::NoModifier},
+    {kKeyClear, u"", Qt::Key_Delete, Qt::ShiftModifier},
+    {kKeyMemoryClear, u"", Qt::Key_L, Qt::ControlModifier},
+    {kKeyMemoryRecall, u"", Qt::Key_R, Qt::ControlModifier},
+    {kKeyMemoryAdd, u"", Qt::Key_P, Qt::ControlModifier},
+    {kKeySwapUnits, u"sS", 0, {}},
 };
 static_assert(std::size(kRoutes) == kKeyTable.size());
 
@@ -83,7 +82,7 @@ int IndexOf(int number) {
 
 }  // namespace
 
-QString SpokenKeyName(const Key& key) { return ToQString(RouteOf(key).spoken); }
+QString SpokenKeyName(const Key& key) { return ToQString(key.spoken); }
 
 QString KeyboardKeyName(const Key& key) {
   const KeyRoute& route = RouteOf(key);

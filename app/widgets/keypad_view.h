@@ -44,6 +44,9 @@ class KeypadView : public QWidget {
   /// they ask (no change event: the window's status line tells what a key did).
   void setDisplay(const QString& display);
   const QString& display() const { return display_; }
+  /// What the keypad tells of itself, told when asked (no change event either).
+  void setDescription(const QString& description) { description_ = description; }
+  const QString& description() const { return description_; }
 
   /// A press and release of `key`, as a tap on it.
   void pressKey(int number);
@@ -72,6 +75,7 @@ class KeypadView : public QWidget {
   std::function<bool()> enabled_;
   int current_ = 0;
   QString display_;
+  QString description_;
   // The keyboard key whose press went out as keyDown and whose release has not: its Qt key
   // and the platform's code of the physical key. The release is matched by the physical key,
   // since the Qt key of a shifted character changes when Shift goes up first ("+" is released

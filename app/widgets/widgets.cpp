@@ -1,6 +1,8 @@
 #include "app/widgets/widgets.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTimer>
@@ -92,9 +95,36 @@ void UnitList::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void UnitList::keyPressEvent(QKeyEvent* event) {
+  // A key that types nothing ends the letters typed before it.
+  if (event->text().isEmpty() || !event->text().at(0).isPrint()) typed_.clear();
   const int before = currentRow();
   QListWidget::keyPressEvent(event);
-  if (currentRow() != before) emit rowChosen();
+  if (currentRow() != before) emit rowChosenByKey();
+}
+
+QModelIndex UnitList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex target = QListWidget::moveCursor(action, modifiers);
+  if (!target.isValid() || !chooser_.toward) return target;
+  const bool up = action == MoveUp || action == MovePageUp || action == MoveHome ||
+                  action == MoveLeft || action == MovePrevious;
+  return model()->index(chooser_.toward(target.row(), up ? -1 : 1), 0);
+}
+
+void UnitList::keyboardSearch(const QString& search) {
+  if (!chooser_.by_name || search.isEmpty()) {
+    QListWidget::keyboardSearch(search);
+    return;
+  }
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - typed_at_ > QApplication::keyboardInputInterval()) typed_.clear();
+  typed_at_ = now;
+  typed_ += search;
+  // The same letter again goes on to the next row with it; new letters search from here.
+  const bool repeated = typed_.count(typed_.front()) == typed_.size();
+  const QString letters = repeated ? typed_.left(1) : typed_;
+  const int start = repeated ? currentRow() + 1 : std::max(currentRow(), 0);
+  const int row = chooser_.by_name(start, letters);
+  if (row >= 0) setCurrentRow(row);
 }
 
 void UnitList::focusInEvent(QFocusEvent* event) {
@@ -140,6 +170,23 @@ bool CategoryBox::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QComboBox::eventFilter(watched, event);
+}
+
+void CategoryBox::keyPressEvent(QKeyEvent* event) {
+  const int before = currentIndex();
+  {
+    // The box's own news of the change would come before the move over a heading.
+    const QSignalBlocker blocker(this);
+    QComboBox::keyPressEvent(event);
+  }
+  const int landed = currentIndex();
+  if (landed == before || landed < 0 || view()->isVisible()) return;
+  const int row = chooser_.toward ? chooser_.toward(landed, landed < before ? -1 : 1) : landed;
+  if (row != landed) {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(row);
+  }
+  if (row != before) emit chosenByKey();
 }
 
 int CategoryBox::TitleWidth() const {

@@ -8,13 +8,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <functional>
 
 namespace vantiro::qt {
 
+/// Which row a key lands on: the nearest row that can be chosen from `row`, looking first in
+/// `direction` (+1 down, -1 up); for typed letters, the first row from `start` whose name
+/// begins with them, or -1.
+struct RowChooser {
+  std::function<int(int row, int direction)> toward;
+  std::function<int(int start, const QString& letters)> by_name;
+};
+
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already
-/// selected) or moves the selection with the mouse or the keyboard. Every press of the left
-/// button is a tap, also the one that Qt delivers as a double-click. A row too long for the
-/// list ends in an ellipsis and shows its whole text as its tooltip.
+/// selected) or moves the selection with the mouse; `rowChosenByKey` when a key moved it.
+/// The keys pass over rows that cannot be chosen. Every press of the left button is a tap,
+/// also the one that Qt delivers as a double-click. A row too long for the list ends in an
+/// ellipsis and shows its whole text as its tooltip.
 class UnitList : public QListWidget {
   Q_OBJECT
 
@@ -23,9 +33,13 @@ class UnitList : public QListWidget {
 
   /// Whether the list cuts the text of `row`.
   bool IsRowCut(int row) const;
+  void SetRowChooser(RowChooser chooser) { chooser_ = std::move(chooser); }
+  /// Letters typed quickly one after another search on together, as in Qt's own lists.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   void rowChosen();
+  void rowChosenByKey();
 
  protected:
   bool viewportEvent(QEvent* event) override;
@@ -41,16 +55,24 @@ class UnitList : public QListWidget {
   /// A row once chosen stays chosen: Ctrl+click and Ctrl+Space do not clear it.
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event) const override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+ private:
+  RowChooser chooser_;
+  QString typed_;
+  qint64 typed_at_ = 0;
 };
 
 /// The category box. Its list drops down below (or above) the box and is as wide as its
 /// longest title; a title too long for the closed box ends in an ellipsis there and shows in
-/// full as the box's tooltip.
+/// full as the box's tooltip. A key that changes the title of the closed box passes over the
+/// titles that cannot be chosen and raises `chosenByKey`, not `activated`.
 class CategoryBox : public QComboBox {
   Q_OBJECT
 
  public:
   explicit CategoryBox(QWidget* parent);
+  void SetRowChooser(RowChooser chooser) { chooser_ = std::move(chooser); }
 
   /// Whether the closed box cuts the title it shows.
   bool IsTitleCut() const;
@@ -61,10 +83,16 @@ class CategoryBox : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
   /// Keeps Escape for the open list, which it closes, wherever the window system sends it.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ signals:
+  void chosenByKey();
 
  private:
   /// The width the closed box has for its title.
   int TitleWidth() const;
+
+  RowChooser chooser_;
 };
 
 /// A text field that raises `focusedByUser` when it takes the focus by a mouse click, Tab,

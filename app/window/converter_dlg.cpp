@@ -165,7 +165,6 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<QString> rates_sour
       ok_action_(new QAction(this)),
       close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
-      announcer_(new Announcer(this)),
       auto_update_timer_(new QTimer(this)),
       screen_(widgets_, sounds_),
       rates_updater_(this, std::move(rates_source)),
@@ -174,8 +173,6 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<QString> rates_sour
         return UpdateTime{QDateTime::currentSecsSinceEpoch(),
                           {today.year(), today.month(), today.day()}};
       }) {
-  announcer_->lower();
-  screen_.SetAnswerWords([this](const ScreenTexts& texts) { return AnswerWords(texts); });
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Vantiro"));
@@ -214,9 +211,6 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   }
   // Above the pressed pictures, so its focus ring shows over them.
   w.keypad = new KeypadView([this] { return logic_.engine().KeypadEnabled(); }, this);
-  w.keypad->setAccessibleName(QStringLiteral("Keypad"));
-  w.keypad->setAccessibleDescription(
-      QStringLiteral("Calculator keys. The arrow keys choose a key, Space presses it."));
 
   w.from_caption = CreateCaption(this, kFromCaptionRect);
   w.to_caption = CreateCaption(this, kToCaptionRect);
@@ -234,11 +228,8 @@ ConverterWidgets CConverterDlg::CreateWidgets() {
   w.result = CreateField(this, kResultRect, true);
   ShowBackground(w);
 
-  w.category->setAccessibleName(QStringLiteral("Category"));
-  w.category->setAccessibleDescription(QStringLiteral("What to convert, or which chart to show"));
-  w.input->setAccessibleName(QStringLiteral("Value"));
-  w.result->setAccessibleName(QStringLiteral("Result"));
-  w.result->setAccessibleDescription(QStringLiteral("The value in the to unit"));
+  w.announcer = new Announcer(this);
+  w.announcer->lower();
 
   // Tab order: result, input, the two lists, the category box, the keypad, the captions.
   setTabOrder(w.result, w.input);
@@ -286,8 +277,17 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
 
 void CConverterDlg::ConnectSignals() {
   connect(widgets_.category, &QComboBox::activated, this, &CConverterDlg::onCategoryActivated);
+  connect(widgets_.category, &CategoryBox::chosenByKey, this,
+          &CConverterDlg::onCategoryChosenByKey);
   connect(widgets_.from_list, &UnitList::rowChosen, this, &CConverterDlg::onFromListChosen);
   connect(widgets_.to_list, &UnitList::rowChosen, this, &CConverterDlg::onToListChosen);
+  connect(widgets_.from_list, &UnitList::rowChosenByKey, this,
+          [this] { OnListChosen(ListControl::kFrom, InputSource::kKey); });
+  connect(widgets_.to_list, &UnitList::rowChosenByKey, this,
+          [this] { OnListChosen(ListControl::kTo, InputSource::kKey); });
+  widgets_.from_list->SetRowChooser(RowChooserOf(ListControl::kFrom));
+  widgets_.to_list->SetRowChooser(RowChooserOf(ListControl::kTo));
+  widgets_.category->SetRowChooser(RowChooserOf(ListControl::kCategory));
   connect(widgets_.input, &QLineEdit::textEdited, this, &CConverterDlg::onInputEdited);
   connect(widgets_.input, &FieldEdit::focusedByUser, this, &CConverterDlg::onInputFocused);
   connect(widgets_.result, &FieldEdit::focusedByUser, this, &CConverterDlg::onResultFocused);
@@ -310,52 +310,10 @@ QAction* CConverterDlg::CommandAction(int command) const {
   return found != command_actions_.end() ? found->second : nullptr;
 }
 
-QString CConverterDlg::AnswerWords(const ScreenTexts& texts) const {
-  const CategoryIndex c = widgets_.category->currentIndex();
-  const CategoryKind kind = c >= 0 ? Catalogue(c).kind : CategoryKind::Heading;
-  return SpokenAnswer(texts, kind, logic_.calculator().state().PendingOperator);
-}
-
-namespace {
-
-/// Sets what readers are told of `widget`; each change raises an event, so only real ones.
-void Describe(QWidget* widget, const QString& name, const QString& description) {
-  if (!name.isNull() && widget->accessibleName() != name) widget->setAccessibleName(name);
-  if (widget->accessibleDescription() != description) {
-    widget->setAccessibleDescription(description);
-  }
-}
-
-}  // namespace
-
-void CConverterDlg::DescribeCategory() {
-  const CategoryIndex c = widgets_.category->currentIndex();
-  const CatalogueEntry* entry = c >= 0 ? &Catalogue(c) : nullptr;
-  if (entry != nullptr && entry->kind == CategoryKind::Chart) {
-    // A chart's two columns; its note runs across the two captions.
-    const QString title = ToQString(entry->title);
-    const QString note =
-        (ToQString(entry->hint.from_caption) + ToQString(entry->hint.to_caption)).simplified();
-    Describe(widgets_.from_list, QStringLiteral("Left column"), title);
-    Describe(widgets_.to_list, QStringLiteral("Right column"), title);
-    Describe(widgets_.from_caption, QString(), QStringLiteral("Note on the chart: ") + note);
-    Describe(widgets_.to_caption, QString(), QStringLiteral("Note on the chart: ") + note);
-  } else {
-    // In the currency entries the lists also tell which rates are in use.
-    Describe(widgets_.from_list, QStringLiteral("From unit"),
-             screen_.WithRatesNote(QStringLiteral("The unit of the value")));
-    Describe(widgets_.to_list, QStringLiteral("To unit"),
-             screen_.WithRatesNote(QStringLiteral("The unit of the result")));
-    Describe(widgets_.from_caption, QString(), QStringLiteral("Name of the from unit"));
-    Describe(widgets_.to_caption, QString(), QStringLiteral("Name of the to unit"));
-  }
-  widgets_.keypad->availabilityChanged();
-}
-
 int CConverterDlg::Run() {
   logic_.Initialise();
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  DescribeCategory();
+  widgets_.keypad->availabilityChanged();
   const int result = exec();
   saved_ = logic_.End(result);
   emit stateSaved();
@@ -365,7 +323,7 @@ int CConverterDlg::Run() {
 void CConverterDlg::Start() {
   logic_.Initialise();
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  DescribeCategory();
+  widgets_.keypad->availabilityChanged();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -503,21 +461,34 @@ void CConverterDlg::onFirstFrameShown() {
 
 void CConverterDlg::onAutoUpdateTime() { logic_.OnAutoUpdateTime(); }
 
-void CConverterDlg::onCategoryActivated() {
-  logic_.OnCategoryChanged();
-  DescribeCategory();
-  announcer_->announce(widgets_.category->currentText());
+void CConverterDlg::onCategoryActivated() { OnCategoryChosen(InputSource::kTap); }
+
+void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey); }
+
+void CConverterDlg::OnCategoryChosen(InputSource source) {
+  logic_.OnCategoryChanged(source);
+  widgets_.keypad->availabilityChanged();
 }
 
-void CConverterDlg::onFromListChosen() { logic_.OnListChanged(ListControl::kFrom); }
+void CConverterDlg::onFromListChosen() { OnListChosen(ListControl::kFrom, InputSource::kTap); }
 
-void CConverterDlg::onToListChosen() { logic_.OnListChanged(ListControl::kTo); }
+void CConverterDlg::onToListChosen() { OnListChosen(ListControl::kTo, InputSource::kTap); }
 
-void CConverterDlg::onInputEdited() {
-  logic_.OnInputChanged();
-  // Told once the typing pauses, not after every keystroke.
-  announcer_->announceAfterTyping(screen_.RefreshAnswer());
+void CConverterDlg::OnListChosen(ListControl list, InputSource source) {
+  logic_.OnListChanged(list, source);
 }
+
+RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
+  const ConversionEngine& engine = logic_.engine();
+  return RowChooser{[&engine, list](int row, int direction) {
+                      return engine.ChoosableRowToward(list, row, direction);
+                    },
+                    [&engine, list](int start, const QString& letters) {
+                      return engine.FindChoosableRowByName(list, start, ToU16String(letters));
+                    }};
+}
+
+void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
 
 void CConverterDlg::onInputFocused() { logic_.OnFocusReceived(Control::kInput); }
 
@@ -543,10 +514,6 @@ void CConverterDlg::onKeypadKeyDown(int key) {
 
 void CConverterDlg::onKeypadKeyUp() { ReleaseKeypad(); }
 
-void CConverterDlg::ReleaseKeypad() {
-  const bool key_pressed = logic_.keypad().PressedKey() != 0;
-  logic_.OnStylusUp();
-  if (key_pressed) announcer_->announce(screen_.RefreshAnswer());
-}
+void CConverterDlg::ReleaseKeypad() { logic_.OnStylusUp(); }
 
 }  // namespace vantiro::qt

@@ -9,6 +9,7 @@
 
 #include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
+#include "app/widgets/widgets.h"
 #include "app/window/qt_screen.h"
 #include "window/converter_logic.h"
 #include "window/menu.h"
@@ -20,7 +21,6 @@ class QTimer;
 
 namespace vantiro::qt {
 
-class Announcer;
 class MenuStrip;
 
 class CConverterDlg : public QDialog {
@@ -92,6 +92,7 @@ class CConverterDlg : public QDialog {
   void onFirstFrameShown();
   void onAutoUpdateTime();
   void onCategoryActivated();
+  void onCategoryChosenByKey();
   void onFromListChosen();
   void onToListChosen();
   void onInputEdited();
@@ -115,13 +116,11 @@ class CConverterDlg : public QDialog {
   /// Shows the background picture drawn for the window's device pixel ratio, unless it is
   /// already shown (the pressed keys follow by themselves when next shown).
   void ShowBackground(ConverterWidgets& widgets);
-  /// Names the lists and captions for what they show (units, or the columns of a chart) and
-  /// lets the keypad follow the category.
-  void DescribeCategory();
-  /// What a reader hears of the answer for `texts`.
-  QString AnswerWords(const ScreenTexts& texts) const;
-  /// The stylus up on the keypad, from the mouse or a key: the key acts, and a reader hears
-  /// the answer when a key was pressed.
+  void OnCategoryChosen(InputSource source);
+  void OnListChosen(ListControl list, InputSource source);
+  /// How the keys of `list` pass over the rows that cannot be chosen.
+  RowChooser RowChooserOf(ListControl list) const;
+  /// The stylus up on the keypad, from the mouse or a key: the key acts.
   void ReleaseKeypad();
 
   SoundPlayer sounds_;
@@ -138,7 +137,6 @@ class CConverterDlg : public QDialog {
   /// Ctrl+Q and Ctrl+W: the window closes as by Escape or its close button.
   QAction* close_action_;
   QAction* open_menu_action_;
-  Announcer* announcer_;
   /// Twice a day, the automatic rates update looks whether newer rates may be out.
   QTimer* auto_update_timer_;
   QtScreen screen_;

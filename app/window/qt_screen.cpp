@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/accessibility/accessibility.h"
 #include "app/qt_text.h"
 #include "app/services/sound_player.h"
 #include "app/widgets/keypad_view.h"
@@ -26,20 +27,6 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   if (edit->text() == value) return;
   const QSignalBlocker blocker(edit);
   edit->setText(value);
-}
-
-/// What a screen reader tells of the input: the answer where the user types.
-QString InputDescription(const ScreenTexts& texts, const QString& answer) {
-  if (texts.result.empty()) return QStringLiteral("The number to convert, in the from unit");
-  return answer;
-}
-
-/// What the keypad tells with its focused key: the input and the answer.
-QString KeypadDisplay(const ScreenTexts& texts, const QString& answer) {
-  if (texts.input.empty() && texts.result.empty()) return QStringLiteral("Value empty");
-  QString display = QStringLiteral("Value %1").arg(ToQString(texts.input));
-  if (!texts.result.empty()) display += QStringLiteral(", ") + answer;
-  return display;
 }
 
 }  // namespace
@@ -150,26 +137,9 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
-  DescribeAnswer(texts, answer_words_ ? answer_words_(texts) : QString());
 }
 
-void QtScreen::SetAnswerWords(std::function<QString(const ScreenTexts&)> words) {
-  answer_words_ = std::move(words);
-}
-
-QString QtScreen::RefreshAnswer() {
-  ScreenTexts texts;
-  GetTexts(texts);
-  QString answer = answer_words_ ? answer_words_(texts) : QString();
-  DescribeAnswer(texts, answer);
-  return answer;
-}
-
-void QtScreen::DescribeAnswer(const ScreenTexts& texts, const QString& answer) {
-  widgets_.input->SetReaderDescription(InputDescription(texts, answer));
-  widgets_.keypad->setDisplay(KeypadDisplay(texts, answer));
-  // The chosen row of each list tells the answer, so that a reader says it with the unit.
-  const QString row_description = texts.result.empty() ? QString() : answer;
+void QtScreen::DescribeChosenRows(const QString& row_description) {
   for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
     QListWidget* widget = List(list);
     int& described = described_rows_[list == ListControl::kFrom ? 0 : 1];
@@ -264,6 +234,9 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
   box.setDefaultButton(retry);
   // Escape, and a close request from the system, end the program as the user asked.
   box.setEscapeButton(close_anyway);
+  // The window is gone, and its status line with it; a reader tells only the focused button
+  // of the box, which so tells the box's text.
+  retry->setAccessibleDescription(ToQString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
   box.exec();
   return box.clickedButton() == retry;
 }
@@ -273,31 +246,82 @@ void QtScreen::ShowAbout(std::u16string_view rates_in_use) {
   box.exec();
 }
 
-namespace {
-
-// The rates note follows whatever a control's own description says, after this separator.
-const QString kNoteSeparator = QStringLiteral(". ");
-
-}  // namespace
-
-QString QtScreen::WithRatesNote(const QString& description) const {
-  return rates_note_.isEmpty() ? description : description + kNoteSeparator + rates_note_;
-}
-
 void QtScreen::ShowRatesInUse(std::u16string_view text) {
   const QString note = ToQString(text);
-  // Every change of a description is an event a screen reader takes up: only real ones.
   if (note == rates_note_) return;
-  const QString old_note = kNoteSeparator + rates_note_;
-  const bool had_note = !rates_note_.isEmpty();
   rates_note_ = note;
   for (QWidget* widget :
        {static_cast<QWidget*>(widgets_.result), static_cast<QWidget*>(widgets_.from_list),
         static_cast<QWidget*>(widgets_.to_list)}) {
-    QString description = widget->accessibleDescription();
-    if (had_note && description.endsWith(old_note)) description.chop(old_note.size());
-    widget->setAccessibleDescription(WithRatesNote(description));
     widget->setToolTip(note);
+  }
+}
+
+namespace {
+
+/// Sets what readers are told of `widget`; each change raises an event, so only real ones.
+void DescribeWidget(QWidget* widget, const QString& name, const QString& description) {
+  if (!name.isEmpty() && widget->accessibleName() != name) widget->setAccessibleName(name);
+  if (widget->accessibleDescription() != description) {
+    widget->setAccessibleDescription(description);
+  }
+}
+
+}  // namespace
+
+void QtScreen::Describe(ReaderItem item, std::u16string_view name,
+                        std::u16string_view description) {
+  const QString text = ToQString(description);
+  switch (item) {
+    case ReaderItem::kWindow:
+      DescribeWidget(widgets_.window, ToQString(name), text);
+      return;
+    case ReaderItem::kCategory:
+      DescribeWidget(widgets_.category, ToQString(name), text);
+      // The list it opens, as readers tell it while it is open.
+      DescribeWidget(widgets_.category->view(), ToQString(name), text);
+      return;
+    case ReaderItem::kFromList:
+      DescribeWidget(widgets_.from_list, ToQString(name), text);
+      return;
+    case ReaderItem::kToList:
+      DescribeWidget(widgets_.to_list, ToQString(name), text);
+      return;
+    case ReaderItem::kFromCaption:
+      DescribeWidget(widgets_.from_caption, ToQString(name), text);
+      return;
+    case ReaderItem::kToCaption:
+      DescribeWidget(widgets_.to_caption, ToQString(name), text);
+      return;
+    case ReaderItem::kResult:
+      DescribeWidget(widgets_.result, ToQString(name), text);
+      return;
+    case ReaderItem::kInput:
+      // The input's description changes as the user types: it raises no event, which a
+      // reader would speak as the field itself.
+      DescribeWidget(widgets_.input, ToQString(name), widgets_.input->accessibleDescription());
+      widgets_.input->SetReaderDescription(text);
+      return;
+    case ReaderItem::kKeypad:
+      if (!name.empty() && widgets_.keypad->accessibleName() != ToQString(name)) {
+        widgets_.keypad->setAccessibleName(ToQString(name));
+      }
+      widgets_.keypad->setDescription(text);
+      return;
+    case ReaderItem::kFocusedKey:
+      widgets_.keypad->setDisplay(text);
+      return;
+    case ReaderItem::kChosenRows:
+      DescribeChosenRows(text);
+      return;
+  }
+}
+
+void QtScreen::Announce(std::u16string_view text, NoticeTiming timing) {
+  if (timing == NoticeTiming::kAfterTyping) {
+    widgets_.announcer->announceAfterTyping(ToQString(text));
+  } else {
+    widgets_.announcer->announce(ToQString(text));
   }
 }
 

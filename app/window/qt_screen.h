@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,8 +18,10 @@ class QWidget;
 
 namespace vantiro::qt {
 
+class Announcer;
 class SoundPlayer;
 class UnitList;
+class CategoryBox;
 class FieldEdit;
 class KeypadView;
 
@@ -29,7 +30,7 @@ struct ConverterWidgets {
   QWidget* window = nullptr;
   QLabel* background = nullptr;
   std::map<int, QLabel*> key_images;  // by key number
-  QComboBox* category = nullptr;
+  CategoryBox* category = nullptr;
   UnitList* from_list = nullptr;
   UnitList* to_list = nullptr;
   FieldEdit* from_caption = nullptr;
@@ -37,6 +38,7 @@ struct ConverterWidgets {
   FieldEdit* input = nullptr;
   FieldEdit* result = nullptr;
   KeypadView* keypad = nullptr;
+  Announcer* announcer = nullptr;
 };
 
 class QtScreen : public Screen {
@@ -70,30 +72,25 @@ class QtScreen : public Screen {
 
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout(std::u16string_view rates_in_use) override;
+  /// Shows which rates are in use as the tooltip of the result and the lists.
   void ShowRatesInUse(std::u16string_view text) override;
-  /// `description` followed by the note of which currency rates are in use, where one is shown.
-  QString WithRatesNote(const QString& description) const;
   bool AskRetrySave(std::u16string_view text) override;
 
-  /// How the answer is told to screen readers (see SpokenAnswer); the window supplies it,
-  /// since it depends on the category and the calculator.
-  void SetAnswerWords(std::function<QString(const ScreenTexts&)> words);
-  /// Describes the answer again from what the controls show now (the calculator may have
-  /// moved on since the texts were set) and returns it as it is told.
-  QString RefreshAnswer();
+  void Describe(ReaderItem item, std::u16string_view name,
+                std::u16string_view description) override;
+  void Announce(std::u16string_view text, NoticeTiming timing) override;
 
  private:
-  /// The description lines of the input, the keypad and the chosen rows for `answer`.
-  void DescribeAnswer(const ScreenTexts& texts, const QString& answer);
+  /// The chosen row of each list tells `description`; the row chosen before, nothing.
+  void DescribeChosenRows(const QString& description);
   QListWidget* List(ListControl list) const;
   QWidget* Widget(Control control) const;
   QLineEdit* Edit(Control control) const;
 
   ConverterWidgets widgets_;
   SoundPlayer& sounds_;
-  /// The rates text the result and the lists carry now.
+  /// The rates text the result and the lists show as their tooltip now.
   QString rates_note_;
-  std::function<QString(const ScreenTexts&)> answer_words_;
   /// The row of each list (from, to) whose description tells the answer, or -1.
   std::array<int, 2> described_rows_{-1, -1};
 };

@@ -129,6 +129,64 @@ def main():
         check(text_of(value) == "2.64575131",
               "@ with Shift let go last acts once: %r" % text_of(value))
 
+        # The arrow, Page, Home and End keys and letters on the closed category box and in the
+        # two currency lists, through the X server: they pass over the rows that cannot be
+        # chosen (headings, code rows), and the focus stays where the key was pressed, also
+        # while the input is empty.
+        category = next(n for n in by_role["combo box"] if n.name == "Category")
+        from_list = next(n for n in by_role["list"] if n.name == "From unit")
+        to_list = next(n for n in by_role["list"] if n.name == "To unit")
+
+        def focused(node):
+            return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+        def chosen(node):
+            for i in range(node.childCount):
+                row = node.getChildAtIndex(i)
+                if row is not None and row.getState().contains(pyatspi.STATE_SELECTED):
+                    return row.name
+            return None
+
+        def after_keys(what, node, keys_pressed, expected, read):
+            xdotool("key", "--delay", "50", *keys_pressed)
+            wait_for(TOOL, what, lambda: read(node) == expected)
+            check(focused(node), "%s: the focus stays where the key was pressed" % what)
+
+        # The keypad has the focus; the category box comes before it.
+        xdotool("key", "shift+Tab")
+        wait_for(TOOL, "the category box's focus", lambda: focused(category))
+        after_keys("'-' on the box", category, ["minus"], "-Currency Converter-", text_of)
+        after_keys("Down on the box", category, ["Down"], "-Update Currency (Manual)-", text_of)
+        after_keys("Down over the heading", category, ["Down"], "Acceleration", text_of)
+        after_keys("Up over the heading", category, ["Up"], "-Update Currency (Manual)-",
+                   text_of)
+        after_keys("Up to the converter", category, ["Up"], "-Currency Converter-", text_of)
+        check(text_of(value) == "", "the converter's input is empty: %r" % text_of(value))
+
+        xdotool("key", "--delay", "50", "shift+Tab", "shift+Tab")
+        wait_for(TOOL, "the From list's focus", lambda: focused(from_list))
+        for what, pressed, expected in [("Down", ["Down"], "·Euro"),
+                                        ("Down again", ["Down"], "·Australian Dollar"),
+                                        ("Up", ["Up"], "·Euro"),
+                                        ("End", ["End"], "·Currency 'B'"),
+                                        ("Home", ["Home"], "·US Dollar"),
+                                        ("j", ["j"], "·Japanese Yen"),
+                                        ("Down after j", ["Down"], "·Korean Won"),
+                                        ("u", ["u"], "·US Dollar")]:
+            after_keys("From list, " + what, from_list, pressed, expected, chosen)
+        xdotool("key", "Next")
+        wait_for(TOOL, "Page Down in the From list", lambda: chosen(from_list) != "·US Dollar")
+        check(chosen(from_list).startswith("·") and focused(from_list),
+              "Page Down lands on a currency's name: %r" % chosen(from_list))
+        xdotool("key", "Tab")
+        wait_for(TOOL, "the To list's focus", lambda: focused(to_list))
+        start = chosen(to_list)
+        xdotool("key", "Down")
+        wait_for(TOOL, "Down in the To list", lambda: chosen(to_list) != start)
+        check(chosen(to_list).startswith("·") and focused(to_list),
+              "Down in the To list lands on a currency's name: %r" % chosen(to_list))
+        after_keys("To list, s", to_list, ["s"], "·Singapore Dollar", chosen)
+
         # A menu button's action opens its menu, which is then in the tree.
         edit = next(n for n in nodes if n.name == "Edit")
         action = edit.queryAction()

@@ -168,7 +168,10 @@ def main():
         print("Orca started in %.1f s" % (time.monotonic() - began))
         began = time.monotonic()
         app = start([program], program_env)
-        if not log.wait_for("the window", 0, [r"Value text\."], START_TIMEOUT):
+        # The window's title, what it shows, then the focused control.
+        if not log.wait_for("the window", 0, [r"Vantiro frame\.",
+                                              r"Temperature, Celsius to Fahrenheit\.",
+                                              r"Value text\."], START_TIMEOUT):
             return
         print("the window was read out in %.1f s" % (time.monotonic() - began))
 
@@ -185,17 +188,30 @@ def main():
               [r"Category combo box\.", r"Temperature\."], never=[r"None"])
         story("category changed", lambda: keys("Down"), [r"Weight \(Mass\)\.?"],
               once=[r"Weight \(Mass\)\.?"])
-        # The input of the new category is empty, so the focus went to it.
-        story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab", "Tab"),
+        # A key on the closed box leaves the focus there, also where the input is empty.
+        story("category keeps the focus", lambda: keys("Down", "Up"),
+              [r"Length \(Distance\)\.?", r"Weight \(Mass\)\.?"], never=[r"Value text\."])
+        story("unit list entered", lambda: keys("shift+Tab", "shift+Tab"),
+              [r"To unit\.", r"From unit\.", r"gram\."])
+        # Units chosen by keys with the input empty: the focus stays in the list.
+        story("list keeps the focus", lambda: keys("Down", "Down"),
+              [r"kilogram \(kg\)\.?", r"milligram \(mg\)\.?"], never=[r"Value text\."])
+        story("more row passed over", lambda: keys("Down", "Down", "Down", "Up"),
+              [r"ounce \(oz\)\.?", r"pound \(lb\)\.?", r"carat\.?", r"pound \(lb\)\.?"],
+              never=[r"-- more.*"])
+        story("home key", lambda: keys("Home"), [r"gram\.?"])
+        story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab"),
               [r"7 push button\."], once=[r"7 push button\."])
-        result = r"Result: %s [a-z].*"
-        story("keyboard key", lambda: keys("5"), [result % "5"], once=[result % "5"])
-        pending = r"Result: 5 [a-z].*, plus pending\.?"
+        # After each key the number being calculated, then the answer.
+        result = r"%s\. Result: %s gram\.?"
+        story("keyboard key", lambda: keys("5"), [result % ("5", "5")],
+              once=[result % ("5", "5")])
+        pending = r"5\. Result: 5 gram, plus pending\.?"
         story("operator pending", lambda: keys("plus"), [pending], once=[pending])
-        story("equals", lambda: keys("2", "equal"), [result % "2" + r", plus pending\.?",
-                                                     result % "7"])
-        story("key pressed with Space", lambda: keys("space"), [result % "7"],
-              once=[result % "7"], never=[r"Keypad panel\."])
+        story("equals", lambda: keys("2", "equal"),
+              [r"2\. Result: 2 gram, plus pending\.?", result % ("7", "7")])
+        story("key pressed with Space", lambda: keys("space"), [result % ("7", "7")],
+              once=[result % ("7", "7")], never=[r"Keypad panel\."])
 
         def tap_one():
             window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vantiro$"],
@@ -205,15 +221,42 @@ def main():
             subprocess.run(["xdotool", "mousemove", "--window", window, "51", "225", "click", "1"],
                            env=env, check=True, timeout=LINE_TIMEOUT)
 
-        story("key tapped with the mouse", tap_one, [result % "71"], once=[result % "71"])
+        story("key tapped with the mouse", tap_one, [result % ("71", "71")],
+              once=[result % ("71", "71")])
+        added = r"Added to memory, memory now 71\. 71\. Result: 71 gram\.?"
+        story("memory add", lambda: keys("ctrl+p"), [added], once=[added])
+        recalled = r"Memory recalled, 71\. 71\. Result: 71 gram\.?"
+        story("memory recall", lambda: keys("ctrl+r"), [recalled], once=[recalled])
+        cleared = r"Memory cleared\. 71\. Result: 71 gram\.?"
+        story("memory clear", lambda: keys("ctrl+l"), [cleared], once=[cleared])
+        story("copy", lambda: keys("ctrl+shift+c"), [r"Copied 71\.?"], once=[r"Copied 71\.?"],
+              never=[r".*selected\.?"])
+        # A paste from outside the input; the focus then goes to the From list.
+        pasted = r"Pasted 71\. Result: 71 gram\.?"
+        story("paste", lambda: keys("ctrl+shift+v"), [pasted], once=[pasted],
+              never=[r"Text unselected\."])
+        big = r"Result: 1\.8 times ten to the 12 gram\."
+        story("number with an exponent", lambda: (keys("shift+Tab"), typed("1800000000000")),
+              [big], once=[big])
 
-        # "-" chooses the currency converter, whose empty input takes the focus; the rate
-        # editor comes next in the category box.
-        converter = r"-Currency Converter-\.?"
-        story("category chosen by its first letter", lambda: keys("shift+Tab", "minus"),
+        # "-" chooses the currency converter; the focus stays on the box. Which rates are
+        # in use is told with the title.
+        # The factory rates are said to be old, and how to update them.
+        factory = (r"factory rates; not current: to update them, choose Update Rates from the "
+                   r"ECB\.\.\. in the Help\.\.\. menu")
+        converter = r"-Currency Converter-, " + factory + r"\.?"
+        story("category chosen by its first letter", lambda: keys("Tab", "Tab", "Tab", "minus"),
               [converter], once=[converter])
-        rate_editor = r"-Update Currency \(Manual\)-\.?"
-        story("rate editor chosen", lambda: keys("Tab", "Tab", "Tab", "Down"), [rate_editor],
+        story("currency list entered", lambda: keys("shift+Tab", "shift+Tab"),
+              [r"From unit\.", r"·US Dollar\."])
+        codes = [r".*\((USD|EUR|AUD|JPY)\)\.?"]
+        story("currency list by arrows", lambda: keys("Down", "Down"),
+              [r"·Euro\.", r"·Australian Dollar\."], never=codes + [r"Value text\."])
+        story("currency by its letter", lambda: keys("j"), [r"·Japanese Yen\."],
+              once=[r"·Japanese Yen\."], never=codes)
+        story("currency list back", lambda: keys("u"), [r"·US Dollar\."])
+        rate_editor = r"-Update Currency \(Manual\)-, " + factory + r"\.?"
+        story("rate editor chosen", lambda: keys("Tab", "Tab", "Down"), [rate_editor],
               once=[rate_editor])
         rate = r"[0-9.]+ Euro per US Dollar\."
         story("rate told on the right", lambda: keys("shift+Tab"), [r"=1 US Dollar \(USD\)\.?", rate],
@@ -223,12 +266,42 @@ def main():
         story("back to the converter", lambda: keys("Tab", "Tab", "Up"), [converter],
               once=[converter])
         chart = r"Women's Shoes\.?"
-        story("chart chosen", lambda: keys("Tab", "Tab", "Tab", "Up"), [chart], once=[chart])
+        story("chart chosen", lambda: keys("Up"), [chart], once=[chart])
         unavailable = r"Unavailable: a chart has nothing to calculate\."
         story("chart's keys", lambda: keys("Tab"),
               [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
         story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
               [r"Right column\.", r"Left column\."])
+        # The opened list is named after the box.
+        story("category list opened", lambda: keys("Tab", "Tab", "alt+Down"),
+              [r"Category\.", r"List with 53 items\."], never=[r"List\."])
+        story("category list closed", lambda: keys("Escape"), [])
+        # Orca reads a message box by itself, once.
+        restored = r"Origina Currency Rates have been restored!\.?"
+        story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
+              never=[r"Vantiro frame\."])
+        story("rates restored", lambda: keys("r", "y"),
+              [r"alert Currency Rates\.", restored], once=[restored])
+        story("restored box closed", lambda: keys("space"), [])
+        # Without a window manager nobody gives the window the keyboard back.
+        subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
+                       check=False, timeout=LINE_TIMEOUT)
+        about = (r"About Vantiro\. Vantiro for Pocket PC, version 1\.0\. Currency: " + factory +
+                 r"\.?")
+        story("about box", lambda: keys("F1"), [about], once=[about])
+        story("about box closed", lambda: keys("Escape"), [])
+        check(app.poll() is None, "the program still runs")
+
+        # A folder where the state file belongs: the save at the close fails, and the box
+        # says which folder, why and what the buttons do.
+        blocked = os.path.join(root, "data", "vantiro", "VTdat")
+        if os.path.exists(blocked):
+            os.remove(blocked)
+        os.makedirs(blocked)
+        story("failed save", lambda: keys("Escape"),
+              [r".*could not write to the folder .*vantiro because a folder stands where a "
+               r"settings file belongs.*"])
+        story("closed without saving", lambda: keys("Escape"), [])
 
         # The last story ends once Orca has had time to speak anything more.
         time.sleep(3)
@@ -245,7 +318,6 @@ def main():
                       "%s: %r spoken in %r" % (name, pattern, lines))
         check(BAD_CONTENT not in text, "Orca was sent bad content: %r" % [
             line for line in text.splitlines() if BAD_CONTENT in line])
-        check(app.poll() is None, "the program still runs")
     finally:
         for process in reversed(processes):
             if process.poll() is None:

@@ -736,7 +736,13 @@ void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
   });
   QCOMPARE(RunWithin(window), kResultCancel);
   QVERIFY(acted);
-  QCOMPARE(asked, QStringLiteral("Your settings could not be saved.\n\nVTdat: a folder"));
+  QVERIFY2(asked.startsWith(QStringLiteral("Your settings could not be saved: Vantiro could not "
+                                           "write to the folder ") +
+                            QFileInfo(blocked).path() +
+                            QStringLiteral(" because a folder stands where a settings file "
+                                           "belongs.\n\nRetry tries again")),
+           qPrintable(asked));
+  QVERIFY2(asked.endsWith(QStringLiteral("\nVTdat: a folder")), qPrintable(asked));
   QCOMPARE(window.saved(), retry);
   QCOMPARE(QFileInfo(blocked).size(), retry ? 884 : 0);
   QCOMPARE(QFileInfo::exists(blocked), retry);

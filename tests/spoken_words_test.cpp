@@ -1,0 +1,262 @@
+// What a screen reader hears of the window, for each kind of category, with and without an
+// operator waiting, with empty and filled fields and with the rates in use.
+#include "window/spoken_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calculator/keys.h"
+#include "converter_fixture.h"
+#include "window/menu.h"
+
+namespace vantiro {
+namespace {
+
+using testing::Converter;
+
+constexpr CategoryIndex kTemperature = 5;
+constexpr CategoryIndex kWeight = 6;
+constexpr CategoryIndex kCurrency = 25;
+constexpr CategoryIndex kRateEditor = 26;
+constexpr CategoryIndex kChart = 14;
+
+struct WordsCase {
+  const char* name;
+  CategoryIndex category;
+  int pending_operator;
+  ScreenTexts texts;
+  std::u16string_view rates_in_use;
+  // Expected words.
+  std::u16string answer;
+  std::u16string input_description;
+  std::u16string key_display;
+  std::u16string from_list;  // name, then description
+  std::u16string to_caption_description;
+};
+
+class SpokenWordsTest : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(SpokenWordsTest, WordsFollowWhatIsShown) {
+  const WordsCase& c = GetParam();
+  const WordsContext context{Catalogue(c.category).kind, c.pending_operator, c.rates_in_use};
+  EXPECT_EQ(SpokenAnswer(c.texts, context), c.answer);
+  const ReaderWords words = DescribeWindow(c.category, c.texts, context);
+  EXPECT_EQ(words.input_description, c.input_description);
+  EXPECT_EQ(words.key_display, c.key_display);
+  EXPECT_EQ(words.from_list_name + u": " + words.from_list_description, c.from_list);
+  EXPECT_EQ(words.to_caption_description, c.to_caption_description);
+  // The chosen rows tell the answer only while there is a result.
+  EXPECT_EQ(words.chosen_row_description, c.texts.result.empty() ? u"" : c.answer);
+}
+
+const std::u16string kNoNumber = u"The number to convert, in the from unit";
+const std::u16string kUnavailable = u"Unavailable: a chart has nothing to calculate";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, SpokenWordsTest, ::testing::Values(
+    WordsCase{"TemperatureEmpty", kTemperature, 0, {u"", u"", u"Celsius", u"Fahrenheit"}, u"",
+              u"Value empty", kNoNumber, u"Value empty",
+              u"From unit: The unit of the value", u"Name of the to unit"},
+    WordsCase{"TemperatureFilled", kTemperature, 0, {u"100", u"212", u"Celsius", u"Fahrenheit"}, u"",
+              u"Result: 212 Fahrenheit", u"Result: 212 Fahrenheit",
+              u"Value 100, Result: 212 Fahrenheit", u"From unit: The unit of the value",
+              u"Name of the to unit"},
+    WordsCase{"LinearPendingPlus", kWeight, kKeyPlus, {u"5", u"5", u"gram", u"gram"}, u"",
+              u"Result: 5 gram, plus pending", u"Result: 5 gram, plus pending",
+              u"Value 5, Result: 5 gram, plus pending", u"From unit: The unit of the value",
+              u"Name of the to unit"},
+    WordsCase{"LinearEmptyPendingTimes", kWeight, kKeyTimes, {u"", u"", u"gram", u"gram"}, u"",
+              u"Value empty, multiply pending", kNoNumber, u"Value empty",
+              u"From unit: The unit of the value", u"Name of the to unit"},
+    WordsCase{"CurrencyWithRates", kCurrency, 0,
+              {u"100", u"80.8", u"·US Dollar", u"·Euro"}, u"factory rates",
+              u"Result: 80.8 Euro", u"Result: 80.8 Euro", u"Value 100, Result: 80.8 Euro",
+              u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
+    WordsCase{"CurrencyEmptyBankRates", kCurrency, 0, {u"", u"", u"·Japanese Yen", u"·Euro"},
+              u"ECB reference rates of 31 Dec 2026", u"Value empty", kNoNumber, u"Value empty",
+              u"From unit: The unit of the value. ECB reference rates of 31 Dec 2026",
+              u"Name of the to unit"},
+    WordsCase{"RateEditorRate", kRateEditor, 0,
+              {u"0.808", u"1", u"·Euro", u"=1 US Dollar (USD)"}, u"factory rates",
+              u"0.808 Euro per US Dollar", u"0.808 Euro per US Dollar",
+              u"Value 0.808, 0.808 Euro per US Dollar",
+              u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
+    WordsCase{"RateEditorEmpty", kRateEditor, 0, {u"", u"", u"·Euro", u"=1 US Dollar (USD)"},
+              u"factory rates", u"0 Euro per US Dollar", kNoNumber, u"Value empty",
+              u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
+    WordsCase{"ChartColumns", kChart, 0, {u"", u"", u"  Note : a", u"b  "}, u"",
+              u"Value empty", kNoNumber, kUnavailable,
+              std::u16string(u"Left column: ") + std::u16string(Catalogue(kChart).title),
+              u"Note on the chart: Note : \"Heightvs. Weight\""}
+), [](const ::testing::TestParamInfo<WordsCase>& c) { return std::string(c.param.name); });
+// clang-format on
+
+TEST(SpokenUnitTest, NamesAreReadWithoutMarksAndCodes) {
+  EXPECT_EQ(SpokenUnit(u"·Euro"), u"Euro");
+  EXPECT_EQ(SpokenUnit(u"=1 US Dollar (USD)"), u"US Dollar");
+  EXPECT_EQ(SpokenUnit(u"centimeter (cm)"), u"centimeter");
+  EXPECT_EQ(SpokenUnit(u"  ·Hong   Kong "), u"Hong Kong");
+  EXPECT_EQ(SpokenUnit(u"(cm)"), u"(cm)");
+}
+
+TEST(SpokenKeyNameTest, EveryKeyHasADistinctSpokenName) {
+  for (const Key& a : kKeyTable) {
+    EXPECT_FALSE(a.spoken.empty()) << a.number;
+    for (const Key& b : kKeyTable) {
+      if (a.number != b.number) {
+        EXPECT_NE(a.spoken, b.spoken) << a.number << " " << b.number;
+      }
+    }
+  }
+}
+
+// The logic hands the words to the screen after each action, and tells what an action did.
+TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
+  Converter converter;
+  converter.Category(kTemperature);
+  converter.screen().TakeNotices();
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"From unit");
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kKeypad).name, u"Keypad");
+  converter.Type(u"100");
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kChosenRows).description,
+            u"Result: 212 Fahrenheit");
+  const std::vector<MemoryScreen::Notice> typed = converter.screen().TakeNotices();
+  ASSERT_FALSE(typed.empty());
+  EXPECT_EQ(typed.back(),
+            (MemoryScreen::Notice{u"Result: 212 Fahrenheit", NoticeTiming::kAfterTyping}));
+
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kWindow).description,
+            u"Temperature, Celsius to Fahrenheit");
+
+  converter.Category(kChart);
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kWindow).description,
+            Catalogue(kChart).title);
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"Left column");
+  EXPECT_EQ(converter.screen().Description(ReaderItem::kFocusedKey).description,
+            u"Unavailable: a chart has nothing to calculate");
+  const std::vector<MemoryScreen::Notice> chosen = converter.screen().TakeNotices();
+  ASSERT_EQ(chosen.size(), 1U);
+  EXPECT_EQ(chosen[0].text, Catalogue(kChart).title);
+  EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
+}
+
+TEST(SpokenNumberTest, ExponentsAreReadAsPeopleSayThem) {
+  EXPECT_EQ(SpokenNumber(u"1.8e+12"), u"1.8 times ten to the 12");
+  EXPECT_EQ(SpokenNumber(u"1e-05"), u"1 times ten to the minus 5");
+  EXPECT_EQ(SpokenNumber(u"-2.5e+100"), u"-2.5 times ten to the 100");
+  EXPECT_EQ(SpokenNumber(u"212"), u"212");
+  // Typed texts that are not a number in exponent form are read as they are.
+  EXPECT_EQ(SpokenNumber(u"1e"), u"1e");
+  EXPECT_EQ(SpokenNumber(u"e5"), u"e5");
+  EXPECT_EQ(SpokenNumber(u"2e+x"), u"2e+x");
+  const std::u16string typed = std::u16string(30, u'1') + u"e5";
+  EXPECT_EQ(SpokenNumber(typed), typed);
+}
+
+struct NoticeCase {
+  const char* name;
+  int category;
+  std::vector<int> keys;
+  std::u16string notice;
+};
+
+class KeyNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(KeyNoticeTest, KeySaysTheNumberWithTheAnswer) {
+  const NoticeCase& c = GetParam();
+  Converter converter;
+  converter.Category(c.category);
+  for (const int key : c.keys) converter.Key(key);
+  const std::vector<MemoryScreen::Notice> notices = converter.screen().TakeNotices();
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back(), (MemoryScreen::Notice{c.notice, NoticeTiming::kNow}));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, KeyNoticeTest, ::testing::Values(
+    NoticeCase{"Equals", kTemperature, {kKey1, kKey2, kKeyPlus, kKey3, kKeyEquals},
+               u"15. Result: 59 Fahrenheit"},
+    NoticeCase{"OperatorPending", kWeight, {kKey5, kKeyPlus}, u"5. Result: 5 gram, plus pending"},
+    NoticeCase{"SquareRoot", kWeight, {kKey9, kKeySquareRoot}, u"3. Result: 3 gram"},
+    NoticeCase{"ClearedEntry", kWeight, {kKey9, kKeyClearEntry}, u"Value empty"},
+    NoticeCase{"MemoryAdd", kWeight, {kKey4, kKeyMemoryAdd, kKey2, kKeyMemoryAdd},
+               u"Added to memory, memory now 6. 2. Result: 2 gram"},
+    NoticeCase{"MemoryRecall", kWeight, {kKey4, kKeyMemoryAdd, kKeyClear, kKeyMemoryRecall},
+               u"Memory recalled, 4. 4. Result: 4 gram"},
+    NoticeCase{"MemoryClear", kWeight, {kKey4, kKeyMemoryAdd, kKeyMemoryClear},
+               u"Memory cleared. 4. Result: 4 gram"},
+    NoticeCase{"RateEditorSaysTheRateOnce", kRateEditor, {kKeyClear, kKey2},
+               u"2 Euro per US Dollar"},
+    NoticeCase{"ExponentSpoken", kWeight, {kKey9, kKey9, kKey9, kKey9, kKey9, kKey9, kKeyTimes,
+                                          kKey9, kKey9, kKey9, kKey9, kKey9, kKey9, kKeyEquals},
+               u"9.99998 times ten to the 11. Result: 9.99998 times ten to the 11 gram"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+struct SaveFailureCase {
+  const char* name;
+  std::vector<UnsavedFile> files;
+  std::u16string opening;  // the text up to the blank line
+  std::u16string details;  // the text after the explanation of the buttons
+};
+
+class SaveFailureTextTest : public ::testing::TestWithParam<SaveFailureCase> {};
+
+TEST_P(SaveFailureTextTest, BoxSaysWhichFolderWhyAndWhatTheButtonsDo) {
+  const SaveFailureCase& c = GetParam();
+  const std::u16string text = SaveFailureText(c.files);
+  const std::size_t blank = text.find(u"\n\n");
+  ASSERT_NE(blank, std::u16string::npos) << std::string(text.begin(), text.end());
+  EXPECT_EQ(text.substr(0, blank), c.opening);
+  EXPECT_NE(text.find(u"Retry tries again"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Close without saving closes Vantiro"), std::u16string::npos);
+  EXPECT_TRUE(text.ends_with(c.details));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Failures, SaveFailureTextTest, ::testing::Values(
+    SaveFailureCase{"PermissionDenied",
+                    {{"VTdat", "/home/a/.local/share/vantiro", "create: Permission denied"},
+                     {"VTcur", "/home/a/.local/share/vantiro", "create: Permission denied"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder "
+                    u"/home/a/.local/share/vantiro because you are not allowed to write there.",
+                    u"\nVTdat: create: Permission denied\nVTcur: create: Permission denied"},
+    SaveFailureCase{"DiskFullAndReadOnly",
+                    {{"VTdat", "/d", "write: No space left on device"},
+                     {"VTcur", "/d", "create: Read-only file system"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because the disk is full; the disk can only be read.",
+                    u"\nVTdat: write: No space left on device\nVTcur: create: Read-only file system"},
+    SaveFailureCase{"UnknownReason", {{"VTcur", "/d", "rename: Input/output error"}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because the system said: rename: Input/output error.",
+                    u"\nVTcur: rename: Input/output error"},
+    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", ""}},
+                    u"Your settings could not be saved: Vantiro could not write to its data "
+                    u"folder because the system refused it.",
+                    u"\nVTdat"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
+  Converter converter;
+  converter.Category(kTemperature);
+  converter.Type(u"100");
+  converter.screen().TakeNotices();
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Copied 212");
+  converter.screen().SetClipboardText(u"0");
+  converter.logic().OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
+  converter.Category(kCurrency);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text,
+            u"-Currency Converter-, " + converter.logic().RatesInUse());
+  converter.Category(kWeight);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Weight (Mass)");
+  converter.logic().OnCommand(kCommandCopy);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Nothing to copy");
+}
+
+}  // namespace
+}  // namespace vantiro

@@ -1,0 +1,117 @@
+// Everything a screen reader hears of the converter window, worded in one place: the names
+// and descriptions of the controls, the answer, the keys and the notices that tell what an
+// action did. The Qt layer only delivers these texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/screen.h"
+
+namespace vantiro {
+
+/// A unit's name as spoken: without the code in brackets, the dot of a currency's name row
+/// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
+std::u16string SpokenUnit(std::u16string_view caption);
+
+/// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
+/// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5").
+std::u16string SpokenNumber(std::u16string_view shown);
+
+/// The state of the window that the words depend on.
+struct WordsContext {
+  CategoryKind kind = CategoryKind::Heading;
+  /// Key number of the operator waiting for its second number, or 0.
+  int pending_operator = 0;
+  /// Which currency rates are in use while a currency entry is shown; else empty.
+  std::u16string_view rates_in_use;
+};
+
+/// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
+/// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
+std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context);
+
+/// Names and descriptions of the controls, for the category shown and the texts shown.
+struct ReaderWords {
+  std::u16string from_list_name;
+  std::u16string from_list_description;
+  std::u16string to_list_name;
+  std::u16string to_list_description;
+  std::u16string from_caption_description;
+  std::u16string to_caption_description;
+  std::u16string result_description;
+  /// What the input tells besides its text: the answer where the user types.
+  std::u16string input_description;
+  /// What the keypad tells, and its focused key with it: in a chart why the keys do nothing.
+  std::u16string keypad_description;
+  /// What the focused key tells besides its face: the input and the answer.
+  std::u16string key_display;
+  /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
+  std::u16string chosen_row_description;
+  /// The answer itself (see SpokenAnswer).
+  std::u16string answer;
+
+  friend bool operator==(const ReaderWords&, const ReaderWords&) = default;
+};
+
+/// The words for the category at `category` (a row of the category box, -1 for none) with
+/// `texts` shown.
+ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
+                           const WordsContext& context);
+/// The part of the words that changes only with the category and the rates in use: the
+/// names and descriptions of the lists, captions, result and keypad.
+void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_use,
+                           ReaderWords& words);
+/// The part that changes with what is shown: the input's, the focused key's and the chosen
+/// rows' descriptions.
+void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
+                         const WordsContext& context, ReaderWords& words);
+
+/// The fixed names and descriptions of the controls that do not change with the category.
+inline constexpr std::u16string_view kCategoryName = u"Category";
+inline constexpr std::u16string_view kCategoryDescription =
+    u"What to convert, or which chart to show";
+inline constexpr std::u16string_view kInputName = u"Value";
+inline constexpr std::u16string_view kResultName = u"Result";
+inline constexpr std::u16string_view kKeypadName = u"Keypad";
+
+/// What is told after a key of the keypad acted, in one utterance: the number shown with
+/// the answer ("15. Result: 59 Fahrenheit"); the memory keys also say what they did with
+/// the memory's value (`memory`).
+std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
+                         double memory);
+
+/// What is told when the window opens: the category with its units ("Temperature, Celsius
+/// to Fahrenheit"), or a chart's title.
+std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
+                             CategoryKind kind);
+
+/// What is told when the category changes: its title, in a currency entry with the rates in
+/// use ("-Currency Converter-, factory rates").
+std::u16string CategoryNotice(std::u16string_view title, std::u16string_view rates_in_use);
+
+/// What is told after the result was copied; nothing was copied when `copied` is empty.
+std::u16string CopiedNotice(std::u16string_view copied);
+
+/// What is told after a paste: the new value with the answer.
+std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
+
+/// What is told when the About box opens, with which rates are in use.
+std::u16string AboutNotice(std::u16string_view rates_in_use);
+
+/// A state file that could not be saved: its name, its folder (in UTF-8, or empty where it
+/// is not valid UTF-8) and the system's reason.
+struct UnsavedFile {
+  std::string name;
+  std::string folder;
+  std::string why;
+};
+
+/// The text of the box that asks what to do after the state files could not be saved: which
+/// folder could not be written, why in plain words, what Retry and Close without saving do,
+/// and last the files with the system's own reasons.
+std::u16string SaveFailureText(const std::vector<UnsavedFile>& files);
+
+}  // namespace vantiro
