@@ -89,8 +89,8 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
     QAccessible::State state;
     if (keypad_.isNull()) return state;
     state.focusable = true;
-    state.focused = keypad_->hasFocus() && keypad_->currentIndex() == index_;
-    state.disabled = !keypad_->keysEnabled();
+    state.focused = keypad_->hasFocus() && keypad_->CurrentIndex() == index_;
+    state.disabled = !keypad_->KeysEnabled();
     state.invisible = !keypad_->isVisible();
     return state;
   }
@@ -108,9 +108,9 @@ class KeyAccessible : public QAccessibleInterface, public QAccessibleActionInter
   void doAction(const QString& action) override {
     if (keypad_.isNull()) return;
     if (action == pressAction()) {
-      keypad_->pressKey(key().number);
+      keypad_->PressKey(key().number);
     } else if (action == setFocusAction()) {
-      keypad_->setCurrentIndex(index_);
+      keypad_->SetCurrentIndex(index_);
       keypad_->setFocus(Qt::OtherFocusReason);
     }
   }
@@ -155,7 +155,7 @@ class KeypadAccessible : public QAccessibleWidget {
     return nullptr;
   }
   QAccessibleInterface* focusChild() const override {
-    return widget()->hasFocus() ? child(keypad()->currentIndex()) : nullptr;
+    return widget()->hasFocus() ? child(keypad()->CurrentIndex()) : nullptr;
   }
   /// The ringed key holds the focus, not the panel around it.
   QAccessible::State state() const override {
@@ -222,8 +222,8 @@ class FieldAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return field()->text();
-    if (t == QAccessible::Description && !field()->readerDescription().isEmpty()) {
-      return field()->readerDescription();
+    if (t == QAccessible::Description && !field()->ReaderDescription().isEmpty()) {
+      return field()->ReaderDescription();
     }
     return QAccessibleWidget::text(t);
   }
@@ -585,7 +585,7 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   connect(&after_typing_, &QTimer::timeout, this, &Announcer::ShowNotice);
 }
 
-void Announcer::announce(const QString& text) {
+void Announcer::Announce(const QString& text) {
   // Without a reader there is nobody to tell.
   if (!QAccessible::isActive()) return;
   pending_ = text;
@@ -593,17 +593,11 @@ void Announcer::announce(const QString& text) {
   soon_.start();
 }
 
-void Announcer::announceAfterTyping(const QString& text) {
+void Announcer::AnnounceAfterTyping(const QString& text) {
   if (!QAccessible::isActive()) return;
   pending_ = text;
   soon_.stop();
   after_typing_.start();
-}
-
-void Announcer::cancel() {
-  soon_.stop();
-  after_typing_.stop();
-  pending_.clear();
 }
 
 QWidget* Announcer::notice() const { return notice_.data(); }

@@ -29,11 +29,9 @@ class Announcer : public QWidget {
   explicit Announcer(QWidget* parent);
 
   /// Tells `text` once the current event is handled; a later call in the same event wins.
-  void announce(const QString& text);
+  void Announce(const QString& text);
   /// Tells `text` once no other call came for kTypingPauseMs.
-  void announceAfterTyping(const QString& text);
-  /// Forgets a text not yet told.
-  void cancel();
+  void AnnounceAfterTyping(const QString& text);
 
   /// The notice shown now, or nullptr (for the accessible tree).
   QWidget* notice() const;

@@ -114,26 +114,26 @@ QRect KeypadView::KeyRect(const Key& key) {
       .translated(-kArea.topLeft());
 }
 
-void KeypadView::setCurrentIndex(int index) {
+void KeypadView::SetCurrentIndex(int index) {
   if (index < 0 || index >= static_cast<int>(kKeyTable.size()) || index == current_) return;
   current_ = index;
   update();
   if (hasFocus()) NotifyFocusedKey();
 }
 
-void KeypadView::pressKey(int number) {
+void KeypadView::PressKey(int number) {
   emit keyDown(number);
   emit keyUp();
 }
 
-void KeypadView::availabilityChanged() {
+void KeypadView::AvailabilityChanged() {
   // Only the focused keypad draws (its ring shows the availability); an update without the
   // focus would only repaint the window's picture beneath it, on every category change.
   if (hasFocus()) update();
   // Told only when it changes: 27 events at every change of category would flood a reader,
   // which then drops what it was told with them.
-  if (!QAccessible::isActive() || keysEnabled() == told_available_) return;
-  told_available_ = keysEnabled();
+  if (!QAccessible::isActive() || KeysEnabled() == told_available_) return;
+  told_available_ = KeysEnabled();
   QAccessible::State changed;
   changed.disabled = true;
   for (int i = 0; i < static_cast<int>(kKeyTable.size()); ++i) {
@@ -143,7 +143,7 @@ void KeypadView::availabilityChanged() {
   }
 }
 
-void KeypadView::setDisplay(const QString& display) { display_ = display; }
+void KeypadView::SetDisplay(const QString& display) { display_ = display; }
 
 void KeypadView::paintEvent(QPaintEvent* /*event*/) {
   if (!hasFocus()) return;
@@ -153,7 +153,7 @@ void KeypadView::paintEvent(QPaintEvent* /*event*/) {
   // Two pixels of colour in the gap around the key and a light line on its edge, so the ring
   // shows on the dark ground and on the light faces alike.
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor::fromRgb(keysEnabled() ? kRingColour : kUnavailableRingColour), 2));
+  painter.setPen(QPen(QColor::fromRgb(KeysEnabled() ? kRingColour : kUnavailableRingColour), 2));
   painter.drawRect(key.adjusted(-1, -1, 1, 1));
   painter.setPen(QPen(QColor::fromRgb(kRingEdgeColour), 1));
   painter.drawRect(key.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -245,7 +245,7 @@ void KeypadView::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    setCurrentIndex(index);
+    SetCurrentIndex(index);
     event->accept();
     return;
   }

@@ -29,27 +29,27 @@ class KeypadView : public QWidget {
   /// `enabled` tells whether the keypad reacts now (it does not in the reference charts).
   KeypadView(std::function<bool()> enabled, QWidget* parent);
 
-  bool keysEnabled() const { return enabled_(); }
+  bool KeysEnabled() const { return enabled_(); }
   /// Position in the key table of the key that the focus ring marks.
-  int currentIndex() const { return current_; }
-  void setCurrentIndex(int index);
+  int CurrentIndex() const { return current_; }
+  void SetCurrentIndex(int index);
   /// The key's rectangle in this widget's coordinates.
   static QRect KeyRect(const Key& key);
 
   /// The keys became available or unavailable (a change of category): the ring changes its
   /// colour and assistive tools hear of it.
-  void availabilityChanged();
+  void AvailabilityChanged();
 
   /// What the input and the result show, told to assistive tools with the focused key when
   /// they ask (no change event: the window's status line tells what a key did).
-  void setDisplay(const QString& display);
+  void SetDisplay(const QString& display);
   const QString& display() const { return display_; }
   /// What the keypad tells of itself, told when asked (no change event either).
-  void setDescription(const QString& description) { description_ = description; }
+  void SetDescription(const QString& description) { description_ = description; }
   const QString& description() const { return description_; }
 
   /// A press and release of `key`, as a tap on it.
-  void pressKey(int number);
+  void PressKey(int number);
 
  signals:
   void keyDown(int number);
@@ -87,7 +87,7 @@ class KeypadView : public QWidget {
 
  public:
   /// Whether the press of a keyboard key is being handled now: the keypad keeps the focus.
-  bool pressingFromKeyboard() const { return pressing_; }
+  bool PressingFromKeyboard() const { return pressing_; }
 };
 
 }  // namespace vantiro::qt

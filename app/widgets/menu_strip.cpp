@@ -59,7 +59,7 @@ MenuStrip::MenuStrip(QWidget* parent) : QWidget(parent) {
   layout->addStretch(1);
 }
 
-QToolButton* MenuStrip::addMenu(const QString& label, QMenu* menu) {
+QToolButton* MenuStrip::AddMenu(const QString& label, QMenu* menu) {
   auto* tool = new MenuStripButton(this);
   tool->setText(label);
   // Read without the blanks that pad the label and without the mnemonic mark.

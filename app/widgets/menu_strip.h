@@ -33,7 +33,7 @@ class MenuStrip : public QWidget {
 
   /// Adds a button labelled `label` (with its mnemonic marked by '&') that opens `menu`;
   /// the button takes ownership of the menu.
-  QToolButton* addMenu(const QString& label, QMenu* menu);
+  QToolButton* AddMenu(const QString& label, QMenu* menu);
   const QList<QToolButton*>& buttons() const { return buttons_; }
 
  public slots:

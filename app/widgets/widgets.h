@@ -113,7 +113,7 @@ class FieldEdit : public QLineEdit {
   /// what the field shows. Unlike the accessible description it raises no change event: a
   /// reader would speak such an event only as the field object itself.
   void SetReaderDescription(const QString& description) { reader_description_ = description; }
-  const QString& readerDescription() const { return reader_description_; }
+  const QString& ReaderDescription() const { return reader_description_; }
 
  signals:
   void focusedByUser();

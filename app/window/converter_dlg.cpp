@@ -249,7 +249,7 @@ MenuStrip* CConverterDlg::CreateMenuStrip() {
   for (const MenuButton& button : kMenuBar) {
     auto* menu = new QMenu(strip);
     AddMenuItems(menu, button.items);
-    strip->addMenu(MenuText(button.label), menu);
+    strip->AddMenu(MenuText(button.label), menu);
   }
   return strip;
 }
@@ -313,7 +313,7 @@ QAction* CConverterDlg::CommandAction(int command) const {
 int CConverterDlg::Run() {
   logic_.Initialise();
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  widgets_.keypad->availabilityChanged();
+  widgets_.keypad->AvailabilityChanged();
   const int result = exec();
   saved_ = logic_.End(result);
   emit stateSaved();
@@ -323,7 +323,7 @@ int CConverterDlg::Run() {
 void CConverterDlg::Start() {
   logic_.Initialise();
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  widgets_.keypad->availabilityChanged();
+  widgets_.keypad->AvailabilityChanged();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
@@ -467,7 +467,7 @@ void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey
 
 void CConverterDlg::OnCategoryChosen(InputSource source) {
   logic_.OnCategoryChanged(source);
-  widgets_.keypad->availabilityChanged();
+  widgets_.keypad->AvailabilityChanged();
 }
 
 void CConverterDlg::onFromListChosen() { OnListChosen(ListControl::kFrom, InputSource::kTap); }

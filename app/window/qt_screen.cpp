@@ -171,7 +171,7 @@ void QtScreen::SelectAllText(Control control) {
 
 void QtScreen::SetFocus(Control control) {
   // A key pressed from the keyboard leaves the focus on the keypad, where the typist is.
-  if (widgets_.keypad->hasFocus() && widgets_.keypad->pressingFromKeyboard()) return;
+  if (widgets_.keypad->hasFocus() && widgets_.keypad->PressingFromKeyboard()) return;
   if (QWidget* widget = Widget(control)) widget->setFocus(Qt::OtherFocusReason);
 }
 
@@ -306,10 +306,10 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
       if (!name.empty() && widgets_.keypad->accessibleName() != ToQString(name)) {
         widgets_.keypad->setAccessibleName(ToQString(name));
       }
-      widgets_.keypad->setDescription(text);
+      widgets_.keypad->SetDescription(text);
       return;
     case ReaderItem::kFocusedKey:
-      widgets_.keypad->setDisplay(text);
+      widgets_.keypad->SetDisplay(text);
       return;
     case ReaderItem::kChosenRows:
       DescribeChosenRows(text);
@@ -319,9 +319,9 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
 
 void QtScreen::Announce(std::u16string_view text, NoticeTiming timing) {
   if (timing == NoticeTiming::kAfterTyping) {
-    widgets_.announcer->announceAfterTyping(ToQString(text));
+    widgets_.announcer->AnnounceAfterTyping(ToQString(text));
   } else {
-    widgets_.announcer->announce(ToQString(text));
+    widgets_.announcer->Announce(ToQString(text));
   }
 }
 

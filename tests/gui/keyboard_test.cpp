@@ -202,7 +202,7 @@ void KeyboardTest::arrowsMoveTheRingAndSpacePresses() {
                                         : Qt::Key_Down;
     QTest::keyClick(keypad, arrow);
   }
-  QCOMPARE(kKeyTable[static_cast<std::size_t>(keypad->currentIndex())].number, number);
+  QCOMPARE(kKeyTable[static_cast<std::size_t>(keypad->CurrentIndex())].number, number);
   QCOMPARE(window_->sounds().PlayedCount(), 0);
   QTest::keyPress(keypad, Qt::Key_Space);
   QCOMPARE(VisibleKeyImages(*window_), QStringList{QString::number(number)});
