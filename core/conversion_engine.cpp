@@ -233,20 +233,10 @@ int ConversionEngine::ChoosableRowToward(ListControl list, int row, int directio
 
 namespace {
 
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
-
 /// A row's text as a name: without the blanks and the dot that begin currency rows.
 std::u16string_view RowName(std::u16string_view text) {
   const std::size_t start = text.find_first_not_of(u" \u00B7");
   return start == std::u16string_view::npos ? std::u16string_view() : text.substr(start);
-}
-
-bool BeginsWith(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -257,7 +247,8 @@ int ConversionEngine::FindChoosableRowByName(ListControl list, int start,
   if (count == 0 || prefix.empty()) return -1;
   for (int i = 0; i < count; ++i) {
     const int row = ((start % count) + count + i) % count;
-    if (IsRowChoosable(list, row) && BeginsWith(RowName(screen_.RowText(list, row)), prefix)) {
+    if (IsRowChoosable(list, row) &&
+        StartsWithIgnoringCase(RowName(screen_.RowText(list, row)), prefix)) {
       return row;
     }
   }

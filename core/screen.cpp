@@ -9,6 +9,8 @@ char16_t FoldAscii(char16_t c) {
   return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
+}  // namespace
+
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -16,8 +18,6 @@ bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix
   }
   return true;
 }
-
-}  // namespace
 
 std::size_t EntryCapLength(std::u16string_view text) {
   if (text.size() < kInputMaxLength) return text.size();

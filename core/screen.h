@@ -149,6 +149,8 @@ class Screen {
   virtual bool AskRetrySave(std::u16string_view text) = 0;
 };
 
+/// Whether `text` begins with `prefix`, ignoring the case of ASCII letters.
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix);
 /// The first row whose text begins with `prefix`, ignoring the case of ASCII letters; -1
 /// when there is none.
 int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix);

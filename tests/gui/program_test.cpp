@@ -189,6 +189,8 @@ class ProgramTest : public QObject {
  private:
   QProcessEnvironment Environment(bool with_platform) const;
   QString StateFile(const char* name) const;
+  /// The rates the rates file holds now (in the state's rates); nothing without the file.
+  std::optional<ConverterState> RatesOnDisk() const;
 
   std::unique_ptr<QTemporaryDir> root_;
 };
@@ -212,6 +214,17 @@ QProcessEnvironment ProgramTest::Environment(bool with_platform) const {
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
              QDir(root_->path()).filePath(QStringLiteral("run")));
   return env;
+}
+
+std::optional<ConverterState> ProgramTest::RatesOnDisk() const {
+  QFile rates_file(StateFile("VTcur"));
+  if (!rates_file.open(QIODevice::ReadOnly)) return std::nullopt;
+  ConverterState state;
+  const QByteArray bytes = rates_file.readAll();
+  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                            static_cast<std::size_t>(bytes.size())),
+                  state);
+  return state;
 }
 
 QString ProgramTest::StateFile(const char* name) const {
@@ -520,17 +533,12 @@ void ProgramTest::updateFromTheCommandLineStaysWithTheRunningWindow() {
   window.terminate();
   QVERIFY(window.waitForFinished(kStartWaitMs));
   QCOMPARE(window.exitCode(), 0);
-  QFile rates_file(StateFile("VTcur"));
-  QVERIFY(rates_file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = rates_file.readAll();
-  ConverterState state;
-  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())),
-                  state);
+  const std::optional<ConverterState> state = RatesOnDisk();
+  QVERIFY(state);
   constexpr std::size_t kEuroSlot = 2;
   constexpr std::size_t kYenSlot = 24;
-  QCOMPARE(state.rates[kEuroSlot], 1 / 1.25);
-  QCOMPARE(state.rates[kYenSlot], 150 / 1.25);
+  QCOMPARE(state->rates[kEuroSlot], 1 / 1.25);
+  QCOMPARE(state->rates[kYenSlot], 150 / 1.25);
 }
 
 void ProgramTest::runningWindowTakesNothingFromADamagedRecord() {
@@ -580,14 +588,9 @@ void ProgramTest::runningWindowTakesNothingFromADamagedRecord() {
   window.terminate();
   QVERIFY(window.waitForFinished(kStartWaitMs));
   QCOMPARE(window.exitCode(), 0);
-  QFile rates_file(StateFile("VTcur"));
-  QVERIFY(rates_file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = rates_file.readAll();
-  ConverterState state;
-  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())),
-                  state);
-  QVERIFY(state.rates == data::kFactoryRateTable);
+  const std::optional<ConverterState> state = RatesOnDisk();
+  QVERIFY(state);
+  QVERIFY(state->rates == data::kFactoryRateTable);
 }
 
 void ProgramTest::stoppedCopyMakesLaterStartsGiveUp() {
