@@ -1,5 +1,8 @@
-// The converter window's controls as the program's logic sees them: vantiro::Screen over
-// real Qt widgets. Every change made through it is silent: no control raises a notification.
+// The converter window as the program's logic sees it: vantiro::Screen over the real Qt
+// widgets, the window's boxes, its clicks and the status line that screen readers hear. A
+// change made through it raises none of the controls' notifications, so the logic never hears
+// its own writes; the words the logic gives for readers (Describe, Announce) only go to the
+// controls' accessible names and descriptions and to the status line.
 #pragma once
 
 #include <QString>
