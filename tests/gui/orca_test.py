@@ -147,13 +147,21 @@ def main():
 
     stories = []
 
+    lost = []
+
     def story(name, action, patterns, once=(), never=()):
         """Does `action` and waits for `patterns`; `once` must be spoken exactly once and
-        `never` not at all before the next story starts."""
+        `never` not at all before the next story starts. Each story starts where the one
+        before left the window, so after a story that failed the rest are not run: they
+        would only each wait out their time."""
+        if lost:
+            lost.append(name)
+            return
         start_line = len(log.spoken())
         began = time.monotonic()
         action()
-        log.wait_for(name, start_line, patterns)
+        if not log.wait_for(name, start_line, patterns):
+            lost.append(name)
         stories.append((name, start_line, once, never, time.monotonic() - began))
 
     try:
@@ -329,6 +337,9 @@ def main():
                 process.wait()
         server.terminate()
         server.wait()
+        if len(lost) > 1:
+            print("orca_test: not run after the failed story %r: %s" % (lost[0], ", ".join(lost[1:])),
+                  file=sys.stderr)
         if failures:
             print("orca_test: Orca's log is kept in " + log.path, file=sys.stderr)
         else:
