@@ -84,6 +84,7 @@ QtRatesUpdater::~QtRatesUpdater() {
 bool QtRatesUpdater::Start(const std::filesystem::path& folder) {
   const QString helper = RatesHelperPath();
   if (helper.isEmpty()) return false;
+  ended_.reset();
   running_ = std::make_unique<QProcess>();
   stopped_because_ = nullptr;
   QProcess* process = running_.get();
@@ -166,10 +167,10 @@ bool QtRatesUpdater::StartInBackground(const std::filesystem::path& folder, Done
   }
   done_ = std::move(done);
   QObject::connect(running_.get(), &QProcess::finished, running_.get(), [this] {
-    // The process sent this signal: it goes once the signal has returned.
-    QProcess* process = running_.release();
-    process->deleteLater();
-    const RatesUpdateOutcome outcome = Outcome(*process);
+    // The process sent this signal, so it is not deleted here: it is kept until the next
+    // start or the updater's end (a deleteLater would be lost if the window closed first).
+    ended_ = std::move(running_);
+    const RatesUpdateOutcome outcome = Outcome(*ended_);
     if (const Done finished = std::exchange(done_, nullptr)) finished(outcome);
   });
   return true;

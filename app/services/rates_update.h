@@ -53,6 +53,8 @@ class QtRatesUpdater : public RatesUpdater {
   QWidget* window_;
   std::optional<QString> source_;
   std::unique_ptr<QProcess> running_;
+  /// The last helper that ended in the background, kept until it is safe to delete.
+  std::unique_ptr<QProcess> ended_;
   /// Why the running helper was stopped, if it was.
   const char* stopped_because_ = nullptr;
   Done done_;
