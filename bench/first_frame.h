@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/proc_status.h"
+
 namespace vantiro::bench {
 
 inline double Seconds(clockid_t clock) {
@@ -53,18 +55,6 @@ class LaunchClock {
   double main_mono_;
   double main_ms_ = 0;
 };
-
-inline long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-      return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    }
-  }
-  return -1;
-}
 
 /// Notices the first paint event of `window`, then reports once that frame is complete and
 /// ends the event loop.

@@ -11,24 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/proc_status.h"
+
 namespace {
 
-/// A field of /proc/self/status in kB.
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':') {
-      return std::strtol(line.c_str() + length + 1, nullptr, 10);
-    }
-  }
-  return -1;
-}
+using vantiro::bench::StatusKb;
 
 void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
