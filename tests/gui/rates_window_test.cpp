@@ -139,6 +139,11 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// The bank's file as a loopback server on `port` would serve it (plain http, allowed there).
+QString SourceAt(int port) {
+  return QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(port);
+}
+
 }  // namespace
 
 class RatesWindowTest : public FreshWindowTest {
@@ -269,8 +274,7 @@ void RatesWindowTest::cancelEndsTheUpdateWhileTheServerIsSilent() {
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
   window_.reset();
-  window_ =
-      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_ = OpenWindow(SourceAt(silent.port()));
   QVERIFY(window_ != nullptr);
   const QByteArray before = ReadFile(StateFile("VTcur"));
   QVERIFY(!before.isEmpty());
@@ -324,9 +328,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{
-      StateFiles(UserStateFolder()),
-      QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port())};
+  CConverterDlg window{StateFiles(UserStateFolder()), SourceAt(silent.port())};
   bool asked = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -422,8 +424,7 @@ void RatesWindowTest::automaticUpdateIsOffByDefault() {
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
   window_.reset();
-  window_ =
-      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_ = OpenWindow(SourceAt(silent.port()));
   QVERIFY(window_ != nullptr);
   QAction* choice = window_->CommandAction(kCommandAutoUpdateRates);
   QVERIFY(choice != nullptr);
@@ -479,8 +480,7 @@ void RatesWindowTest::automaticUpdateAsksNothingWhileTheRecordIsCurrent() {
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
   window_.reset();
-  window_ =
-      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_ = OpenWindow(SourceAt(silent.port()));
   QVERIFY(window_ != nullptr);
   QVERIFY(window_->CommandAction(kCommandAutoUpdateRates)->isChecked());
   RunAfterFirstFrame();
@@ -498,7 +498,7 @@ void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
   }
   QVERIFY(closed_port != 0);
   window_.reset();
-  window_ = OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(closed_port));
+  window_ = OpenWindow(SourceAt(closed_port));
   QVERIFY(window_ != nullptr);
   QTRY_VERIFY_WITH_TIMEOUT(
       ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")), kWaitMs);
@@ -516,8 +516,7 @@ void RatesWindowTest::menuUpdateWaitsForTheRunningAutomaticOne() {
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
   window_.reset();
-  window_ =
-      OpenWindow(QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(silent.port()));
+  window_ = OpenWindow(SourceAt(silent.port()));
   QVERIFY(window_ != nullptr);
   // The automatic update waits on the silent server.
   QTRY_VERIFY_WITH_TIMEOUT(silent.Asked(), kWaitMs);
