@@ -16,6 +16,8 @@ class MemoryScreen : public Screen {
  public:
   struct Rows {
     std::vector<std::u16string> texts;
+    /// What readers call the rows, where DescribeRows said (see Screen::DescribeRows).
+    std::vector<std::u16string> spoken;
     int selection = -1;
   };
 
@@ -56,6 +58,10 @@ class MemoryScreen : public Screen {
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
   void Describe(ReaderItem item, std::u16string_view name,
                 std::u16string_view description) override;
+  void DescribeRows(ListControl list, std::span<const std::u16string> names) override;
+  void DescribeCommand(int command, std::u16string_view description) override {
+    command_descriptions_[command] = description;
+  }
   /// Keeps the last kNoticesKept notices, so that a long replay does not grow without end.
   void Announce(std::u16string_view text, NoticeTiming timing) override;
   static constexpr std::size_t kNoticesKept = 64;
@@ -77,6 +83,11 @@ class MemoryScreen : public Screen {
     NoticeTiming timing;
     friend bool operator==(const Notice&, const Notice&) = default;
   };
+  /// What the menu item of `command` tells readers besides its name.
+  std::u16string CommandDescription(int command) const {
+    const auto found = command_descriptions_.find(command);
+    return found != command_descriptions_.end() ? found->second : std::u16string();
+  }
   /// Notices told since the previous call.
   std::vector<Notice> TakeNotices();
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
@@ -114,6 +125,7 @@ class MemoryScreen : public Screen {
   std::vector<std::u16string> dialogs_;
   std::array<Described, static_cast<std::size_t>(ReaderItem::kChosenRows) + 1> descriptions_;
   std::vector<Notice> notices_;
+  std::map<int, std::u16string> command_descriptions_;
   int retries_left_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -140,6 +141,12 @@ class Screen {
   /// says besides its text. A reader hears of a change only where the text really changes.
   virtual void Describe(ReaderItem item, std::u16string_view name,
                         std::u16string_view description) = 0;
+  /// Tells readers what the rows of `list` are called, in row order, where that is not their
+  /// text (an empty name leaves the row read as it is shown). The names hold until the list
+  /// is cleared.
+  virtual void DescribeRows(ListControl list, std::span<const std::u16string> names) = 0;
+  /// Tells readers what the menu item of `command` says besides its name.
+  virtual void DescribeCommand(int command, std::u16string_view description) = 0;
   /// Tells readers `text` once, whatever has the focus; a later notice with the same timing
   /// that comes before it is told replaces it.
   virtual void Announce(std::u16string_view text, NoticeTiming timing) = 0;

@@ -172,7 +172,12 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   const ConverterState before = window.state();
   window.updater().SetOutcome({false, u"rates not updated: no network"});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
+  // Readers hear of the failure once, as it happens.
+  EXPECT_EQ(window.screen().TakeNotices(),
+            (std::vector<MemoryScreen::Notice>{
+                {u"The automatic rates update failed: no network", NoticeTiming::kNow}}));
   EXPECT_EQ(window.state().rates, before.rates);
   EXPECT_EQ(window.screen().RatesInUseShown(),
             u"ECB reference rates of 30 Dec 2026; the update of 1 Jan failed: no network");
@@ -183,8 +188,13 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   // A later update that succeeds is the latest word.
   UpdateWillStore(window, "2026-12-31");
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 31 Dec 2026");
+  EXPECT_EQ(window.screen().TakeNotices(),
+            (std::vector<MemoryScreen::Notice>{
+                {u"Rates updated automatically: now ECB reference rates of 31 Dec 2026",
+                 NoticeTiming::kNow}}));
 }
 
 TEST_F(AutoUpdateTest, WaitsWhileTheRateEditorIsShown) {

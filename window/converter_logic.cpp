@@ -30,6 +30,14 @@ std::u16string FailureReason(const std::u16string& line) {
   return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
 
+/// The menu commands that choose the click sound, and the sound each chooses.
+constexpr std::pair<int, int> kSoundCommands[] = {
+    {kCommandSoundNone, kKeySoundNone},
+    {kCommandSoundComputer1, kKeySoundComputer1},
+    {kCommandSoundComputer2, kKeySoundComputer2},
+    {kCommandSoundTypewriter, kKeySoundTypewriter},
+};
+
 }  // namespace
 
 ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
@@ -67,6 +75,8 @@ void ConverterLogic::Initialise() {
   OnFocusReceived(Control::kResult);
   ShowRatesInUse();
   screen_.Describe(ReaderItem::kCategory, kCategoryName, kCategoryDescription);
+  DescribeRowsForReaders();
+  DescribeKeySounds();
   DescribeForReaders();
 }
 
@@ -78,11 +88,11 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
     if (auto_update_waiting_) OnAutoUpdateTime();
   }
   ShowRatesInUse();
+  DescribeRowsForReaders();
   DescribeForReaders();
-  const int chosen = screen_.Selection(ListControl::kCategory);
-  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen),
-                                  shown_rates_in_use_.value_or(std::u16string())),
-                   NoticeTiming::kNow);
+  const std::u16string notice = CategoryNotice(screen_.Selection(ListControl::kCategory),
+                                               shown_rates_in_use_.value_or(std::u16string()));
+  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
 }
 
 void ConverterLogic::OnListChanged(ListControl, InputSource source) {
@@ -143,24 +153,18 @@ bool ConverterLogic::OnCommand(int command) {
 }
 
 bool ConverterLogic::RunCommand(int command) {
+  for (const auto& [sound_command, sound] : kSoundCommands) {
+    if (command == sound_command) {
+      SetKeySound(sound);
+      return true;
+    }
+  }
   switch (command) {
     case kCommandCopy:
       CopyResult();
       return true;
     case kCommandPaste:
       PasteEntry();
-      return true;
-    case kCommandSoundNone:
-      SetKeySound(kKeySoundNone);
-      return true;
-    case kCommandSoundComputer1:
-      SetKeySound(kKeySoundComputer1);
-      return true;
-    case kCommandSoundComputer2:
-      SetKeySound(kKeySoundComputer2);
-      return true;
-    case kCommandSoundTypewriter:
-      SetKeySound(kKeySoundTypewriter);
       return true;
     case kCommandAbout:
       ShowAbout();
@@ -223,7 +227,24 @@ void ConverterLogic::PasteEntry() {
   engine_.FocusToFromList();
 }
 
-void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
+void ConverterLogic::SetKeySound(int key_sound) {
+  state_.KeySound = key_sound;
+  DescribeKeySounds();
+}
+
+void ConverterLogic::DescribeKeySounds() {
+  for (const auto& [command, sound] : kSoundCommands) {
+    screen_.DescribeCommand(command, KeySoundDescription(state_.KeySound == sound));
+  }
+}
+
+void ConverterLogic::DescribeRowsForReaders() {
+  const int category = screen_.Selection(ListControl::kCategory);
+  for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
+    const std::vector<std::u16string> names = SpokenRows(category, list);
+    if (!names.empty()) screen_.DescribeRows(list, names);
+  }
+}
 
 void ConverterLogic::ShowAbout() {
   const std::u16string rates = RatesInUse();
@@ -299,6 +320,7 @@ void ConverterLogic::SetAutoUpdate(bool on) {
   auto_update_ = on;
   if (!on) auto_update_waiting_ = false;
   if (files_.folder()) WriteAutoUpdateChoice(*files_.folder(), on);
+  screen_.Announce(AutoUpdateNotice(on), NoticeTiming::kNow);
   // Turned on, it looks at once whether newer rates may be out.
   if (on) OnAutoUpdateTime();
 }
@@ -322,6 +344,7 @@ bool ConverterLogic::OnAutoUpdateTime() {
 
 void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
                                             rates::CalendarDate day) {
+  const std::u16string rates_before = RatesInUse();
   if (outcome.stored) {
     auto_update_failure_.reset();
     if (RateEditorShown()) {
@@ -334,6 +357,12 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
   }
   ShowRatesInUse();
   DescribeForReaders();
+  // Told once, as it happens, only where it changed something for the user.
+  if (!outcome.stored) {
+    screen_.Announce(AutoUpdateFailedNotice(auto_update_failure_->second), NoticeTiming::kNow);
+  } else if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
+    screen_.Announce(AutoUpdatedNotice(rates_now), NoticeTiming::kNow);
+  }
 }
 
 std::u16string ConverterLogic::RatesInUse() const {

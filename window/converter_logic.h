@@ -94,6 +94,10 @@ class ConverterLogic {
   /// since the update before is kept as well.
   void TakeUpStoredRates(bool keep_typed);
   void OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome, rates::CalendarDate day);
+  /// Tells readers which of the click sounds' menu items is in use.
+  void DescribeKeySounds();
+  /// Gives readers the rows' spoken names, once the lists are filled for a category.
+  void DescribeRowsForReaders();
   /// What the words for readers depend on now.
   WordsContext Context() const;
   /// Gives readers the names and descriptions of the controls for what they show now.

@@ -440,6 +440,8 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
         return QString(action_->text()).remove(QLatin1Char('&')).trimmed();
       case QAccessible::Accelerator:
         return action_->shortcut().toString(QKeySequence::NativeText);
+      case QAccessible::Description:
+        return action_->property(kReaderDescription).toString();
       default:
         return {};
     }
@@ -450,8 +452,10 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     const QRect local = menu_->actionGeometry(action_.data());
     return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
   }
+  /// A choice that is on or off is a check box, which readers tell checked or not.
   QAccessible::Role role() const override {
-    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    if (action_ && action_->isSeparator()) return QAccessible::Separator;
+    return action_ && action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
   }
   QAccessible::State state() const override {
     QAccessible::State state;
@@ -460,6 +464,8 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     state.disabled = !action_->isEnabled();
     state.focusable = !action_->isSeparator();
     state.focused = state.selected = state.hotTracked = menu_->activeAction() == action_;
+    state.checkable = action_->isCheckable();
+    state.checked = action_->isChecked();
     if (action_->menu() != nullptr) state = WithPopup(state, action_->menu()->isVisible());
     return state;
   }
@@ -540,11 +546,22 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
-/// Passes every event on to the readers but two kinds of noise: the selection changes of a
+/// Whether `event` tells of the focus on a control of a window that does not hold it (any
+/// more): a control that passes the focus on as it takes it (a caption hands it to the input)
+/// is told of after the control it passed it to, and a reader would name the wrong one.
+bool IsStaleFocus(const QAccessibleEvent& event) {
+  if (event.type() != QAccessible::Focus || event.child() >= 0) return false;
+  auto* widget = qobject_cast<QWidget*>(event.object());
+  return widget != nullptr && !widget->isWindow() && widget->window()->windowType() != Qt::Popup &&
+         widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus();
+}
+
+/// Passes every event on to the readers but some kinds of noise: the selection changes of a
 /// field without the focus (a copy or a paste selects the whole field, and a reader would
-/// tell the selection, "212 selected", over what the action did) and the window's activation
-/// while a popup is open.
+/// tell the selection, "212 selected", over what the action did), the focus of a control
+/// that no longer has it, and the window's activation while a popup is open.
 void PassOnEvent(QAccessibleEvent* event) {
+  if (IsStaleFocus(*event)) return;
   if (event->type() == QAccessible::TextSelectionChanged) {
     auto* field = qobject_cast<FieldEdit*>(event->object());
     if (field != nullptr && !field->hasFocus()) return;

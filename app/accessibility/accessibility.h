@@ -12,6 +12,10 @@
 
 namespace vantiro::qt {
 
+/// The property of a menu item's action that holds what the item tells readers besides its
+/// name (a click sound's "in use").
+inline constexpr char kReaderDescription[] = "readerDescription";
+
 /// Installs the interfaces; call once, before the first window is shown.
 void InstallAccessibility();
 

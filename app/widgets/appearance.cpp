@@ -18,6 +18,8 @@ namespace {
 
 // The selection of a list without the focus: light, so that the focused list stands out.
 constexpr QRgb kUnfocusedSelection = qRgb(196, 212, 226);
+// The edge around the category box's focus ring.
+constexpr QRgb kFocusRingEdge = qRgb(255, 255, 255);
 
 bool IsItemView(const QWidget* widget) {
   return qobject_cast<const QAbstractItemView*>(widget) != nullptr;
@@ -45,7 +47,12 @@ class CachedPanelStyle : public QProxyStyle {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ComboBox && (option->state & State_HasFocus) != 0) {
       painter->save();
-      DrawFocusRing(*option, *painter);
+      DrawFocusRing(*option, *painter, 2);
+      // A light edge outside the ring, so that it stands out from the window's blue as well
+      // as from the box's own face.
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setPen(QPen(QColor::fromRgb(kFocusRingEdge), 1));
+      painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
       painter->restore();
     }
   }
@@ -105,11 +112,12 @@ class CachedPanelStyle : public QProxyStyle {
   }
 
  private:
-  static void DrawFocusRing(const QStyleOption& option, QPainter& painter) {
+  /// A ring two pixels wide, its middle `inset` pixels inside the control's edge.
+  static void DrawFocusRing(const QStyleOption& option, QPainter& painter, int inset = 1) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(option.palette.color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 2, 2);
+    painter.drawRoundedRect(QRectF(option.rect).adjusted(inset, inset, -inset, -inset), 2, 2);
   }
 };
 

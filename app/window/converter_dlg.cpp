@@ -314,8 +314,14 @@ int CConverterDlg::Run() {
   logic_.Initialise();
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
   widgets_.keypad->AvailabilityChanged();
-  const int result = exec();
-  saved_ = logic_.End(result);
+  int result = exec();
+  for (;;) {
+    screen_.SetCloseFromUser(!close_requested_);
+    saved_ = logic_.End(result);
+    // After a failed save the user may go back to the window, with the work as it was.
+    if (saved_ || !screen_.BackToWindowChosen()) break;
+    result = exec();
+  }
   emit stateSaved();
   return result;
 }
@@ -356,6 +362,7 @@ void CConverterDlg::bringToFront(const QString& activation_token, const QString&
 }
 
 void CConverterDlg::requestClose() {
+  close_requested_ = true;
   CloseOpenPopups();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QDialog*>(top);
@@ -448,7 +455,9 @@ bool CConverterDlg::focusNextPrevChild(bool next) {
       continue;
     }
     candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    if (focusWidget() == candidate) return true;
+    // Where a control passes the focus back to the start (an empty input's caption gives it
+    // to the input), the next one is tried; wherever else it went, it stays.
+    if (focusWidget() != start) return true;
   }
 }
 
