@@ -141,14 +141,12 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"Left column");
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFocusedKey).description,
             u"Unavailable: a chart has nothing to calculate");
-  // The box tells the title itself; the notice tells the chart's note.
+  // The chart's title with its note.
   const std::vector<MemoryScreen::Notice> chosen = converter.screen().TakeNotices();
   ASSERT_EQ(chosen.size(), 1U);
-  EXPECT_EQ(chosen[0].text, u"Note on the chart: Height vs. Weight");
+  EXPECT_EQ(chosen[0].text, std::u16string(Catalogue(kChart).title) +
+                                u". Note on the chart: Height vs. Weight");
   EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
-  // A category with nothing more to say tells nothing.
-  converter.Category(kWeight);
-  EXPECT_TRUE(converter.screen().TakeNotices().empty());
 }
 
 struct NoteCase {
@@ -221,18 +219,19 @@ struct CategoryNoticeCase {
 
 class CategoryNoticeTest : public ::testing::TestWithParam<CategoryNoticeCase> {};
 
-TEST_P(CategoryNoticeTest, NoticeTellsWhatTheBoxDoesNot) {
+TEST_P(CategoryNoticeTest, NoticeTellsTheTitleWithWhatGoesWithIt) {
   const CategoryNoticeCase& c = GetParam();
-  EXPECT_EQ(CategoryNotice(c.category, c.rates_in_use), c.notice);
+  EXPECT_EQ(CategoryNotice(u"Title", c.category, c.rates_in_use), c.notice);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Categories, CategoryNoticeTest, ::testing::Values(
-    CategoryNoticeCase{"Units", kWeight, u"", u""},
-    CategoryNoticeCase{"Currency", kCurrency, u"factory rates", u"factory rates"},
-    CategoryNoticeCase{"ChartWithNote", kChart, u"", u"Note on the chart: Height vs. Weight"},
-    CategoryNoticeCase{"ChartWithoutNote", kChildrensClothing, u"", u""},
-    CategoryNoticeCase{"NoCategory", -1, u"", u""}
+    CategoryNoticeCase{"Units", kWeight, u"", u"Title"},
+    CategoryNoticeCase{"Currency", kCurrency, u"factory rates", u"Title, factory rates"},
+    CategoryNoticeCase{"ChartWithNote", kChart, u"",
+                       u"Title. Note on the chart: Height vs. Weight"},
+    CategoryNoticeCase{"ChartWithoutNote", kChildrensClothing, u"", u"Title"},
+    CategoryNoticeCase{"NoCategory", -1, u"", u"Title"}
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
@@ -354,8 +353,10 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
   converter.Category(kCurrency);
-  EXPECT_EQ(converter.screen().TakeNotices().back().text, converter.logic().RatesInUse());
+  EXPECT_EQ(converter.screen().TakeNotices().back().text,
+            u"-Currency Converter-, " + converter.logic().RatesInUse());
   converter.Category(kWeight);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Weight (Mass)");
   converter.logic().OnCommand(kCommandCopy);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Nothing to copy");
   // A choice says its state once it is made.

@@ -90,9 +90,10 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
   ShowRatesInUse();
   DescribeRowsForReaders();
   DescribeForReaders();
-  const std::u16string notice = CategoryNotice(screen_.Selection(ListControl::kCategory),
-                                               shown_rates_in_use_.value_or(std::u16string()));
-  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
+  const int chosen = screen_.Selection(ListControl::kCategory);
+  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen), chosen,
+                                  shown_rates_in_use_.value_or(std::u16string())),
+                   NoticeTiming::kNow);
 }
 
 void ConverterLogic::OnListChanged(ListControl, InputSource source) {

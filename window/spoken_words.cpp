@@ -255,11 +255,17 @@ std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts
   return notice;
 }
 
-std::u16string CategoryNotice(CategoryIndex category, std::u16string_view rates_in_use) {
-  if (!rates_in_use.empty()) return std::u16string(rates_in_use);
-  if (category < 0 || category >= kCategoryCount) return {};
-  const std::u16string note = ChartNote(Catalogue(category).hint);
-  return note.empty() ? std::u16string() : std::u16string(kNotePrefix) + note;
+std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
+                              std::u16string_view rates_in_use) {
+  std::u16string notice(title);
+  if (!rates_in_use.empty()) {
+    notice += u", ";
+    notice += rates_in_use;
+  } else if (category >= 0 && category < kCategoryCount) {
+    const std::u16string note = ChartNote(Catalogue(category).hint);
+    if (!note.empty()) notice += u". " + std::u16string(kNotePrefix) + note;
+  }
+  return notice;
 }
 
 std::u16string AutoUpdateNotice(bool on) {

@@ -101,10 +101,11 @@ std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& 
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind);
 
-/// What is told when the category changes besides the title, which the category box tells
-/// itself: in a currency entry the rates in use ("factory rates"), for a chart with a note
-/// the note ("Note on the chart: Height vs. Weight"); empty where there is nothing more.
-std::u16string CategoryNotice(CategoryIndex category, std::u16string_view rates_in_use);
+/// What is told when the category changes: its title, in a currency entry with the rates in
+/// use ("-Currency Converter-, factory rates"), for a chart with a note with the note
+/// ("Ideal Body Weight (Range). Note on the chart: Height vs. Weight").
+std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
+                              std::u16string_view rates_in_use);
 
 /// What is told after the automatic rates update was turned on or off.
 std::u16string AutoUpdateNotice(bool on);
