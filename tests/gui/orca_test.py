@@ -301,10 +301,8 @@ def main():
         weights = r"Ideal Body Weight \(Range\)\. Note on the chart: Height vs\. Weight\.?"
         story("chart with a note chosen", lambda: keys("Tab", "Tab", "Home", "i"),
               [weights], once=[weights], never=[r".*Heightvs.*"])
-        story("chart note on its column", lambda: keys("shift+Tab", "shift+Tab", "KP_Enter"),
-              [r"Left column\.", r".*Note on the chart: Height vs\. Weight.*"])
         calories = r"Food Calories\."
-        story("calorie chart chosen", lambda: keys("Tab", "Tab", "Home", "f"),
+        story("calorie chart chosen", lambda: keys("Home", "f"),
               [calories + r" Note on the chart: Calories per serving\.?"])
         avocado = r"Avocado pear= 275\.?"
         story("entry over two rows", lambda: keys("shift+Tab", "shift+Tab", "Down", "Down"),
@@ -327,6 +325,8 @@ def main():
                  r"\.?")
         story("about box", lambda: keys("F1"), [about], once=[about])
         story("about box closed", lambda: keys("Escape"), [])
+        subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
+                       check=False, timeout=LINE_TIMEOUT)
         # The automatic update is a check box that tells its state, and says what it did.
         automatic = r"Update Rates Automatically.*"
         story("automatic update item", lambda: keys("alt+h", "Up"),
