@@ -62,8 +62,10 @@ enum class ReaderItem {
   kChosenRows,
 };
 
-/// When a notice is told: as soon as the current action is done, or once typing pauses.
-enum class NoticeTiming { kNow, kAfterTyping };
+/// When a notice is told: as soon as the current action is done, or once typing pauses; or
+/// politely, after the notice of the user's own action, which it does not replace (news
+/// that comes by itself, as the end of an update in the background).
+enum class NoticeTiming { kNow, kAfterTyping, kPolite };
 
 /// A rectangle in client pixels; left and top inside, right and bottom outside.
 struct PixelRect {
@@ -148,7 +150,7 @@ class Screen {
   /// Tells readers what the menu item of `command` says besides its name.
   virtual void DescribeCommand(int command, std::u16string_view description) = 0;
   /// Tells readers `text` once, whatever has the focus; a later notice with the same timing
-  /// that comes before it is told replaces it.
+  /// that comes before it is told replaces it (a polite one only a polite one).
   virtual void Announce(std::u16string_view text, NoticeTiming timing) = 0;
 
   /// The state files could not be saved as the window ends; `text` says which and why. True

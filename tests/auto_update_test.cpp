@@ -177,7 +177,7 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   // Readers hear of the failure once, as it happens.
   EXPECT_EQ(window.screen().TakeNotices(),
             (std::vector<MemoryScreen::Notice>{
-                {u"The automatic rates update failed: no network", NoticeTiming::kNow}}));
+                {u"The automatic rates update failed: no network", NoticeTiming::kPolite}}));
   EXPECT_EQ(window.state().rates, before.rates);
   EXPECT_EQ(window.screen().RatesInUseShown(),
             u"ECB reference rates of 30 Dec 2026; the update of 1 Jan failed: no network");
@@ -194,7 +194,7 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   EXPECT_EQ(window.screen().TakeNotices(),
             (std::vector<MemoryScreen::Notice>{
                 {u"Rates updated automatically: now ECB reference rates of 31 Dec 2026",
-                 NoticeTiming::kNow}}));
+                 NoticeTiming::kPolite}}));
 }
 
 TEST_F(AutoUpdateTest, WaitsWhileTheRateEditorIsShown) {

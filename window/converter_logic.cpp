@@ -358,11 +358,12 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
   }
   ShowRatesInUse();
   DescribeForReaders();
-  // Told once, as it happens, only where it changed something for the user.
+  // Told once, as it happens, only where it changed something for the user; politely, after
+  // what the user's own action tells.
   if (!outcome.stored) {
-    screen_.Announce(AutoUpdateFailedNotice(auto_update_failure_->second), NoticeTiming::kNow);
+    screen_.Announce(AutoUpdateFailedNotice(auto_update_failure_->second), NoticeTiming::kPolite);
   } else if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
-    screen_.Announce(AutoUpdatedNotice(rates_now), NoticeTiming::kNow);
+    screen_.Announce(AutoUpdatedNotice(rates_now), NoticeTiming::kPolite);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/qt_text.h"
@@ -436,12 +437,15 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
     switch (t) {
-      case QAccessible::Name:
-        return QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+      case QAccessible::Name: {
+        // What the item tells besides its label comes with it: readers tell a menu item
+        // by its name alone.
+        const QString label = QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+        const QString more = action_->property(kReaderDescription).toString();
+        return more.isEmpty() ? label : label + QStringLiteral(", ") + more;
+      }
       case QAccessible::Accelerator:
         return action_->shortcut().toString(QKeySequence::NativeText);
-      case QAccessible::Description:
-        return action_->property(kReaderDescription).toString();
       default:
         return {};
     }
@@ -452,7 +456,7 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     const QRect local = menu_->actionGeometry(action_.data());
     return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
   }
-  /// A choice that is on or off is a check box, which readers tell checked or not.
+  /// A choice that is on or off is a check box, which readers tell checked or not checked.
   QAccessible::Role role() const override {
     if (action_ && action_->isSeparator()) return QAccessible::Separator;
     return action_ && action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
@@ -497,14 +501,52 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QPointer<QMenu> menu_;
 };
 
+/// A menu of the strip: its items are its children, in the order of its actions, also those
+/// that are check boxes (which Qt's own menu interface would not count among its items).
+class StripMenuAccessible : public QAccessibleWidget {
+ public:
+  explicit StripMenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = menu()->actions();
+    return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions[index])
+                                                : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr ? static_cast<int>(menu()->actions().indexOf(
+                                  qobject_cast<QAction*>(child->object())))
+                            : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+    return action != nullptr && !action->isSeparator() ? QAccessible::queryAccessibleInterface(action)
+                                                       : nullptr;
+  }
+  /// A submenu hangs from the menu that opened it while that is open.
+  QAccessibleInterface* parent() const override {
+    auto* up = qobject_cast<QMenu*>(menu()->parentWidget());
+    if (up != nullptr && up->isVisible()) return QAccessible::queryAccessibleInterface(up);
+    return QAccessibleWidget::parent();
+  }
+
+ private:
+  QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+/// Whether `menu` belongs to the menu strip.
+bool InStrip(const QObject* menu) {
+  for (const QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
+    if (qobject_cast<const MenuStrip*>(up) != nullptr) return true;
+  }
+  return false;
+}
+
 /// The menu of the strip that holds `action`, or nullptr.
 QMenu* StripMenuOf(QAction* action) {
   for (QObject* holder : action->associatedObjects()) {
     auto* menu = qobject_cast<QMenu*>(holder);
-    if (menu == nullptr) continue;
-    for (QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
-      if (qobject_cast<MenuStrip*>(up) != nullptr) return menu;
-    }
+    if (menu != nullptr && InStrip(menu)) return menu;
   }
   return nullptr;
 }
@@ -514,6 +556,9 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
     auto* action = static_cast<QAction*>(object);
     QMenu* menu = StripMenuOf(action);
     return menu != nullptr ? new MenuItemAccessible(action, menu) : nullptr;
+  }
+  if (class_name == QLatin1String("QMenu") && InStrip(object)) {
+    return new StripMenuAccessible(static_cast<QMenu*>(object));
   }
   if (class_name == QLatin1String("vantiro::qt::KeypadView")) {
     return new KeypadAccessible(static_cast<KeypadView*>(object));
@@ -617,10 +662,22 @@ void Announcer::AnnounceAfterTyping(const QString& text) {
   after_typing_.start();
 }
 
+void Announcer::AnnouncePolitely(const QString& text) {
+  if (!QAccessible::isActive()) return;
+  polite_ = text;
+  if (!after_typing_.isActive()) soon_.start();
+}
+
 QWidget* Announcer::notice() const { return notice_.data(); }
 
 void Announcer::ShowNotice() {
-  if (pending_.isEmpty()) return;
+  if (pending_.isEmpty()) {
+    pending_ = std::exchange(polite_, QString());
+    if (pending_.isEmpty()) return;
+  } else if (!polite_.isEmpty()) {
+    // The polite one comes next, in a notice of its own.
+    soon_.start();
+  }
   // Its appearing is what a reader tells.
   auto* notice = new QWidget(this);
   notice->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -12,8 +12,8 @@
 
 namespace vantiro::qt {
 
-/// The property of a menu item's action that holds what the item tells readers besides its
-/// name (a click sound's "in use").
+/// The property of a menu item's action that holds what the item tells readers after its
+/// label (a click sound's "in use").
 inline constexpr char kReaderDescription[] = "readerDescription";
 
 /// Installs the interfaces; call once, before the first window is shown.
@@ -36,6 +36,8 @@ class Announcer : public QWidget {
   void Announce(const QString& text);
   /// Tells `text` once no other call came for kTypingPauseMs.
   void AnnounceAfterTyping(const QString& text);
+  /// Tells `text` after the notice told now or waiting, without replacing it.
+  void AnnouncePolitely(const QString& text);
 
   /// The notice shown now, or nullptr (for the accessible tree).
   QWidget* notice() const;
@@ -45,6 +47,7 @@ class Announcer : public QWidget {
 
   QPointer<QWidget> notice_;
   QString pending_;
+  QString polite_;
   QTimer soon_;
   QTimer after_typing_;
 };

@@ -399,10 +399,16 @@ void QtScreen::DescribeCommand(int command, std::u16string_view description) {
 }
 
 void QtScreen::Announce(std::u16string_view text, NoticeTiming timing) {
-  if (timing == NoticeTiming::kAfterTyping) {
-    widgets_.announcer->AnnounceAfterTyping(ToQString(text));
-  } else {
-    widgets_.announcer->Announce(ToQString(text));
+  switch (timing) {
+    case NoticeTiming::kNow:
+      widgets_.announcer->Announce(ToQString(text));
+      return;
+    case NoticeTiming::kAfterTyping:
+      widgets_.announcer->AnnounceAfterTyping(ToQString(text));
+      return;
+    case NoticeTiming::kPolite:
+      widgets_.announcer->AnnouncePolitely(ToQString(text));
+      return;
   }
 }
 

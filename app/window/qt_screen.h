@@ -89,7 +89,7 @@ class QtScreen : public Screen {
                 std::u16string_view description) override;
   /// Names the rows as readers read them (their accessible text).
   void DescribeRows(ListControl list, std::span<const std::u16string> names) override;
-  /// Gives the command's menu item the description (see kReaderDescription).
+  /// Gives the command's menu item what it tells after its label (see kReaderDescription).
   void DescribeCommand(int command, std::u16string_view description) override;
   void Announce(std::u16string_view text, NoticeTiming timing) override;
 

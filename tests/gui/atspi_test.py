@@ -165,27 +165,29 @@ def main():
 
         xdotool("key", "--delay", "50", "shift+Tab", "shift+Tab")
         wait_for(TOOL, "the From list's focus", lambda: focused(from_list))
-        for what, pressed, expected in [("Down", ["Down"], "·Euro"),
-                                        ("Down again", ["Down"], "·Australian Dollar"),
-                                        ("Up", ["Up"], "·Euro"),
-                                        ("End", ["End"], "·Currency 'B'"),
-                                        ("Home", ["Home"], "·US Dollar"),
-                                        ("j", ["j"], "·Japanese Yen"),
-                                        ("Down after j", ["Down"], "·Korean Won"),
-                                        ("u", ["u"], "·US Dollar")]:
+        # The rows are named as readers say them, without the dot they show.
+        for what, pressed, expected in [("Down", ["Down"], "Euro"),
+                                        ("Down again", ["Down"], "Australian Dollar"),
+                                        ("Up", ["Up"], "Euro"),
+                                        ("End", ["End"], "Currency 'B'"),
+                                        ("Home", ["Home"], "US Dollar"),
+                                        ("j", ["j"], "Japanese Yen"),
+                                        ("Down after j", ["Down"], "Korean Won"),
+                                        ("u", ["u"], "US Dollar")]:
             after_keys("From list, " + what, from_list, pressed, expected, chosen)
         xdotool("key", "Next")
-        wait_for(TOOL, "Page Down in the From list", lambda: chosen(from_list) != "·US Dollar")
-        check(chosen(from_list).startswith("·") and focused(from_list),
+        wait_for(TOOL, "Page Down in the From list", lambda: chosen(from_list) != "US Dollar")
+        # A code row is named with its code in brackets.
+        check(not chosen(from_list).endswith(")") and focused(from_list),
               "Page Down lands on a currency's name: %r" % chosen(from_list))
         xdotool("key", "Tab")
         wait_for(TOOL, "the To list's focus", lambda: focused(to_list))
         start = chosen(to_list)
         xdotool("key", "Down")
         wait_for(TOOL, "Down in the To list", lambda: chosen(to_list) != start)
-        check(chosen(to_list).startswith("·") and focused(to_list),
+        check(not chosen(to_list).endswith(")") and focused(to_list),
               "Down in the To list lands on a currency's name: %r" % chosen(to_list))
-        after_keys("To list, s", to_list, ["s"], "·Singapore Dollar", chosen)
+        after_keys("To list, s", to_list, ["s"], "Singapore Dollar", chosen)
 
         # A menu button's action opens its menu, which is then in the tree.
         edit = next(n for n in nodes if n.name == "Edit")

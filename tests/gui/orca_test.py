@@ -331,9 +331,9 @@ def main():
         automatic = r"Update Rates Automatically.*"
         story("automatic update item", lambda: keys("alt+h", "Up"),
               [r"About Vantiro\.", r"Update Rates Automatically.*not checked.*"])
-        story("automatic update on", lambda: keys("Return"),
-              [r"Automatic rates updates on\.?", r"The automatic rates update failed: .*"],
-              once=[r"Automatic rates updates on\.?", r"The automatic rates update failed: .*"])
+        # The update that the choice starts fails at once, and says so once.
+        failed = r"The automatic rates update failed: .*"
+        story("automatic update on", lambda: keys("Return"), [failed], once=[failed])
         story("automatic update checked", lambda: keys("alt+h", "Up"),
               [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
         story("click sound in use", lambda: keys("Escape", "alt+k", "Up"),
