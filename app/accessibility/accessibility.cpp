@@ -634,6 +634,12 @@ void InstallAccessibility() {
   QAccessible::installUpdateHandler(&PassOnEvent);
 }
 
+void DescribeQuietly(QWidget* widget, const QString& description) {
+  QAccessible::installUpdateHandler([](QAccessibleEvent* /*event*/) {});
+  widget->setAccessibleDescription(description);
+  QAccessible::installUpdateHandler(&PassOnEvent);
+}
+
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Status"));
   setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -19,6 +19,10 @@ inline constexpr char kReaderDescription[] = "readerDescription";
 /// Installs the interfaces; call once, before the first window is shown.
 void InstallAccessibility();
 
+/// Changes what `widget` tells readers besides its name without an event of the change, which
+/// a reader would speak as the control itself.
+void DescribeQuietly(QWidget* widget, const QString& description);
+
 /// The window's status line for screen readers: a notice in it that appears is read out by
 /// Orca and similar readers, whatever has the focus. Each text comes in a notice of its own,
 /// which the next one replaces: a reader that comes to a notice late still reads its own text,

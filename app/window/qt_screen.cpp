@@ -60,7 +60,7 @@ class EscapeWatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != &box_) {
       if (event->type() == QEvent::FocusOut) {
-        static_cast<QWidget*>(watched)->setAccessibleDescription(QString());
+        DescribeQuietly(static_cast<QWidget*>(watched), QString());
       }
       return false;
     }
