@@ -48,11 +48,14 @@ void ConverterLogic::Initialise() {
   for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
     screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
   }
-  // An update stopped before it replaced the rates file is finished before the files are read.
+  // A record still marked is settled before the files are read: an update stopped before it
+  // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
   files_.LoadStateFiles(state_);
   if (files_.folder()) {
     rates_record_ = rates::ReadRatesRecord(*files_.folder());
+    // Not settled while another process held the folder: its rates are believed all the same.
+    state_.rates = rates::BelievedRates(rates_record_, state_);
     auto_update_ = ReadAutoUpdateChoice(*files_.folder());
   }
   rates_on_disk_ = state_.rates;
