@@ -50,6 +50,9 @@ constexpr std::uint64_t UpdatableSlots() {
   return mask;
 }
 
+constexpr std::string_view kOlderRatesStart = "the source's rates of ";
+constexpr std::string_view kOlderRatesEnd = ": nothing changed";
+
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -342,10 +345,14 @@ std::string FailureLine(const Failure& failure) {
 }
 
 Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use) {
-  return Failure{"the source's rates of " + DisplayDate(source) +
+  return Failure{std::string(kOlderRatesStart) + DisplayDate(source) +
                      " are older than those in use, of " + DisplayDate(in_use) +
-                     ": nothing changed",
+                     std::string(kOlderRatesEnd),
                  true};
+}
+
+bool IsOlderRatesLine(std::string_view line) {
+  return line.starts_with(kOlderRatesStart) && line.ends_with(kOlderRatesEnd);
 }
 
 bool NotInTheFuture(const CalendarDate& date, const CalendarDate& today) {

@@ -133,6 +133,8 @@ std::string FailureLine(const Failure& failure);
 /// The refusal of rates older than the bank's rates in use: "the source's rates of 20 Dec
 /// 2026 are older than those in use, of 29 Dec 2026: nothing changed".
 Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use);
+/// Whether `line` is the line of such a refusal.
+bool IsOlderRatesLine(std::string_view line);
 /// Whether a date is believed for a record or a source: no later than the day after `today`
 /// (in Coordinated Universal Time, the day the bank's day may already be, east of it).
 bool NotInTheFuture(const CalendarDate& date, const CalendarDate& today);

@@ -229,6 +229,25 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 31 Dec 2026");
 }
 
+TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
+  Store("2026-12-30");
+  test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes{'o', 'n', '\n'});
+  Converter window(dir_);
+  window.Category(kCurrencyConverter);
+  const std::u16string older = Utf8ToUtf16(rates::FailureLine(
+      rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})));
+  window.updater().SetOutcome({false, older});
+  ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.updater().FinishBackground();
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 30 Dec 2026");
+
+  window.screen().TakeDialogs();
+  window.logic().OnCommand(kCommandUpdateRates);
+  EXPECT_EQ(window.screen().TakeDialogs(),
+            std::vector<std::u16string>{u"The source's rates of 20 Dec 2026 are older than those "
+                                        u"in use, of 30 Dec 2026: nothing changed."});
+}
+
 TEST_F(AutoUpdateTest, WaitsWhileTheRateEditorIsShown) {
   test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes{'o', 'n', '\n'});
   Converter window(dir_);

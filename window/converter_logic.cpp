@@ -24,8 +24,10 @@ std::u16string FailureSentence(std::u16string line) {
   return line;
 }
 
-/// What went wrong, from a failure line ("rates not updated: no network").
-std::u16string FailureReason(const std::u16string& line) {
+/// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
+/// line that says the rates in use are newer than the source's, which is no failure.
+std::optional<std::u16string> FailureReason(const std::u16string& line) {
+  if (rates::IsOlderRatesLine(Utf16ToUtf8(line))) return std::nullopt;
   const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(rates::Failure{}));
   return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
@@ -332,8 +334,8 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     } else {
       TakeUpStoredRates(true);
     }
-  } else {
-    auto_update_failure_.emplace(day, FailureReason(outcome.line));
+  } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
+    auto_update_failure_.emplace(day, std::move(*reason));
   }
   ShowRatesInUse();
   DescribeForReaders();
