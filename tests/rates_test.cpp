@@ -683,7 +683,7 @@ TEST_F(StoreRatesTest, AMarkOutlivesNoReaderSoARestoreIsNeverUndone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const test::TempFolder temp;
-    const fs::path dir = temp.path();
+    const fs::path& dir = temp.path();
     Converter(dir).logic().End(kResultOk);
     const test::Bytes factory_file = test::ReadAll(dir / kRatesFileName);
     const RatesRecord marked =
