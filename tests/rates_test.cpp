@@ -440,6 +440,24 @@ TEST(RatesRecordTest, OnlyWhatAnUpdateCanWriteIsRead) {
   EXPECT_TRUE(DecodeRatesRecord(EncodeRatesRecord(with_rate(kCurrencyA, 0.0))));
 }
 
+/// The rates file in `dir`, as a first start saves it when there is none, read back.
+ConverterState SavedByAFirstStart(const fs::path& dir) {
+  Converter(dir).logic().End(kResultOk);
+  ConverterState on_disk;
+  DecodeRatesFile(test::ReadAll(dir / kRatesFileName), on_disk);
+  return on_disk;
+}
+
+/// The record an update of the rates of 23 Dec (1.25 US Dollars and 150 Yen a euro) writes
+/// first over the rates file `on_disk`: marked as being stored over that file.
+RatesRecord MarkedOver(const ConverterState& on_disk) {
+  const auto applied =
+      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
+  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
+  marked.replacing = RatesFileFingerprint(on_disk);
+  return marked;
+}
+
 /// A state folder of its own for each story.
 class StoreRatesTest : public ::testing::Test {
  protected:
@@ -592,16 +610,10 @@ TEST_F(StoreRatesTest, ARunningWindowTakesNothingFromADamagedRecord) {
 }
 
 TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReader) {
-  Converter first(dir_);
-  first.logic().End(kResultOk);
-  ConverterState on_disk;
-  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), on_disk);
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
   const test::Bytes old_rates = test::ReadAll(dir_ / kRatesFileName);
   // What a helper killed between its record and the rates file leaves.
-  const auto applied =
-      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
-  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
-  marked.replacing = RatesFileFingerprint(on_disk);
+  const RatesRecord marked = MarkedOver(on_disk);
   test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
 
   Converter window(dir_);
@@ -646,13 +658,10 @@ TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReade
 }
 
 /// What a helper killed between writing the rates file and clearing the record's mark leaves
-/// in `dir`: the update's rates in "VTcur", the record still marked with the file it replaced.
-RatesRecord StoppedBeforeTheUnmark(const fs::path& dir, const EuroRates& file) {
-  ConverterState on_disk;
-  DecodeRatesFile(test::ReadAll(dir / kRatesFileName), on_disk);
-  const auto applied = ApplyEuroRates(file, on_disk.rates, kToday);
-  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
-  marked.replacing = RatesFileFingerprint(on_disk);
+/// in `dir` over the rates file `on_disk`: the update's rates in "VTcur", the record still
+/// marked with the file it replaced.
+RatesRecord StoppedBeforeTheUnmark(const fs::path& dir, ConverterState on_disk) {
+  const RatesRecord marked = MarkedOver(on_disk);
   on_disk.rates = marked.rates;
   test::WriteAll(dir / kRatesFileName, test::ToBytes(EncodeRatesFile(on_disk)));
   test::WriteAll(dir / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
@@ -684,10 +693,9 @@ TEST_F(StoreRatesTest, AMarkOutlivesNoReaderSoARestoreIsNeverUndone) {
     SCOPED_TRACE(c.name);
     const test::TempFolder temp;
     const fs::path& dir = temp.path();
-    Converter(dir).logic().End(kResultOk);
+    const ConverterState first = SavedByAFirstStart(dir);
     const test::Bytes factory_file = test::ReadAll(dir / kRatesFileName);
-    const RatesRecord marked =
-        StoppedBeforeTheUnmark(dir, File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}));
+    const RatesRecord marked = StoppedBeforeTheUnmark(dir, first);
     test::WriteAll(dir / "marked", test::ReadAll(dir / kRatesRecordFileName));
     c.reader(dir);
     const std::optional<RatesRecord> settled = ReadRatesRecord(dir);
@@ -713,13 +721,8 @@ TEST_F(StoreRatesTest, AMarkOutlivesNoReaderSoARestoreIsNeverUndone) {
 }
 
 TEST_F(StoreRatesTest, AMarkNamingAnotherRatesFileBringsNoRates) {
-  Converter first(dir_);
-  first.logic().End(kResultOk);
-  ConverterState on_disk;
-  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), on_disk);
-  const auto applied =
-      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
-  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
+  RatesRecord marked = MarkedOver(on_disk);
   // The rates file it replaced held other rates: the user's, restored or typed since.
   ConverterState other = on_disk;
   other.rates[kYen] = 99.0;
@@ -737,15 +740,9 @@ TEST_F(StoreRatesTest, AMarkNamingAnotherRatesFileBringsNoRates) {
 }
 
 TEST_F(StoreRatesTest, ADamagedRateUnderAMatchingMarkIsNotTaken) {
-  Converter first(dir_);
-  first.logic().End(kResultOk);
-  ConverterState on_disk;
-  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), on_disk);
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
   const test::Bytes rates_file = test::ReadAll(dir_ / kRatesFileName);
-  const auto applied =
-      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
-  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
-  marked.replacing = RatesFileFingerprint(on_disk);
+  const RatesRecord marked = MarkedOver(on_disk);
   test::Bytes bytes = test::ToBytes(EncodeRatesRecord(marked));
   // The Yen's rate, a million times what was stored: still a finite positive number.
   const double damaged = marked.rates[kYen] * 1e6;
