@@ -39,6 +39,10 @@ EURO, YEN = 2, 24
 DAYS = {"2026-12-22": ("1.10", "150"), "2026-12-23": ("1.25", "160")}
 ENV = {k: v for k, v in os.environ.items() if k != "VANTIRO_RATES_SOURCE"}
 ENV["LC_ALL"] = "C.UTF-8"
+# The sanitizer build's leak check at the exit stops the threads with ptrace, which strace
+# holds: a helper under strace is not leak-checked (the other rounds check it).
+TRACED_ENV = dict(ENV, ASAN_OPTIONS=":".join(
+    filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
 failures = []
 
 
@@ -239,7 +243,7 @@ def steps_in_folder(root, source, primed_with=None):
     calls = os.path.join(root, "calls")
     subprocess.run(["strace", "-f", "-qq", "-y", "-o", calls, "-e",
                     "trace=openat,fchmod,write,fsync,rename", HELPER, "--state-dir", folder,
-                    "--source", source], env=ENV, capture_output=True, check=True)
+                    "--source", source], env=TRACED_ENV, capture_output=True, check=True)
     counts = {}
     steps = []
     with open(calls) as f:
@@ -268,7 +272,7 @@ def stopped_at_each_step(root, sources):
         factory = read(os.path.join(folder, "VTcur"))
         subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={name}", "-e",
                         f"inject={name}:error=EIO:signal=KILL:when={when}", HELPER,
-                        "--state-dir", folder, "--source", sources[NEWER]], env=ENV,
+                        "--state-dir", folder, "--source", sources[NEWER]], env=TRACED_ENV,
                        capture_output=True)
         seen = pair(folder)
         # The next start, the restore of the built-in rates, the close; and the start after.
@@ -296,8 +300,8 @@ def stopped_at_each_step(root, sources):
         before = (read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb")))
         done = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={name}",
                                "-e", f"inject={name}:error=EIO:when={when}", HELPER,
-                               "--state-dir", folder, "--source", sources[NEWER]], env=ENV,
-                              capture_output=True)
+                               "--state-dir", folder, "--source", sources[NEWER]],
+                              env=TRACED_ENV, capture_output=True)
         after = (read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb")))
         shown = euros_for_100_dollars(folder)
         if done.returncode != 1 or after != before or shown != "%.9g" % (100 * euro_rate(OLDER)):
