@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from x_session import TIMEOUT, check, failures, start_display, wait_for
 
@@ -94,6 +95,36 @@ def main():
         action = seven.queryAction()
         seven_action = action
         names = [action.getName(i) for i in range(action.nActions)]
+
+        # One Tab from the keypad passes the focus through the captions and the result to
+        # the empty input: only the input, where the focus ends, is told to have it.
+        value = next(n for n in by_role["text"] if n.name == "Value")
+        action.doAction(names.index("SetFocus"))
+        wait_for(TOOL, "the keypad's focus before Tab",
+                 lambda: seven.getState().contains(pyatspi.STATE_FOCUSED))
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        gained = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                gained.append("%s %s" % (event.source.getRoleName(), event.source.name))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        subprocess.run(["xdotool", "key", "Tab"], env=env, check=True, timeout=TIMEOUT)
+
+        def focus_told():
+            while context.pending():
+                context.iteration(False)
+            return value.getState().contains(pyatspi.STATE_FOCUSED) and gained
+
+        wait_for(TOOL, "the input's focus after Tab", focus_told)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            focus_told()
+            time.sleep(0.05)
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+        check(gained == ["text Value"], "focus told after one Tab: %r" % gained)
         check("Press" in names, "7 has a Press action among %r" % names)
         action.doAction(names.index("Press"))
         value = next(n for n in by_role["text"] if n.name == "Value")
