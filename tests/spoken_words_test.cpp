@@ -144,8 +144,8 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   // The chart's title with its note.
   const std::vector<MemoryScreen::Notice> chosen = converter.screen().TakeNotices();
   ASSERT_EQ(chosen.size(), 1U);
-  EXPECT_EQ(chosen[0].text, std::u16string(Catalogue(kChart).title) +
-                                u". Note on the chart: Height vs. Weight");
+  EXPECT_EQ(chosen[0].text,
+            std::u16string(Catalogue(kChart).title) + u". Note on the chart: Height vs. Weight");
   EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
 }
 

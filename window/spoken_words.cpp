@@ -303,8 +303,7 @@ std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list)
   const auto row_text = [&entry, from](int row) {
     return from ? entry.FromRowText(row) : entry.ToRowText(row);
   };
-  if (entry.kind == CategoryKind::Currency ||
-      (entry.kind == CategoryKind::RateEditor && from)) {
+  if (entry.kind == CategoryKind::Currency || (entry.kind == CategoryKind::RateEditor && from)) {
     // The currency rows and their spoken names go in the same order.
     const std::size_t first = entry.kind == CategoryKind::Currency ? 0 : data::kRateEditorFirstSlot;
     for (int row = 0; row < count; ++row) {

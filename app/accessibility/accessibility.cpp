@@ -510,8 +510,9 @@ class StripMenuAccessible : public QAccessibleWidget {
   int childCount() const override { return static_cast<int>(menu()->actions().size()); }
   QAccessibleInterface* child(int index) const override {
     const QList<QAction*> actions = menu()->actions();
-    return index >= 0 && index < actions.size() ? QAccessible::queryAccessibleInterface(actions[index])
-                                                : nullptr;
+    return index >= 0 && index < actions.size()
+               ? QAccessible::queryAccessibleInterface(actions[index])
+               : nullptr;
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return child != nullptr ? static_cast<int>(menu()->actions().indexOf(
@@ -520,8 +521,9 @@ class StripMenuAccessible : public QAccessibleWidget {
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
-    return action != nullptr && !action->isSeparator() ? QAccessible::queryAccessibleInterface(action)
-                                                       : nullptr;
+    return action != nullptr && !action->isSeparator()
+               ? QAccessible::queryAccessibleInterface(action)
+               : nullptr;
   }
   /// A submenu hangs from the menu that opened it while that is open.
   QAccessibleInterface* parent() const override {

@@ -4,6 +4,7 @@
 // bitmap reader, so the program's decoding is checked against it too. Run as the first group
 // of its process, it also checks that the first frame needs no image-format plugin.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,8 +24,8 @@
 #include "app/qt_text.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/pictures.h"
-#include "app/window/about_dlg.h"
 #include "app/widgets/widgets.h"
+#include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
 #include "rates/ecb_rates.h"
@@ -534,9 +534,9 @@ void ScaleTest::categoryFocusRingStandsOut() {
   }
   const QRgb face = at(4.5);
   QVERIFY2(Contrast(edge, outside) >= 3.0, qPrintable(QStringLiteral("edge %1 on %2: %3")
-                                                           .arg(edge, 0, 16)
-                                                           .arg(outside, 0, 16)
-                                                           .arg(Contrast(edge, outside))));
+                                                          .arg(edge, 0, 16)
+                                                          .arg(outside, 0, 16)
+                                                          .arg(Contrast(edge, outside))));
   QVERIFY2(Contrast(ring, edge) >= 3.0, qPrintable(QStringLiteral("ring %1 on edge %2: %3")
                                                        .arg(ring, 0, 16)
                                                        .arg(edge, 0, 16)
