@@ -603,12 +603,27 @@ bool IsStaleFocus(const QAccessibleEvent& event) {
          widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus();
 }
 
+/// Whether `event` tells again of the focus told last in the same pass of the event loop:
+/// one Tab may pass the focus through several controls that hand it on, back to the same one.
+bool IsRepeatedFocus(const QAccessibleEvent& event) {
+  static QPointer<QObject> told;
+  static int told_child = -1;
+  if (event.type() != QAccessible::Focus) return false;
+  if (told != nullptr && told == event.object() && told_child == event.child()) return true;
+  if (told == nullptr) {
+    QTimer::singleShot(0, qApp, [] { told = nullptr; });
+  }
+  told = event.object();
+  told_child = event.child();
+  return false;
+}
+
 /// Passes every event on to the readers but some kinds of noise: the selection changes of a
 /// field without the focus (a copy or a paste selects the whole field, and a reader would
 /// tell the selection, "212 selected", over what the action did), the focus of a control
 /// that no longer has it, and the window's activation while a popup is open.
 void PassOnEvent(QAccessibleEvent* event) {
-  if (IsStaleFocus(*event)) return;
+  if (IsStaleFocus(*event) || IsRepeatedFocus(*event)) return;
   if (event->type() == QAccessible::TextSelectionChanged) {
     auto* field = qobject_cast<FieldEdit*>(event->object());
     if (field != nullptr && !field->hasFocus()) return;

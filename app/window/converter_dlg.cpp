@@ -457,9 +457,7 @@ bool CConverterDlg::focusNextPrevChild(bool next) {
       continue;
     }
     candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // Where a control passes the focus back to the start (an empty input's caption gives it
-    // to the input), the next one is tried; wherever else it went, it stays.
-    if (focusWidget() != start) return true;
+    if (focusWidget() == candidate) return true;
   }
 }
 
