@@ -141,12 +141,16 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"Left column");
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFocusedKey).description,
             u"Unavailable: a chart has nothing to calculate");
-  // The chart's title with its note.
+  // Chosen from the list, whose box then tells the title: the chart's note.
   const std::vector<MemoryScreen::Notice> chosen = converter.screen().TakeNotices();
   ASSERT_EQ(chosen.size(), 1U);
-  EXPECT_EQ(chosen[0].text,
-            std::u16string(Catalogue(kChart).title) + u". Note on the chart: Height vs. Weight");
+  EXPECT_EQ(chosen[0].text, u"Note on the chart: Height vs. Weight");
   EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
+  // By a key on the closed box: the title with the note.
+  converter.PickRowByKey(ListControl::kCategory, kWeight);
+  converter.PickRowByKey(ListControl::kCategory, kChart);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text,
+            std::u16string(Catalogue(kChart).title) + u". Note on the chart: Height vs. Weight");
 }
 
 struct NoteCase {
@@ -221,7 +225,8 @@ class CategoryNoticeTest : public ::testing::TestWithParam<CategoryNoticeCase> {
 
 TEST_P(CategoryNoticeTest, NoticeTellsTheTitleWithWhatGoesWithIt) {
   const CategoryNoticeCase& c = GetParam();
-  EXPECT_EQ(CategoryNotice(u"Title", c.category, c.rates_in_use), c.notice);
+  const std::u16string_view title = std::string_view(c.name).ends_with("TheTitle") ? u"" : u"Title";
+  EXPECT_EQ(CategoryNotice(title, c.category, c.rates_in_use), c.notice);
 }
 
 // clang-format off
@@ -231,7 +236,12 @@ INSTANTIATE_TEST_SUITE_P(Categories, CategoryNoticeTest, ::testing::Values(
     CategoryNoticeCase{"ChartWithNote", kChart, u"",
                        u"Title. Note on the chart: Height vs. Weight"},
     CategoryNoticeCase{"ChartWithoutNote", kChildrensClothing, u"", u"Title"},
-    CategoryNoticeCase{"NoCategory", -1, u"", u"Title"}
+    CategoryNoticeCase{"NoCategory", -1, u"", u"Title"},
+    CategoryNoticeCase{"UnitsAfterTheBoxSaidTheTitle", kWeight, u"", u""},
+    CategoryNoticeCase{"RatesAfterTheBoxSaidTheTitle", kCurrency, u"factory rates",
+                       u"factory rates"},
+    CategoryNoticeCase{"NoteAfterTheBoxSaidTheTitle", kChart, u"",
+                       u"Note on the chart: Height vs. Weight"}
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
@@ -352,11 +362,16 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   converter.screen().SetClipboardText(u"0");
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
-  converter.Category(kCurrency);
+  converter.PickRowByKey(ListControl::kCategory, kCurrency);
   EXPECT_EQ(converter.screen().TakeNotices().back().text,
             u"-Currency Converter-, " + converter.logic().RatesInUse());
-  converter.Category(kWeight);
+  converter.PickRowByKey(ListControl::kCategory, kWeight);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Weight (Mass)");
+  // Chosen from the list, whose box tells the title: only the rates in use.
+  converter.Category(kCurrency);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, converter.logic().RatesInUse());
+  converter.Category(kWeight);
+  EXPECT_TRUE(converter.screen().TakeNotices().empty());
   converter.logic().OnCommand(kCommandCopy);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Nothing to copy");
   // A choice says its state once it is made.

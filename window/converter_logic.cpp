@@ -95,10 +95,14 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
   ShowRatesInUse();
   DescribeRowsForReaders();
   DescribeForReaders();
+  // A choice from the open list gives the closed box the focus back, and a reader tells its
+  // title then; after a key on the closed box only the notice tells it.
   const int chosen = screen_.Selection(ListControl::kCategory);
-  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen), chosen,
-                                  shown_rates_in_use_.value_or(std::u16string())),
-                   NoticeTiming::kNow);
+  const std::u16string notice =
+      CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
+                                                 : std::u16string(),
+                     chosen, shown_rates_in_use_.value_or(std::u16string()));
+  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
 }
 
 void ConverterLogic::OnListChanged(ListControl, InputSource source) {

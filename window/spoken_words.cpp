@@ -257,15 +257,15 @@ std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts
 
 std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
                               std::u16string_view rates_in_use) {
-  std::u16string notice(title);
+  std::u16string more;
   if (!rates_in_use.empty()) {
-    notice += u", ";
-    notice += rates_in_use;
+    more = rates_in_use;
   } else if (category >= 0 && category < kCategoryCount) {
     const std::u16string note = ChartNote(Catalogue(category).hint);
-    if (!note.empty()) notice += u". " + std::u16string(kNotePrefix) + note;
+    if (!note.empty()) more = std::u16string(kNotePrefix) + note;
   }
-  return notice;
+  if (title.empty() || more.empty()) return std::u16string(title) + more;
+  return std::u16string(title) + (rates_in_use.empty() ? u". " : u", ") + more;
 }
 
 std::u16string AutoUpdateNotice(bool on) {

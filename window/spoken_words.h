@@ -103,7 +103,8 @@ std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts
 
 /// What is told when the category changes: its title, in a currency entry with the rates in
 /// use ("-Currency Converter-, factory rates"), for a chart with a note with the note
-/// ("Ideal Body Weight (Range). Note on the chart: Height vs. Weight").
+/// ("Ideal Body Weight (Range). Note on the chart: Height vs. Weight"). Without a title (where
+/// the category box tells it itself) only what comes with it, which may be nothing.
 std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
                               std::u16string_view rates_in_use);
 

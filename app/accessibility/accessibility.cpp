@@ -593,13 +593,19 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
-/// Whether `event` tells of the focus on a control of a window that does not hold it (any
-/// more): a control that passes the focus on as it takes it (a caption hands it to the input)
-/// is told of after the control it passed it to, and a reader would name the wrong one.
+/// Whether `event` tells of the focus on a control that does not hold it (any more), or on
+/// a row of a list not shown: a control that passes the focus on as it takes it (a caption hands it
+/// to the input) is told of after the control it passed it to, and a reader would name the wrong
+/// one.
 bool IsStaleFocus(const QAccessibleEvent& event) {
-  if (event.type() != QAccessible::Focus || event.child() >= 0) return false;
+  if (event.type() != QAccessible::Focus) return false;
   auto* widget = qobject_cast<QWidget*>(event.object());
-  return widget != nullptr && !widget->isWindow() && widget->window()->windowType() != Qt::Popup &&
+  if (widget == nullptr) return false;
+  // A list not shown (the category box's while it is closed, whose row follows a key on the
+  // box) has no focus to tell: the box tells its own title.
+  if (!widget->isVisible()) return true;
+  if (event.child() >= 0) return false;
+  return !widget->isWindow() && widget->window()->windowType() != Qt::Popup &&
          widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus();
 }
 

@@ -266,8 +266,9 @@ def main():
         factory = (r"factory rates; not current: to update them, choose Update Rates from the "
                    r"ECB\.\.\. in the Help\.\.\. menu")
         converter = [r"-Currency Converter-, " + factory + r"\.?"]
+        # The title once, in the notice: not before it from the closed box's list.
         story("category chosen by its first letter", lambda: keys("Tab", "Tab", "Tab", "minus"),
-              converter, once=converter)
+              converter, once=converter, never=[r"-Currency Converter-\.?"])
         # The currencies are named without the dot of their rows.
         dots = [r".*·.*", r".*middle dot.*"]
         story("currency list entered", lambda: keys("shift+Tab", "shift+Tab"),
@@ -300,7 +301,8 @@ def main():
         # are heard whole on each row.
         weights = r"Ideal Body Weight \(Range\)\. Note on the chart: Height vs\. Weight\.?"
         story("chart with a note chosen", lambda: keys("Tab", "Tab", "Home", "i"),
-              [weights], once=[weights], never=[r".*Heightvs.*"])
+              [weights], once=[weights],
+              never=[r".*Heightvs.*", r"Ideal Body Weight \(Range\)\.?"])
         calories = r"Food Calories\."
         story("calorie chart chosen", lambda: keys("Home", "f"),
               [calories + r" Note on the chart: Calories per serving\.?"])
@@ -311,6 +313,13 @@ def main():
         story("category list opened", lambda: keys("Tab", "Tab", "alt+Down"),
               [r"Category\.", r"List with 53 items\."], never=[r"List\."])
         story("category list closed", lambda: keys("Escape"), [])
+        # Chosen from the list: the box tells the title as it takes the focus back, the notice
+        # only the note.
+        fast_food = r"McDonald's & Burger King\.?"
+        serving = r"Note on the chart: Calories per serving\.?"
+        story("category chosen from its list", lambda: keys("alt+Down", "Down", "Return"),
+              [fast_food, r"Category combo box\.", fast_food, serving], once=[serving],
+              never=[r"McDonald's & Burger King[.,] .+"])
         # Orca reads a message box by itself, once.
         restored = r"Origina Currency Rates have been restored!\.?"
         story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
