@@ -381,6 +381,27 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Automatic rates updates off");
 }
 
+TEST(ActionNoticeTest, TextReplacedWholeInTheInputIsToldAtOnce) {
+  struct Case {
+    InputEdit edit;
+    std::u16string notice;
+  };
+  const Case cases[] = {
+      {InputEdit::kPasted, u"Pasted 5. Result: 41 Fahrenheit"},
+      {InputEdit::kUndone, u"Undone: 5. Result: 41 Fahrenheit"},
+      {InputEdit::kRedone, u"Redone: 5. Result: 41 Fahrenheit"},
+  };
+  for (const Case& c : cases) {
+    Converter converter;
+    converter.Category(kTemperature);
+    converter.screen().SetInputText(u"5");
+    converter.screen().TakeNotices();
+    converter.logic().OnInputChanged(c.edit);
+    EXPECT_EQ(converter.screen().TakeNotices(),
+              (std::vector<MemoryScreen::Notice>{{c.notice, NoticeTiming::kNow}}));
+  }
+}
+
 TEST(ActionNoticeTest, ClickSoundInUseIsTold) {
   Converter converter;
   const int sounds[] = {kCommandSoundNone, kCommandSoundTypewriter, kCommandSoundComputer2,

@@ -111,14 +111,19 @@ void ConverterLogic::OnListChanged(ListControl, InputSource source) {
   DescribeForReaders();
 }
 
-void ConverterLogic::OnInputChanged() {
+void ConverterLogic::OnInputChanged(InputEdit edit) {
   if (Ignored()) return;
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowRatesInUse();
   DescribeForReaders();
-  // Told once the typing pauses, not after every keystroke.
-  screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
+  // Typing is told once it pauses, not after every keystroke; a text replaced whole at once,
+  // with the new text.
+  if (edit == InputEdit::kTyped) {
+    screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
+  } else {
+    screen_.Announce(ReplacedInputNotice(edit, reader_texts_, Context()), NoticeTiming::kNow);
+  }
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {

@@ -39,7 +39,8 @@ class ConverterLogic {
   // Notifications, sent after the control changed.
   void OnCategoryChanged(InputSource source = InputSource::kTap);
   void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
-  void OnInputChanged();
+  /// The input's text changed; a text replaced whole (`edit` not kTyped) is told at once.
+  void OnInputChanged(InputEdit edit = InputEdit::kTyped);
   void OnFocusReceived(Control control);
   void OnStylusDown(int x, int y);
   void OnStylusUp();

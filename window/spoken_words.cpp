@@ -339,4 +339,19 @@ std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& contex
   return u"Pasted " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
 }
 
+std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
+                                   const WordsContext& context) {
+  switch (edit) {
+    case InputEdit::kTyped:
+      break;
+    case InputEdit::kPasted:
+      return PastedNotice(texts, context);
+    case InputEdit::kUndone:
+      return u"Undone: " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
+    case InputEdit::kRedone:
+      return u"Redone: " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
+  }
+  return SpokenAnswer(texts, context);
+}
+
 }  // namespace vantiro

@@ -122,8 +122,16 @@ std::u16string AutoUpdateFailedNotice(std::u16string_view failure);
 /// What is told after the result was copied; nothing was copied when `copied` is empty.
 std::u16string CopiedNotice(std::u16string_view copied);
 
+/// How the input's text changed: typed, or replaced whole by a paste, an undo or a redo.
+enum class InputEdit { kTyped, kPasted, kUndone, kRedone };
+
 /// What is told after a paste: the new value with the answer.
 std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
+
+/// What is told after the input's text was replaced whole (`edit` not kTyped): what did it,
+/// the new value and the answer ("Undone: 5. Result: 41 Fahrenheit").
+std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
+                                   const WordsContext& context);
 
 /// What is told when the About box opens, with which rates are in use.
 std::u16string AboutNotice(std::u16string_view rates_in_use);

@@ -239,6 +239,15 @@ void FieldEdit::focusInEvent(QFocusEvent* event) {
   if (IsUserFocusReason(event->reason())) emit focusedByUser();
 }
 
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+  edit_by_key_ = event->matches(QKeySequence::Paste)  ? WholeTextEdit::kPaste
+                 : event->matches(QKeySequence::Undo) ? WholeTextEdit::kUndo
+                 : event->matches(QKeySequence::Redo) ? WholeTextEdit::kRedo
+                                                      : WholeTextEdit::kNone;
+  QLineEdit::keyPressEvent(event);
+  edit_by_key_ = WholeTextEdit::kNone;
+}
+
 void FieldEdit::SetUnderlay(QPixmap picture) {
   underlay_ = std::move(picture);
   setAttribute(Qt::WA_OpaquePaintEvent, !underlay_.isNull());

@@ -115,16 +115,23 @@ class FieldEdit : public QLineEdit {
   void SetReaderDescription(const QString& description) { reader_description_ = description; }
   const QString& ReaderDescription() const { return reader_description_; }
 
+  /// What the key being handled does to the whole text: a paste, an undo or a redo; none
+  /// for typing and outside a key.
+  enum class WholeTextEdit { kNone, kPaste, kUndo, kRedo };
+  WholeTextEdit EditByKey() const { return edit_by_key_; }
+
  signals:
   void focusedByUser();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QPixmap underlay_;
   QString reader_description_;
+  WholeTextEdit edit_by_key_ = WholeTextEdit::kNone;
 };
 
 /// A caption above the input or the result: a field without a frame that looks, and reads

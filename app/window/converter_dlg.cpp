@@ -497,7 +497,22 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
                     }};
 }
 
-void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
+void CConverterDlg::onInputEdited() {
+  switch (widgets_.input->EditByKey()) {
+    case FieldEdit::WholeTextEdit::kNone:
+      logic_.OnInputChanged();
+      return;
+    case FieldEdit::WholeTextEdit::kPaste:
+      logic_.OnInputChanged(InputEdit::kPasted);
+      return;
+    case FieldEdit::WholeTextEdit::kUndo:
+      logic_.OnInputChanged(InputEdit::kUndone);
+      return;
+    case FieldEdit::WholeTextEdit::kRedo:
+      logic_.OnInputChanged(InputEdit::kRedone);
+      return;
+  }
+}
 
 void CConverterDlg::onInputFocused() { logic_.OnFocusReceived(Control::kInput); }
 

@@ -259,6 +259,11 @@ def main():
         big = r"Result: 1\.8 times ten to the 12 gram\."
         story("number with an exponent", lambda: (keys("shift+Tab"), typed("1800000000000")),
               [big], once=[big])
+        # A paste, an undo and a redo in the input say the new text with the answer, at once.
+        pasted_in = r"Pasted 180000000000071\. Result: 1\.8 times ten to the 14 gram\.?"
+        story("paste in the input", lambda: keys("ctrl+v"), [pasted_in], once=[pasted_in])
+        undone = r"Undone: 1800000000000\. " + big
+        story("undo in the input", lambda: keys("ctrl+z"), [undone], once=[undone])
 
         # "-" chooses the currency converter; the focus stays on the box. Which rates are
         # in use is told with the title.
