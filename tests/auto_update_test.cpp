@@ -248,8 +248,11 @@ TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
       rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})));
   window.updater().SetOutcome({false, older});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 30 Dec 2026");
+  // Nothing changed, and nothing failed: readers are told nothing.
+  EXPECT_TRUE(window.screen().TakeNotices().empty());
 
   window.screen().TakeDialogs();
   window.logic().OnCommand(kCommandUpdateRates);

@@ -360,6 +360,9 @@ bool ConverterLogic::OnAutoUpdateTime() {
 void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
                                             rates::CalendarDate day) {
   const std::u16string rates_before = RatesInUse();
+  // Told once, as it happens, only where it changed something for the user; politely, after
+  // what the user's own action tells.
+  std::u16string notice;
   if (outcome.stored) {
     auto_update_failure_.reset();
     if (RateEditorShown()) {
@@ -367,18 +370,16 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     } else {
       TakeUpStoredRates(true);
     }
+    if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
+      notice = AutoUpdatedNotice(rates_now);
+    }
   } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
+    notice = AutoUpdateFailedNotice(*reason);
     auto_update_failure_.emplace(day, std::move(*reason));
   }
   ShowRatesInUse();
   DescribeForReaders();
-  // Told once, as it happens, only where it changed something for the user; politely, after
-  // what the user's own action tells.
-  if (!outcome.stored) {
-    screen_.Announce(AutoUpdateFailedNotice(auto_update_failure_->second), NoticeTiming::kPolite);
-  } else if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
-    screen_.Announce(AutoUpdatedNotice(rates_now), NoticeTiming::kPolite);
-  }
+  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kPolite);
 }
 
 std::u16string ConverterLogic::RatesInUse() const {
