@@ -38,8 +38,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
                      "the bank's XML file) instead of the bank; also "
                      "VANTIRO_RATES_SOURCE."),
       QStringLiteral("URL-or-FILE"));
+  const QCommandLineOption show(
+      QStringLiteral("show-conversion"),
+      QStringLiteral("Open the window on entry CATEGORY of the category box (0 to 52), "
+                     "converting VALUE from row FROM of the left list to row TO of the right "
+                     "one; a window that runs already comes forward and shows it. The "
+                     "desktop's search opens its answers so."),
+      QStringLiteral("CATEGORY,FROM,TO,VALUE"));
   parser.addOption(update);
   parser.addOption(source);
+  parser.addOption(show);
 
   const auto fail = [&](const QString& what) {
     WriteProgramMessage(what.toStdString());
@@ -63,6 +71,14 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     return read;
   }
   if (parser.isSet(source)) read.rates_source = parser.value(source);
+  if (parser.isSet(show)) {
+    read.conversion = ReadConversionRequest(parser.value(show).toStdString());
+    if (!read.conversion) {
+      return fail(
+          QStringLiteral("--show-conversion takes CATEGORY,FROM,TO,VALUE: an entry that "
+                         "converts, a row of each of its lists and a number"));
+    }
+  }
   if (parser.isSet(update)) {
     const std::optional<std::filesystem::path> folder = UserStateFolder();
     if (!folder) {
