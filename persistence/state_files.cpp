@@ -385,7 +385,7 @@ bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std
   return ReplaceFile(path, bytes, why);
 }
 
-std::optional<std::filesystem::path> UserStateFolderPath() {
+std::optional<std::filesystem::path> FindUserStateFolder() {
   std::string data_home;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -414,7 +414,7 @@ std::optional<std::filesystem::path> UserStateFolderPath() {
 }
 
 std::optional<std::filesystem::path> UserStateFolder() {
-  std::optional<std::filesystem::path> folder = UserStateFolderPath();
+  std::optional<std::filesystem::path> folder = FindUserStateFolder();
   if (!folder) return std::nullopt;
   // Each missing folder on the way, private; one that cannot be made is reported by the load.
   std::filesystem::path made;

@@ -115,8 +115,12 @@ std::size_t Utf8Character(std::string_view text, char32_t& code) {
 
 /// Whether the character ends or breaks a line, or moves the cursor: C0, DEL, C1, and the line
 /// and paragraph separators.
+// The C0 and C1 controls, DEL, the line and paragraph separators, and the controls of
+// bidirectional text, which would show a line's text in another order than it has.
 bool IsControl(char32_t code) {
-  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029 ||
+         code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+         (code >= 0x2066 && code <= 0x2069);
 }
 
 }  // namespace
@@ -428,6 +432,20 @@ std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder) 
     return std::nullopt;
   }
   return DecodeRatesRecord(bytes);
+}
+
+StoredRates ReadStoredRates(const std::filesystem::path& folder) {
+  ConverterState state;
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  const bool read =
+      ReadFolderFile(folder / kRatesFileName, kRatesFileSize, bytes, why) == FolderFileRead::kRead;
+  if (read) DecodeRatesFile(bytes, state);
+  StoredRates stored{state.rates, ReadRatesRecord(folder)};
+  if (read && stored.record && StoreUnfinished(*stored.record, state)) {
+    TakeCarriedRates(*stored.record, stored.rates);
+  }
+  return stored;
 }
 
 void FinishStoppedUpdate(const std::filesystem::path& folder) {

@@ -126,7 +126,8 @@ std::string DisplayDate(const CalendarDate& date);
 std::string FailureLine(const Failure& failure);
 
 /// `text` made fit for one line of a terminal or a message box: every control character (a
-/// line break, a carriage return, an escape, DEL, the C1 controls) and every byte that is not
+/// line break, a carriage return, an escape, DEL, the C1 controls, the line and paragraph
+/// separators, the controls of bidirectional text) and every byte that is not
 /// part of valid UTF-8 written as "\x0a", "\xc2\x85", ...; then cut, at a whole character,
 /// to at most `most` bytes, "..." marking the cut.
 std::string OneLine(std::string_view text, std::size_t most);
@@ -183,6 +184,16 @@ void FinishStoppedUpdate(const std::filesystem::path& folder);
 /// byte for byte as they were, and the fault is described.
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file, const CalendarDate& today);
+
+/// The rates a window starting now would use and the record it would read: the rates file of
+/// `folder` (the built-in rates when it is missing or cannot be read), with the rates of an
+/// update that was stopped half way taken up as the start finishes it. Found without writing,
+/// locking or creating anything.
+struct StoredRates {
+  RateTable rates{};
+  std::optional<RatesRecord> record;
+};
+StoredRates ReadStoredRates(const std::filesystem::path& folder);
 
 /// What follows "factory rates" wherever the rates in use are told: the built-in rates are
 /// long out of date, and the menu item that brings today's.
