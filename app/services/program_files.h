@@ -10,9 +10,12 @@ namespace vantiro::qt {
 enum class ProgramFile {
   kSoundModule,  // loaded: the library folder's vantiro/
   kRatesHelper,  // run: the helper programs' folder's vantiro/
+  kConverter,    // run in the program's place by --convert: the helper programs' folder's vantiro/
 };
 
 /// Where `file` may be, in the order to try: beside the program, then its installed place.
 QStringList ProgramFilePaths(ProgramFile file);
+/// The same for a program in `program_dir`, before the application object is made.
+QStringList ProgramFilePaths(ProgramFile file, const QString& program_dir);
 
 }  // namespace vantiro::qt
