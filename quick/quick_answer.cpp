@@ -226,7 +226,11 @@ QuickAnswer AnswerQuestion(std::string_view question,
   if (candidates.empty()) {
     if (!diagnosis.empty()) return Refusal(diagnosis);
     const std::u16string all = Joined(words, 0, words.size());
-    if (!joined && FindUnits(all).empty()) return Refusal(UnknownUnit(all));
+    if (!joined && words.size() > 1) {
+      return Refusal("no \"in\", \"to\", \"as\", \"=\" or \"->\" between two units in " +
+                     Quote(all));
+    }
+    if (FindUnits(all).empty()) return Refusal(UnknownUnit(all));
     return Refusal("no second unit to convert " + Quote(all) + " to; " + std::string(kExample));
   }
 

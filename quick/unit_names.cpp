@@ -181,6 +181,7 @@ class NameIndex {
       auto [place, added] = best.emplace(it->unit, it->fit);
       if (!added && it->fit > place->second) place->second = it->fit;
     }
+    found.reserve(best.size());
     for (const auto& [unit, fit] : best) found.push_back({units_[unit].place, fit});
     return found;
   }
@@ -333,7 +334,7 @@ std::vector<std::u16string> NameIndex::Close(std::u16string_view text, std::size
   constexpr std::size_t kLongestCompared = 48;
   const std::u16string key = FoldName(text);
   if (key.empty() || key.size() > kLongestCompared) return {};
-  const std::size_t limit = key.size() <= 3 ? 1 : key.size() <= 5 ? 2 : (key.size() + 1) / 2;
+  const std::size_t limit = key.size() <= 3 ? 1 : key.size() <= 5 ? 2 : 3;
   struct Candidate {
     std::size_t distance;
     NameFit fit;
@@ -341,8 +342,7 @@ std::vector<std::u16string> NameIndex::Close(std::u16string_view text, std::size
     const IndexName* name;
   };
   std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    const IndexName& name = names_[i];
+  for (const IndexName& name : names_) {
     const std::size_t d = EditDistance(key, name.key, limit);
     if (d <= limit && d > 0) candidates.push_back({d, name.fit, name.unit, &name});
   }
@@ -365,8 +365,8 @@ std::vector<std::u16string> NameIndex::Close(std::u16string_view text, std::size
 }
 
 const NameIndex& Index() {
-  static const NameIndex index;
-  return index;
+  static const NameIndex kIndex;
+  return kIndex;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running or testing Vantiro needs.
-#   scripts/install-deps.sh run|package|test
+#   scripts/install-deps.sh run|package|test|bench
 # As root it installs what is missing with apt-get; otherwise it prints the exact
 # `sudo apt-get install ...` line and fails.
 set -euo pipefail
@@ -28,11 +28,15 @@ test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev lib
                python3-pyatspi orca pulseaudio pulseaudio-utils libasound2-plugins openssl
                strace libglib2.0-bin python3-gi gnome-shell)
 
+# The quick converter's benchmark runs beside GNU units.
+bench_packages=("${test_packages[@]}" units)
+
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  bench) wanted=("${bench_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

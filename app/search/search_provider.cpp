@@ -154,7 +154,7 @@ void SearchProvider::Copy(const QString& id) {
 }
 
 bool SearchProvider::StartWindow(const QStringList& arguments) const {
-  for (const QString& program : ProgramFilePaths(ProgramFile::kConverterProgram)) {
+  for (const QString& program : ProgramFilePaths(ProgramFile::kWindowProgram)) {
     if (QFileInfo(program).isExecutable()) return QProcess::startDetached(program, arguments);
   }
   return false;

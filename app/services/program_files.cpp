@@ -21,7 +21,9 @@ Place PlaceOf(ProgramFile file) {
     case ProgramFile::kRatesHelper:
       return {QStringLiteral(VANTIRO_RATES_HELPER_NAME),
               QStringLiteral(VANTIRO_HELPER_DIR_FROM_BIN)};
-    case ProgramFile::kConverterProgram:
+    case ProgramFile::kConverter:
+      return {QStringLiteral(VANTIRO_CONVERTER_NAME), QStringLiteral(VANTIRO_HELPER_DIR_FROM_BIN)};
+    case ProgramFile::kWindowProgram:
       break;
   }
   return {QStringLiteral(VANTIRO_PROGRAM_NAME), QStringLiteral(VANTIRO_BIN_DIR_FROM_HELPER)};
@@ -30,10 +32,14 @@ Place PlaceOf(ProgramFile file) {
 }  // namespace
 
 QStringList ProgramFilePaths(ProgramFile file) {
+  return ProgramFilePaths(file, QCoreApplication::applicationDirPath());
+}
+
+QStringList ProgramFilePaths(ProgramFile file, const QString& program_dir) {
   const auto [name, installed_dir] = PlaceOf(file);
-  const QDir program_dir(QCoreApplication::applicationDirPath());
-  return {program_dir.filePath(name),
-          QDir::cleanPath(program_dir.filePath(installed_dir + QLatin1Char('/') + name))};
+  const QDir dir(program_dir);
+  return {dir.filePath(name),
+          QDir::cleanPath(dir.filePath(installed_dir + QLatin1Char('/') + name))};
 }
 
 }  // namespace vantiro::qt

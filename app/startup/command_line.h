@@ -1,7 +1,6 @@
-// The program's command line: --help, --version, --update-rates, --rates-source and
-// --show-conversion. It is
-// read before any window or display is needed, so the options that answer by themselves
-// work without a display.
+// The program's command line: --help, --version, --update-rates, --rates-source,
+// --show-conversion and --convert. It is read before any window or display is needed, so the
+// options that answer by themselves work without a display.
 #pragma once
 
 #include <QString>
@@ -13,7 +12,8 @@ namespace vantiro::qt {
 
 struct CommandLine {
   /// Set when the command line has been answered and the program ends with this status:
-  /// --help, --version, --update-rates, or an error in the options.
+  /// --help, --version, --update-rates, a --convert that could not be run, or an error in
+  /// the options.
   std::optional<int> exit_status;
   /// The --rates-source value, which the window's update uses too.
   std::optional<QString> rates_source;

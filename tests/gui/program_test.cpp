@@ -751,8 +751,7 @@ void ProgramTest::conversionOptionStartsOrReachesTheWindow() {
 
   QProcess second;
   second.setProcessEnvironment(Environment(true));
-  second.start(QStringLiteral(VANTIRO_PROGRAM),
-               {QStringLiteral("--show-conversion=5,1,0,98.6")});
+  second.start(QStringLiteral(VANTIRO_PROGRAM), {QStringLiteral("--show-conversion=5,1,0,98.6")});
   QVERIFY(second.waitForFinished(kStartWaitMs));
   QCOMPARE(second.exitCode(), 0);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package on a fresh machine: installs it with apt-get into a new minimal Debian 12
 # root, starts the installed program there as an ordinary user on a private X display, sees its
-# window, closes it as a session manager would (SIGTERM), finds the two state files, and purges
-# the package: nothing of it may remain in the root but the user's data folder.
+# window, closes it as a session manager would (SIGTERM), finds the two state files, updates
+# the rates and answers a conversion question with them in the terminal, and purges the
+# package: nothing of it may remain in the root but the user's data folder.
 #   tests/package/fresh_install.sh DEB
 # Needs root (debootstrap, chroot, mount) and a Debian 12 archive in the machine's own apt
 # sources, which the new root is made from; without either it is skipped: it says why on a
@@ -170,6 +171,16 @@ case $line in
   "rates of 2026-12-23 from the European Central Bank: 1 updated; kept: "*) echo "   $line" ;;
   *) fail "vantiro --update-rates said: $line" ;;
 esac
+
+step "answer a question in the terminal with those rates, without a display"
+sums=$(md5sum "$data"/*)
+answer=$(chroot --userspec=4242:4242 "$root" env -i HOME=/home/user PATH=/usr/bin:/bin \
+         /usr/bin/vantiro --convert "100 usd in eur" 2>&1) ||
+  fail "vantiro --convert failed: $answer"
+[ "$answer" = "100 US Dollar (USD) = 80 Euro (EUR); ECB reference rates of 23 Dec 2026" ] ||
+  fail "vantiro --convert said: $answer"
+[ "$(md5sum "$data"/*)" = "$sums" ] || fail "vantiro --convert changed the state folder"
+echo "   $answer"
 
 step "apt-get purge vantiro"
 in_root apt-get purge -y -q vantiro >"$work/purge.log" 2>&1 ||

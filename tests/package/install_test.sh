@@ -79,4 +79,13 @@ mapfile -t helpers < <(find "$prefix" -name vantiro-rates)
 [ "${helpers[*]}" = "$prefix/libexec/vantiro/vantiro-rates" ] && [ -x "${helpers[0]}" ] ||
   fail "expected the rates helper as $prefix/libexec/vantiro/vantiro-rates: ${helpers[*]}"
 [ -z "$(find "$prefix/lib" -type f -perm -u+x)" ] || fail "programs in $prefix/lib"
-echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated"
+# The converter is found the same way, without a display, and answers with the stored rates.
+[ -x "$prefix/libexec/vantiro/vantiro-convert" ] ||
+  fail "cmake --install did not install vantiro-convert"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=$work/home \
+         XDG_DATA_HOME=$work/data "$prefix/bin/vantiro" --convert "100 usd in eur") ||
+  fail "the installed program's --convert failed"
+[ "$answer" = "100 US Dollar (USD) = 80 Euro (EUR); ECB reference rates of 23 Dec 2026" ] ||
+  fail "--convert said: $answer"
+echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated," \
+     "questions answered"
