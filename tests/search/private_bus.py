@@ -28,6 +28,13 @@ def check(condition, what):
     return condition
 
 
+def finish(success):
+    """Ends the test: with the number of failed checks, or saying `success`."""
+    if failures:
+        sys.exit("%d check(s) failed" % len(failures))
+    print(success)
+
+
 def wait_for(what, test, limit=20.0):
     """The first true value `test` gives within `limit` seconds; None after that."""
     deadline = time.monotonic() + limit

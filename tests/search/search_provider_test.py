@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from private_bus import (OBJECT, RUNNER_INTERFACE, SERVICE, SHELL_INTERFACE, SessionBus, check,
-                         end_processes, failures, gvariant_string, install, processes_of, terms,
+                         end_processes, finish, gvariant_string, install, processes_of, terms,
                          temporary_folder, user_folders, wait_for, window_state)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -100,11 +100,12 @@ def first_frame(pid):
 def main():
     build, replay_tool = sys.argv[1:3]
     work = temporary_folder("search")
+    prefix = os.path.join(work, "prefix")
+    provider_program = os.path.join(prefix, "libexec/vantiro/vantiro-search-provider")
+    window_program = os.path.join(prefix, "bin/vantiro")
     bus = None
     try:
-        prefix = install(build, work)
-        provider_program = os.path.join(prefix, "libexec/vantiro/vantiro-search-provider")
-        window_program = os.path.join(prefix, "bin/vantiro")
+        install(build, work)
         folders = user_folders(work)
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -231,12 +232,11 @@ def main():
                 return True
         check(wait_for("the provider to leave", gone, 20), "the provider leaves once idle")
     finally:
+        end_processes(window_program)
         if bus is not None:
             bus.close()
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        sys.exit("%d check(s) failed" % len(failures))
-    print("the search provider answered through D-Bus activation from the installed files")
+    finish("the search provider answered through D-Bus activation from the installed files")
 
 
 if __name__ == "__main__":

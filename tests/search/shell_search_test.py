@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_bus import (SessionBus, check, end_processes, failures, install, processes_of,
+from private_bus import (SessionBus, check, end_processes, finish, install, processes_of,
                          temporary_folder, user_folders, wait_for, window_state)
 
 SKIPPED = 77
@@ -164,9 +164,7 @@ def main():
             system_bus.terminate()
             system_bus.wait()
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        sys.exit("%d check(s) failed" % len(failures))
-    print("GNOME Shell searched through the provider")
+    finish("GNOME Shell searched through the provider")
 
 
 if __name__ == "__main__":
