@@ -157,7 +157,9 @@ def main():
     finally:
         if shell is not None:
             shell.close()
+        # The provider would leave by itself once idle; the test leaves nothing behind.
         end_processes(window_program)
+        end_processes(os.path.join(prefix, "libexec/vantiro/vantiro-search-provider"))
         if bus is not None:
             bus.close()
         if system_bus is not None:
