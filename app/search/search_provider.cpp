@@ -27,6 +27,8 @@ constexpr int kExactMatch = 100;
 constexpr int kPossibleMatch = 30;
 /// How long the clipboard service may take to answer.
 constexpr int kClipboardWaitMs = 2000;
+/// The shortest time between two starts of the window program.
+constexpr qint64 kWindowStartIntervalMs = 500;
 
 /// The question GNOME Shell's terms make, joined with blanks; a question longer than any
 /// that is read is left long enough to be refused as such, without joining the rest.
@@ -116,7 +118,7 @@ const quick::QuickReading* SearchProvider::Recent(const QString& id) const {
   return found == recent_.end() ? nullptr : &found->second;
 }
 
-bool SearchProvider::Open(const QString& id) const {
+bool SearchProvider::Open(const QString& id) {
   // The id comes back from the desktop: it is read again, never passed on as it came.
   const std::optional<ConversionRequest> request = ReadConversionRequest(id.toStdString());
   if (!request) return false;
@@ -124,7 +126,7 @@ bool SearchProvider::Open(const QString& id) const {
                       QString::fromStdString(WriteConversionRequest(*request))});
 }
 
-void SearchProvider::OpenFor(std::string_view question) const {
+void SearchProvider::OpenFor(std::string_view question) {
   const quick::QuickAnswer answer = quick::AnswerQuestion(question, state_folder_);
   if (answer.readings.empty()) {
     StartWindow({});
@@ -153,9 +155,14 @@ void SearchProvider::Copy(const QString& id) {
           });
 }
 
-bool SearchProvider::StartWindow(const QStringList& arguments) const {
+bool SearchProvider::StartWindow(const QStringList& arguments) {
+  if (since_window_started_.isValid() && since_window_started_.elapsed() < kWindowStartIntervalMs) {
+    return false;
+  }
   for (const QString& program : ProgramFilePaths(ProgramFile::kWindowProgram)) {
-    if (QFileInfo(program).isExecutable()) return QProcess::startDetached(program, arguments);
+    if (!QFileInfo(program).isExecutable()) continue;
+    since_window_started_.start();
+    return QProcess::startDetached(program, arguments);
   }
   return false;
 }
@@ -216,7 +223,7 @@ RunnerMatches RunnerAdaptor::Match(const QString& query) {
          QString::fromStdString(reading->answer),
          kIconName,
          ids.size() == 1 ? kExactMatch : kPossibleMatch,
-         1.0 - 0.01 * double(i),
+         1.0 - 0.01 * static_cast<double>(i),
          {{QStringLiteral("subtext"), QString::fromStdString(quick::LineWithRates(*reading))},
           {QStringLiteral("actions"), QStringList{kCopyAction}}}});
   }

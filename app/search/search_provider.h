@@ -9,6 +9,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -70,9 +71,9 @@ class SearchProvider : public QObject {
   const quick::QuickReading* Recent(const QString& id) const;
   /// Opens the window on the conversion of `id` (a running window shows it); false, doing
   /// nothing, when the id is not a valid conversion request.
-  bool Open(const QString& id) const;
+  bool Open(const QString& id);
   /// Opens the window on the first answer to `question`, or as it was when there is none.
-  void OpenFor(std::string_view question) const;
+  void OpenFor(std::string_view question);
   /// Puts the answer of `id` on the desktop's clipboard (KRunner's clipboard service); opens
   /// the window on it instead when that service is not there or the answer is not known.
   void Copy(const QString& id);
@@ -84,13 +85,15 @@ class SearchProvider : public QObject {
   void idle();
 
  private:
-  /// Starts the window program with `arguments`; false when it cannot be found or started.
-  bool StartWindow(const QStringList& arguments) const;
+  /// Starts the window program with `arguments`; false when it cannot be found or started,
+  /// or when it was started less than half a second ago: a flood of activations starts one.
+  bool StartWindow(const QStringList& arguments);
 
   std::optional<std::filesystem::path> state_folder_;
   /// The answers of the latest searches, newest last, as many as kRecentAnswers.
   std::deque<std::pair<QString, quick::QuickReading>> recent_;
   QTimer idle_timer_;
+  QElapsedTimer since_window_started_;
 };
 
 /// org.gnome.Shell.SearchProvider2: GNOME Shell splits the question at blanks into terms.

@@ -70,6 +70,18 @@ loop.run()
 print(sum(answered), "%.0f" % (1000 * (time.monotonic() - start)))
 """
 
+# The same result activated a hundred times without waiting for an answer.
+ACTIVATION_FLOOD = r"""
+import sys
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+for _ in range(100):
+    bus.call(sys.argv[1], sys.argv[2], sys.argv[3], "ActivateResult",
+             GLib.Variant("(sasu)", ("7,1,4,5", ["5", "ft", "in", "m"], 0)), None,
+             Gio.DBusCallFlags.NONE, 25000, None, None)
+bus.flush_sync(None)
+"""
+
 
 def folder_digest(folder):
     digest = hashlib.sha256()
@@ -182,11 +194,16 @@ def main():
               (lines[3] if len(lines) > 3 else "?", started, resident_kib(pid)))
         check(folder_digest(state_folder) == state_before, "no search touched a state file")
 
-        # -- the window opened on an answer, then the running one shown another
-        bus.provider(SHELL_INTERFACE, "ActivateResult", "'7,1,4,5'", terms("5 ft in m"), "0")
+        # -- the window opened on an answer (once, however often it is asked for at a time),
+        # then the running one shown another
+        activations = subprocess.run(["/usr/bin/python3", "-c", ACTIVATION_FLOOD, SERVICE, OBJECT,
+                                      SHELL_INTERFACE], env=bus.client_env, timeout=60)
         window = wait_for("the window to open", lambda: processes_of(window_program))
-        check(bool(window) and wait_for("its first frame", lambda: first_frame(window[0])),
-              "activating a result opens the window")
+        check(activations.returncode == 0 and bool(window) and
+              wait_for("its first frame", lambda: first_frame(window[0])),
+              "activating a result 100 times at once opens the window")
+        time.sleep(1.0)
+        check(processes_of(window_program) == window, "once: %s" % processes_of(window_program))
         bus.provider(RUNNER_INTERFACE, "Match", gvariant_string("20 c to f"))
         bus.provider(RUNNER_INTERFACE, "Run", "'5,0,1,20'", "''")
         time.sleep(1.0)  # the later start hands its request over and ends
@@ -216,6 +233,7 @@ def main():
               "Copy puts the answer on the clipboard")
         clipboard.terminate()
         clipboard.wait()
+        time.sleep(0.5)  # the provider starts the window at most twice a second
         bus.provider(RUNNER_INTERFACE, "Run", "'7,1,4,5'", "'copy'")
         window = wait_for("the window to open", lambda: processes_of(window_program))
         check(bool(window), "without a clipboard service Copy opens the window on the answer")
