@@ -196,6 +196,10 @@ class ProgramTest : public QObject {
   std::optional<ConverterState> RatesOnDisk() const;
   /// What the state file holds now; nothing without the file.
   std::optional<ConverterState> StateOnDisk() const;
+  /// The state folder's file `name` read with `decode`; nothing without the file.
+  std::optional<ConverterState> OnDisk(const char* name,
+                                       void (*decode)(std::span<const std::uint8_t>,
+                                                      ConverterState&)) const;
 
   std::unique_ptr<QTemporaryDir> root_;
 };
@@ -221,26 +225,25 @@ QProcessEnvironment ProgramTest::Environment(bool with_platform) const {
   return env;
 }
 
-std::optional<ConverterState> ProgramTest::RatesOnDisk() const {
-  QFile rates_file(StateFile("VTcur"));
-  if (!rates_file.open(QIODevice::ReadOnly)) return std::nullopt;
+std::optional<ConverterState> ProgramTest::OnDisk(const char* name,
+                                                  void (*decode)(std::span<const std::uint8_t>,
+                                                                 ConverterState&)) const {
+  QFile file(StateFile(name));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   ConverterState state;
-  const QByteArray bytes = rates_file.readAll();
-  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())),
-                  state);
+  const QByteArray bytes = file.readAll();
+  decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                   static_cast<std::size_t>(bytes.size())),
+         state);
   return state;
 }
 
+std::optional<ConverterState> ProgramTest::RatesOnDisk() const {
+  return OnDisk("VTcur", DecodeRatesFile);
+}
+
 std::optional<ConverterState> ProgramTest::StateOnDisk() const {
-  QFile state_file(StateFile("VTdat"));
-  if (!state_file.open(QIODevice::ReadOnly)) return std::nullopt;
-  ConverterState state;
-  const QByteArray bytes = state_file.readAll();
-  DecodeStateFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())),
-                  state);
-  return state;
+  return OnDisk("VTdat", DecodeStateFile);
 }
 
 QString ProgramTest::StateFile(const char* name) const {
