@@ -37,6 +37,7 @@
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
+#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -742,6 +743,24 @@ void ProgramTest::conversionRequestsShowInTheWindow() {
     QCOMPARE(answer, QByteArray());
     QCOMPARE(shown(), (QStringList{"5", "1", "0", "98.6", "37"}));
   }
+
+  // A box the window shows keeps what it is about: the request is taken, and the window
+  // comes forward with the box, but nothing changes under it.
+  bool asked_under_box = false;
+  WhenModalShown([&](QWidget* box) {
+    auto* about = qobject_cast<QDialog*>(box);
+    if (about == nullptr || about == &window) return;
+    QCOMPARE(WhileAnswering([folder] {
+               return SingleInstanceGuard(QStringLiteral(VANTIRO_PROGRAM), folder)
+                   .Claim({}, ConversionRequest{7, 1, 4, "5"});
+             }),
+             Claimed::kRaisedRunningCopy);
+    QCOMPARE(shown(), (QStringList{"5", "1", "0", "98.6", "37"}));
+    asked_under_box = true;
+    about->reject();
+  });
+  window.logic().OnCommand(kCommandAbout);
+  QVERIFY(asked_under_box);
 }
 
 void ProgramTest::conversionOptionStartsOrReachesTheWindow() {
