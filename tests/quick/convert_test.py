@@ -82,7 +82,7 @@ def main():
                  "5 ton(long) = 5080.23455 kilogram (kg)\n5 ton(metric) = 5000 kilogram (kg)\n"
                  "5 ton(short) = 4535.9237 kilogram (kg)\n", b""),
                 ("an unknown unit", ["5 blorgs in m"], 2, "",
-                 b'vantiro: no unit "blorgs"; did you mean "slugs", "barns" or "words"?\n'),
+                 b'vantiro: no unit "blorgs"; did you mean "slug", "BRL" or "barn"?\n'),
                 # One argument holds at most 128 KiB; a million digits come on standard input.
                 ("a hundred thousand digits", ["9" * 100000 + " m in ft"], 2, "",
                  b"vantiro: the question is longer than 512 bytes\n"),
