@@ -56,7 +56,7 @@ def compare(name, commands, env, runs):
     for label, walls in results.items():
         deciles = statistics.quantiles(walls, n=10)
         medians[label] = statistics.median(walls)
-        print(f"  {label:28s} median {medians[label]:8.0f} us  p10 {deciles[0]:8.0f} us  "
+        print(f"  {label:31s} median {medians[label]:8.0f} us  p10 {deciles[0]:8.0f} us  "
               f"p90 {deciles[-1]:8.0f} us")
     labels = [label for label, _ in commands]
     print(f"  ratio of the medians {labels[0]} / {labels[1]}: "
@@ -80,8 +80,10 @@ def main():
     with tempfile.TemporaryDirectory() as data:
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
                "HOME": data, "XDG_DATA_HOME": data}
+        # /bin/true shows what starting any program costs in this loop.
         compare("one question", [("vantiro-convert", [convert, "5 ft in m"]),
-                                 ("units", [units, "-t", "5 ft", "m"])], env, runs)
+                                 ("units", [units, "-t", "5 ft", "m"]),
+                                 ("true (a program doing nothing)", ["/bin/true"])], env, runs)
         folder = os.path.join(data, "vantiro")
         os.makedirs(folder)
         source = os.path.join(data, "rates.xml")

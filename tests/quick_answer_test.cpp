@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"irregular_plural", "3 feet as inches", {"3 foot (ft) = 36 inch (in)"}},
         ReadingCase{"british_spelling", "10 metres in yards", {"10 meter (m) = 10.936133 yard"}},
         ReadingCase{"upper_case", "5 FT IN M", {"5 foot (ft) = 1.524 meter (m)"}},
+        ReadingCase{"tabs_as_blanks", "\t5\tft in\tm ", {"5 foot (ft) = 1.524 meter (m)"}},
         ReadingCase{"whole_row_text",
                     "1 light year (ly) to astron. unit(AU)",
                     {"1 light year (ly) = 63241.0615 astron. unit(AU)"}},
