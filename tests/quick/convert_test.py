@@ -11,6 +11,7 @@ missing state folder was not made.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -133,6 +134,14 @@ def main():
             check(done.returncode == 1, f"{name}: output on a full disk: {done.returncode}")
 
         check(snapshot(home) == before, "the data folder changed")
+
+        # A program without its converter beside it or in its prefix says so.
+        alone = os.path.join(root, "alone")
+        os.makedirs(alone)
+        shutil.copy(VANTIRO, alone)
+        got = run(os.path.join(alone, os.path.basename(VANTIRO)), ["--convert", "5 ft in m"], env)
+        check(got == (1, "", b"vantiro: cannot run vantiro-convert: No such file or directory\n"),
+              f"no converter: {got!r}")
 
         # Without a state folder the factory rates are used, and no folder is made.
         empty = os.path.join(root, "empty")
