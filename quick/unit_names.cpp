@@ -41,11 +41,11 @@ void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
   }
 }
 
-/// The names kept in a "|"-separated field of the data.
-std::vector<std::u16string_view> SplitNames(std::u16string_view names) {
+/// The names kept in a "|"-separated field of the data (or split at another separator).
+std::vector<std::u16string_view> SplitNames(std::u16string_view names, char16_t separator = u'|') {
   std::vector<std::u16string_view> parts;
   while (!names.empty()) {
-    const std::size_t bar = names.find(u'|');
+    const std::size_t bar = names.find(separator);
     parts.push_back(names.substr(0, bar));
     if (bar == std::u16string_view::npos) break;
     names.remove_prefix(bar + 1);
@@ -151,11 +151,13 @@ struct UnitInfo {
   std::u16string short_name;
 };
 
-/// What tells a qualifier in brackets ("quarter(UK)" beside "quarter") from an abbreviation
-/// ("foot (ft)"): the rows' texts folded, and their names without what the brackets hold.
+/// What tells a qualifier in brackets ("quarter(UK)" beside "quarter", "hp (boiler)" beside
+/// "horsepower (hp)") from an abbreviation ("foot (ft)"): the rows' texts folded, their names
+/// without what the brackets hold, and what the brackets hold.
 struct TableNames {
   std::vector<std::u16string> texts;
   std::vector<std::u16string> bases;
+  std::vector<std::u16string> insides;
 };
 
 class NameIndex {
@@ -259,6 +261,9 @@ class NameIndex {
       if (const auto parts = SplitBrackets(row.name)) {
         names.bases.push_back(
             FoldName(std::u16string(parts->before) + std::u16string(parts->after)));
+        for (const std::u16string_view inside : SplitNames(parts->inside, u'/')) {
+          names.insides.push_back(FoldName(inside));
+        }
       }
     }
     return names;
@@ -286,8 +291,10 @@ class NameIndex {
       const std::u16string base =
           Trimmed(std::u16string(parts->before) + std::u16string(parts->after));
       const std::u16string folded_base = FoldName(base);
-      const bool qualifier = IsQualifierWord(parts->inside) || is_text(folded_base) ||
-                             std::count(table.bases.begin(), table.bases.end(), folded_base) > 1;
+      const bool qualifier =
+          IsQualifierWord(parts->inside) || is_text(folded_base) ||
+          std::count(table.bases.begin(), table.bases.end(), folded_base) > 1 ||
+          std::find(table.insides.begin(), table.insides.end(), folded_base) != table.insides.end();
       std::u16string short_name(row.name);
       if (!qualifier) {
         const std::u16string_view inside = parts->inside;
@@ -298,13 +305,9 @@ class NameIndex {
       AddName(unit, row.name, NameFit::kShown);
       if (!qualifier) {
         AddName(unit, base, NameFit::kShown);
-        std::u16string_view inside = parts->inside;
-        while (!inside.empty()) {
-          const std::size_t slash = inside.find(u'/');
-          AddName(unit, std::u16string(inside.substr(0, slash)) + std::u16string(parts->after),
+        for (const std::u16string_view abbreviation : SplitNames(parts->inside, u'/')) {
+          AddName(unit, std::u16string(abbreviation) + std::u16string(parts->after),
                   NameFit::kShown);
-          if (slash == std::u16string_view::npos) break;
-          inside.remove_prefix(slash + 1);
         }
       } else if (!is_text(folded_base)) {
         AddName(unit, base, NameFit::kWithoutQualifier);

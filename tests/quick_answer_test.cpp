@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"2 pound (lb) = 0.90718474 kilogram (kg)"}},
         ReadingCase{
             "pair_decides_ounce_is_weight", "1 ounce in grams", {"1 ounce (oz) = 28.3495231 gram"}},
+        ReadingCase{"abbreviation_before_a_name_with_its_qualifier",
+                    "1 hp in kw",
+                    {"1 horsepower (hp) = 0.745699872 kilowatt (kw)"}},
         ReadingCase{"shown_names_before_other_names",
                     "3 cups in ml",
                     {"3 cup = 709.76471 milliliter (ml/cc)"}},
