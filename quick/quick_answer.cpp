@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view kExample = "ask as in \"5 ft in m\"";
 /// The most close names a refusal offers.
 constexpr std::size_t kCloseNamesOffered = 3;
+/// The most words after the number: two names of units, the longest of four words, and the
+/// joining word fit well within it; each joining word is one more reading to try.
+constexpr std::size_t kMostWords = 16;
 
 /// Text from the question as a refusal quotes it: in double quotes, controls and bytes that
 /// are not UTF-8 written out, cut to a short length.
@@ -190,6 +193,10 @@ QuickAnswer AnswerQuestion(std::string_view question,
   const std::vector<std::u16string> words = Words(rest);
   if (words.empty()) {
     return Refusal("no unit after " + Quote(value) + "; " + std::string(kExample));
+  }
+  if (words.size() > kMostWords) {
+    return Refusal("the question has more than " + std::to_string(kMostWords) +
+                   " words after its number");
   }
   std::vector<Candidate> candidates;
   std::string diagnosis;

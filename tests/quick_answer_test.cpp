@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the question is longer than 512 bytes"},
         RefusalCase{"a_million_digits", std::string(1000000, '9') + " m in ft",
                     "the question is longer than 512 bytes"},
+        RefusalCase{"many_words", "5 in in in in in in in in in in in in in in in in in m",
+                    "the question has more than 16 words after its number"},
         RefusalCase{"not_utf8", "5 ft in \xff\xfe",
                     "the question is not UTF-8 text: \"5 ft in \\xff\\xfe\""},
         RefusalCase{"terminal_escape", "5 \x1b[2Jft in m",
