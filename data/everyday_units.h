@@ -100,7 +100,7 @@ inline constexpr UnitRow kLength[] = {
     {u"micrometer", 1e-06, u"µm|micron"},
     {u"mile", 1609.344},
     {u"millimeter (mm)", 0.001},
-    {u"nautical mile", 1852.0, u"nmi|NM"},
+    {u"nautical mile", 1852.0, u"nmi"},
     {u"parsec", 3.085678e+16, u"pc"},
     {u"planck", 1.6e-35},
     {u"rod", 5.02921},

@@ -222,7 +222,7 @@ inline constexpr UnitRow kEnergy[] = {
     {u"foot·pound-f", 1.355817948},
     {u"hp·hour", 2684519.537},
     {u"joule", 1.0, u"J"},
-    {u"kilocalorie(IT)", 4186.8, u"kcal|Cal|food calorie"},
+    {u"kilocalorie(IT)", 4186.8, u"kcal|food calorie"},
     {u"kilocalorie(th)", 4184.0},
     {u"kilowatt·hour", 3600000.0, u"kWh|kW·h"},
     {u"MBTU", 1055055.853},

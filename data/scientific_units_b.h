@@ -230,7 +230,7 @@ inline constexpr UnitRow kVolume[] = {
     {u"liter (lt)", 0.001, u"l|L"},
     {u"meter³", 1.0, u"m³|cubic meter"},
     {u"milliliter (ml/cc)", 1e-06},
-    {u"ounce", 2.957352956e-05, u"fl oz|fluid ounce|US fluid ounce"},
+    {u"ounce", 2.957352956e-05, u"oz|fl oz|fluid ounce|US fluid ounce"},
     {u"ounce(UK)", 2.841306426e-05, u"UK fluid ounce|imperial fluid ounce"},
     {u"pint", 0.000473176473, u"pt|US pint"},
     {u"pint(UK)", 0.0005682612853, u"imperial pint|UK pint"},
