@@ -4,7 +4,7 @@ Usage: quick_convert_compare.py BIN_DIR [RUNS]
 
 Each round starts `vantiro-convert "5 ft in m"` and `units -t "5 ft" m` once each (in turns
 which goes first), with the output thrown away, and takes each process's wall time from its
-start to its end (posix_spawn to waitpid) and its peak resident memory (from wait4). After five
+start to its end (posix_spawn to waitpid). After five
 unmeasured rounds, RUNS rounds (default 1000) are measured; the medians, the 10th and 90th
 percentiles and the ratio of the medians are printed. Then the same for a currency question
 with stored rates (`vantiro-convert "100 usd in eur"`; units has no stored rates, so it answers
@@ -28,37 +28,36 @@ import ecb_server  # noqa: E402
 
 
 def run_once(argv, env):
-    """Wall time in microseconds and peak resident memory in KiB of one run."""
+    """Wall time in microseconds of one run."""
     devnull = os.open(os.devnull, os.O_WRONLY)
     try:
         actions = [(os.POSIX_SPAWN_DUP2, devnull, 1)]
         started = time.perf_counter_ns()
         pid = os.posix_spawn(argv[0], argv, env, file_actions=actions)
-        _, status, usage = os.wait4(pid, 0)
+        _, status = os.waitpid(pid, 0)
         ended = time.perf_counter_ns()
     finally:
         os.close(devnull)
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit(f"quick_convert_compare: {argv} failed with {status}")
-    return (ended - started) / 1000.0, usage.ru_maxrss
+    return (ended - started) / 1000.0
 
 
 def compare(name, commands, env, runs):
-    results = {label: ([], []) for label, _ in commands}
+    results = {label: [] for label, _ in commands}
     for round_number in range(5 + runs):
         order = commands if round_number % 2 == 0 else list(reversed(commands))
         for label, argv in order:
-            wall, rss = run_once(argv, env)
+            wall = run_once(argv, env)
             if round_number >= 5:
-                results[label][0].append(wall)
-                results[label][1].append(rss)
+                results[label].append(wall)
     print(f"== {name}: {runs} rounds")
     medians = {}
-    for label, (walls, rss) in results.items():
+    for label, walls in results.items():
         deciles = statistics.quantiles(walls, n=10)
         medians[label] = statistics.median(walls)
-        print(f"  {label:28s} median {medians[label]:8.0f} us  p10 {deciles[0]:8.0f} us  "
-              f"p90 {deciles[-1]:8.0f} us  peak RSS {statistics.median(rss):6.0f} KiB")
+        print(f"  {label:31s} median {medians[label]:8.0f} us  p10 {deciles[0]:8.0f} us  "
+              f"p90 {deciles[-1]:8.0f} us")
     labels = [label for label, _ in commands]
     print(f"  ratio of the medians {labels[0]} / {labels[1]}: "
           f"{medians[labels[0]] / medians[labels[1]]:.2f}")
@@ -81,8 +80,10 @@ def main():
     with tempfile.TemporaryDirectory() as data:
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C.UTF-8",
                "HOME": data, "XDG_DATA_HOME": data}
+        # /bin/true shows what starting any program costs in this loop.
         compare("one question", [("vantiro-convert", [convert, "5 ft in m"]),
-                                 ("units", [units, "-t", "5 ft", "m"])], env, runs)
+                                 ("units", [units, "-t", "5 ft", "m"]),
+                                 ("true (a program doing nothing)", ["/bin/true"])], env, runs)
         folder = os.path.join(data, "vantiro")
         os.makedirs(folder)
         source = os.path.join(data, "rates.xml")

@@ -49,7 +49,7 @@ inline constexpr std::u16string_view kCurrencyOtherNames[] = {
     u"€|euros",                            // Euro
     u"A$|Aussie dollar",                   // Australian Dollar
     u"R$|real|reais",                      // Brazilian Real
-    u"£|pound|pounds|pound sterling|sterling",  // British Pound
+    u"£|pound|pounds|pound sterling|sterling|quid",  // British Pound
     u"C$",                                 // Canadian Dollar
     u"¥|yuan|renminbi|RMB",                // Chinese Yuan
     u"Kč|koruna|korunas",                  // Czech Koruna

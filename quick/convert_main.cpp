@@ -51,6 +51,8 @@ void PrintUsage(std::FILE* stream, const std::string& called_as) {
 /// Prints the answer; false when it is a refusal.
 bool Print(const QuickAnswer& answer) {
   if (answer.readings.empty()) {
+    // The answers before it come first where both streams go to one place.
+    std::fflush(stdout);
     std::fprintf(stderr, "vantiro: %s\n", answer.refusal.c_str());
     return false;
   }

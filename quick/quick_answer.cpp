@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view kExample = "ask as in \"5 ft in m\"";
 /// The most close names a refusal offers.
 constexpr std::size_t kCloseNamesOffered = 3;
+/// The most words after the number: two names of units, the longest of four words, and the
+/// joining word fit well within it; each joining word is one more reading to try.
+constexpr std::size_t kMostWords = 16;
 
 /// Text from the question as a refusal quotes it: in double quotes, controls and bytes that
 /// are not UTF-8 written out, cut to a short length.
@@ -24,15 +27,7 @@ std::string Quote(std::string_view text) { return '"' + rates::Quoted(text) + '"
 std::string Quote(std::u16string_view text) { return Quote(Utf16ToUtf8(text)); }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-/// A character a question may not hold: the C0 and C1 controls but the tab, DEL, the line and
-/// paragraph separators, the controls of bidirectional text, and a lone surrogate.
-bool IsForbidden(char16_t c) {
-  return (c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069);
-}
+bool IsBlank(char16_t c) { return c == u' '; }
 
 /// The length of the number at the start of `text` as the input field writes one: an
 /// optional sign, digits with at most one full stop (at least one digit), and an exponent
@@ -171,10 +166,13 @@ QuickAnswer AnswerQuestion(std::string_view question,
     return Refusal("the question is longer than " + std::to_string(kMaxQuestionBytes) + " bytes");
   }
   if (!IsValidUtf8(question)) return Refusal("the question is not UTF-8 text: " + Quote(question));
-  const std::u16string text = Utf8ToUtf16(question);
-  if (std::any_of(text.begin(), text.end(), IsForbidden)) {
+  // A tab is a blank; every other character that one line writes out is refused.
+  std::string blanked(question);
+  std::replace(blanked.begin(), blanked.end(), '\t', ' ');
+  if (rates::OneLine(blanked, std::string::npos) != blanked) {
     return Refusal("the question holds a control character: " + Quote(question));
   }
+  const std::u16string text = Utf8ToUtf16(blanked);
   std::u16string_view rest = text;
   while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
   while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
@@ -195,6 +193,10 @@ QuickAnswer AnswerQuestion(std::string_view question,
   const std::vector<std::u16string> words = Words(rest);
   if (words.empty()) {
     return Refusal("no unit after " + Quote(value) + "; " + std::string(kExample));
+  }
+  if (words.size() > kMostWords) {
+    return Refusal("the question has more than " + std::to_string(kMostWords) +
+                   " words after its number");
   }
   std::vector<Candidate> candidates;
   std::string diagnosis;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "core/utf.h"
 #include "data/currency.h"
@@ -42,11 +41,11 @@ void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
   }
 }
 
-/// The names kept in a "|"-separated field of the data.
-std::vector<std::u16string_view> SplitNames(std::u16string_view names) {
+/// The names kept in a "|"-separated field of the data (or split at another separator).
+std::vector<std::u16string_view> SplitNames(std::u16string_view names, char16_t separator = u'|') {
   std::vector<std::u16string_view> parts;
   while (!names.empty()) {
-    const std::size_t bar = names.find(u'|');
+    const std::size_t bar = names.find(separator);
     parts.push_back(names.substr(0, bar));
     if (bar == std::u16string_view::npos) break;
     names.remove_prefix(bar + 1);
@@ -54,51 +53,45 @@ std::vector<std::u16string_view> SplitNames(std::u16string_view names) {
   return parts;
 }
 
-/// The plural of one folded word, or nothing for a word that has none ("km", "10").
-std::u16string PluralWord(std::u16string_view word) {
+/// The singular a folded word may be the plural of, or nothing: "feet" is "foot", "centuries"
+/// "century"; a word ending in "es" may be its stem ("inches") or end in "e" ("ounces").
+std::vector<std::u16string> SingularWords(std::u16string_view word) {
   std::size_t end = word.size();
-  while (end > 0 &&
-         (word[end - 1] == kSquared || word[end - 1] == kCubed || word[end - 1] == u'.')) {
-    --end;
-  }
+  while (end > 0 && (word[end - 1] == kSquared || word[end - 1] == kCubed)) --end;
   const std::u16string_view stem = word.substr(0, end);
-  const std::u16string_view tail = word.substr(end);
-  if (stem.size() < 3 || !std::all_of(stem.begin(), stem.end(), IsAsciiLetter)) return {};
-  std::u16string plural;
-  if (stem == u"foot") {
-    plural = u"feet";
-  } else if (stem.ends_with(u's') || stem.ends_with(u'x') || stem.ends_with(u'z') ||
-             stem.ends_with(u"ch") || stem.ends_with(u"sh")) {
-    plural = std::u16string(stem) + u"es";
-  } else if (stem.ends_with(u'y') && std::u16string_view(u"aeiou").find(stem[stem.size() - 2]) ==
-                                         std::u16string_view::npos) {
-    plural = std::u16string(stem.substr(0, stem.size() - 1)) + u"ies";
-  } else {
-    plural = std::u16string(stem) + u"s";
+  const std::u16string tail(word.substr(end));
+  std::vector<std::u16string> singulars;
+  if (stem.size() < 4 || !std::all_of(stem.begin(), stem.end(), IsAsciiLetter)) return singulars;
+  if (stem == u"feet") singulars.push_back(u"foot" + tail);
+  if (stem.ends_with(u"ies")) {
+    singulars.push_back(std::u16string(stem.substr(0, stem.size() - 3)) + u"y" + tail);
   }
-  return plural + std::u16string(tail);
+  if (stem.ends_with(u"es"))
+    singulars.push_back(std::u16string(stem.substr(0, stem.size() - 2)) + tail);
+  if (stem.ends_with(u's'))
+    singulars.push_back(std::u16string(stem.substr(0, stem.size() - 1)) + tail);
+  return singulars;
 }
 
-/// The plurals of a folded name: of its first word and of its last (before any "/"), as
-/// "feet/sec", "nautical miles" and "inches mercury" are written.
-std::vector<std::u16string> Plurals(std::u16string_view name) {
-  const std::size_t slash = name.find(u'/');
-  const std::u16string_view counted = name.substr(0, slash);
-  const std::u16string rest(slash == std::u16string_view::npos ? u"" : name.substr(slash));
-  std::vector<std::u16string> plurals;
-  const std::size_t first_end = std::min(counted.find(u' '), counted.size());
-  const std::size_t last_start =
-      counted.rfind(u' ') == std::u16string_view::npos ? 0 : counted.rfind(u' ') + 1;
-  const std::u16string first = PluralWord(counted.substr(0, first_end));
-  if (!first.empty()) {
-    plurals.push_back(first + std::u16string(counted.substr(first_end)) + rest);
+/// The folded name `key` and the singulars it may be the plural of: its first word's and its
+/// last word's (before any "/"), as "feet/sec", "inches mercury" and "nautical miles" are
+/// written.
+std::vector<std::u16string> KeyAndSingulars(const std::u16string& key) {
+  std::vector<std::u16string> keys{key};
+  const std::size_t counted = std::min(key.find(u'/'), key.size());
+  const std::size_t first_end = std::min(key.find(u' '), counted);
+  for (std::u16string& singular : SingularWords(std::u16string_view(key).substr(0, first_end))) {
+    keys.push_back(singular + key.substr(first_end));
   }
-  if (last_start > 0) {
-    const std::u16string last = PluralWord(counted.substr(last_start));
-    if (!last.empty())
-      plurals.push_back(std::u16string(counted.substr(0, last_start)) + last + rest);
+  const std::size_t last_blank = key.rfind(u' ', counted);
+  if (last_blank != std::u16string::npos && last_blank + 1 < counted && first_end < counted) {
+    const std::size_t start = last_blank + 1;
+    for (std::u16string& singular :
+         SingularWords(std::u16string_view(key).substr(start, counted - start))) {
+      keys.push_back(key.substr(0, start) + singular + key.substr(counted));
+    }
   }
-  return plurals;
+  return keys;
 }
 
 /// A list row's text split at its brackets: "ounce(oz)-troy" is "ounce", "oz" and "-troy".
@@ -131,17 +124,40 @@ bool IsQualifierWord(std::u16string_view inside) {
   return inside == u"UK" || inside == u"US" || inside == u"IT" || inside == u"th";
 }
 
+/// A hash of a folded name, which the lookup compares before the name itself.
+std::uint64_t NameHash(std::u16string_view key) {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const char16_t c : key) hash = (hash ^ c) * 1099511628211ULL;
+  return hash;
+}
+
+/// A piece of one of the index's texts.
+struct TextPiece {
+  std::uint32_t start = 0;
+  std::uint32_t size = 0;
+};
+
 /// One name of the index, folded, and the unit it names.
 struct IndexName {
-  std::u16string key;
-  std::size_t unit;
+  std::uint64_t hash;
+  TextPiece key;      // in the folded keys
+  TextPiece written;  // in the names as written, as a suggestion writes them
+  std::uint32_t unit;
   NameFit fit;
-  std::u16string written;  // the name as a suggestion writes it
 };
 
 struct UnitInfo {
   UnitPlace place;
   std::u16string short_name;
+};
+
+/// What tells a qualifier in brackets ("quarter(UK)" beside "quarter", "hp (boiler)" beside
+/// "horsepower (hp)") from an abbreviation ("foot (ft)"): the rows' texts folded, their names
+/// without what the brackets hold, and what the brackets hold.
+struct TableNames {
+  std::vector<std::u16string> texts;
+  std::vector<std::u16string> bases;
+  std::vector<std::u16string> insides;
 };
 
 class NameIndex {
@@ -167,20 +183,26 @@ class NameIndex {
           break;
       }
     }
-    std::sort(names_.begin(), names_.end(), [](const IndexName& a, const IndexName& b) {
-      return a.key < b.key || (a.key == b.key && a.unit < b.unit);
-    });
   }
 
   std::vector<UnitMatch> Find(std::u16string_view text) const {
-    const std::u16string key = FoldName(text);
-    std::vector<UnitMatch> found;
-    const auto [first, last] = std::equal_range(names_.begin(), names_.end(), key, Compare{});
-    std::map<std::size_t, NameFit> best;
-    for (auto it = first; it != last; ++it) {
-      auto [place, added] = best.emplace(it->unit, it->fit);
-      if (!added && it->fit > place->second) place->second = it->fit;
+    // Each unit once, with its best fit, in the order of the index.
+    std::vector<std::pair<std::uint32_t, NameFit>> best;
+    for (const std::u16string& key : KeyAndSingulars(FoldName(text))) {
+      const std::uint64_t hash = NameHash(key);
+      for (const IndexName& name : names_) {
+        if (name.hash != hash || Key(name) != key) continue;
+        const auto known = std::find_if(best.begin(), best.end(),
+                                        [&](const auto& b) { return b.first == name.unit; });
+        if (known == best.end()) {
+          best.emplace_back(name.unit, name.fit);
+        } else if (name.fit > known->second) {
+          known->second = name.fit;
+        }
+      }
     }
+    std::sort(best.begin(), best.end());
+    std::vector<UnitMatch> found;
     found.reserve(best.size());
     for (const auto& [unit, fit] : best) found.push_back({units_[unit].place, fit});
     return found;
@@ -195,52 +217,74 @@ class NameIndex {
   }
 
  private:
-  struct Compare {
-    bool operator()(const IndexName& a, const std::u16string& b) const { return a.key < b; }
-    bool operator()(const std::u16string& a, const IndexName& b) const { return a < b.key; }
-  };
-
-  std::size_t AddUnit(UnitPlace place, std::u16string short_name) {
-    units_.push_back({place, std::move(short_name)});
-    return units_.size() - 1;
+  std::u16string_view Key(const IndexName& name) const {
+    return std::u16string_view(keys_).substr(name.key.start, name.key.size);
+  }
+  std::u16string_view Written(const IndexName& name) const {
+    return std::u16string_view(written_).substr(name.written.start, name.written.size);
   }
 
-  void AddName(std::size_t unit, std::u16string_view name, NameFit fit, bool with_plurals) {
-    std::u16string key = FoldName(name);
+  static TextPiece Append(std::u16string& texts, std::u16string_view text) {
+    const TextPiece piece{static_cast<std::uint32_t>(texts.size()),
+                          static_cast<std::uint32_t>(text.size())};
+    texts += text;
+    return piece;
+  }
+
+  std::uint32_t AddUnit(UnitPlace place, std::u16string short_name) {
+    units_.push_back({place, std::move(short_name)});
+    return static_cast<std::uint32_t>(units_.size() - 1);
+  }
+
+  void AddName(std::uint32_t unit, std::u16string_view name, NameFit fit) {
+    const std::u16string key = FoldName(name);
     if (key.empty()) return;
-    if (with_plurals) {
-      for (std::u16string& plural : Plurals(key)) {
-        names_.push_back({plural, unit, fit, plural});
+    names_.push_back({NameHash(key), Append(keys_, key), Append(written_, name), unit, fit});
+  }
+
+  void AddOtherNames(std::uint32_t unit, std::u16string_view names) {
+    for (const std::u16string_view name : SplitNames(names)) {
+      AddName(unit, name, NameFit::kOtherName);
+    }
+  }
+
+  static TableNames NamesOfTable(const CatalogueEntry& entry) {
+    TableNames names;
+    for (const data::UnitRow& row : entry.units) {
+      std::u16string text = FoldName(row.name);
+      // The full list repeats the short list's rows.
+      if (row.name == data::kMoreBelowText ||
+          std::find(names.texts.begin(), names.texts.end(), text) != names.texts.end()) {
+        continue;
+      }
+      names.texts.push_back(std::move(text));
+      if (const auto parts = SplitBrackets(row.name)) {
+        names.bases.push_back(
+            FoldName(std::u16string(parts->before) + std::u16string(parts->after)));
+        for (const std::u16string_view inside : SplitNames(parts->inside, u'/')) {
+          names.insides.push_back(FoldName(inside));
+        }
       }
     }
-    names_.push_back({std::move(key), unit, fit, std::u16string(name)});
-  }
-
-  void AddOtherNames(std::size_t unit, std::u16string_view names) {
-    for (const std::u16string_view name : SplitNames(names)) {
-      AddName(unit, name, NameFit::kOtherName, true);
-    }
+    return names;
   }
 
   void AddLinear(CategoryIndex c, const CatalogueEntry& entry) {
-    // The rows' texts folded, to tell a qualifier ("quarter(UK)" beside "quarter") from an
-    // abbreviation ("foot (ft)").
-    std::set<std::u16string> texts;
-    std::map<std::u16string, int> bases;
-    for (const data::UnitRow& row : entry.units) {
-      if (row.name == data::kMoreBelowText || !texts.insert(FoldName(row.name)).second) continue;
-      if (const auto parts = SplitBrackets(row.name)) {
-        ++bases[FoldName(std::u16string(parts->before) + std::u16string(parts->after))];
-      }
-    }
-    std::set<std::u16string_view> seen;
+    const TableNames table = NamesOfTable(entry);
+    const auto is_text = [&](const std::u16string& folded) {
+      return std::find(table.texts.begin(), table.texts.end(), folded) != table.texts.end();
+    };
     for (int r = 0; r < static_cast<int>(entry.units.size()); ++r) {
       const data::UnitRow& row = entry.units[static_cast<std::size_t>(r)];
-      if (row.name == data::kMoreBelowText || !seen.insert(row.name).second) continue;
+      // A row of the short list is the unit; its copy in the full list adds nothing.
+      const auto first_of_name =
+          std::find_if(entry.units.begin(), entry.units.end(),
+                       [&](const data::UnitRow& u) { return u.name == row.name; });
+      if (row.name == data::kMoreBelowText || first_of_name != entry.units.begin() + r) continue;
       const auto parts = SplitBrackets(row.name);
       if (!parts) {
-        const std::size_t unit = AddUnit({c, r}, std::u16string(row.name));
-        AddName(unit, row.name, NameFit::kShown, true);
+        const std::uint32_t unit = AddUnit({c, r}, std::u16string(row.name));
+        AddName(unit, row.name, NameFit::kShown);
         AddOtherNames(unit, row.other_names);
         continue;
       }
@@ -248,27 +292,25 @@ class NameIndex {
           Trimmed(std::u16string(parts->before) + std::u16string(parts->after));
       const std::u16string folded_base = FoldName(base);
       const bool qualifier =
-          IsQualifierWord(parts->inside) || bases[folded_base] > 1 || texts.contains(folded_base);
+          IsQualifierWord(parts->inside) || is_text(folded_base) ||
+          std::count(table.bases.begin(), table.bases.end(), folded_base) > 1 ||
+          std::find(table.insides.begin(), table.insides.end(), folded_base) != table.insides.end();
       std::u16string short_name(row.name);
       if (!qualifier) {
         const std::u16string_view inside = parts->inside;
         short_name =
             std::u16string(inside.substr(0, inside.find(u'/'))) + std::u16string(parts->after);
       }
-      const std::size_t unit = AddUnit({c, r}, short_name);
-      AddName(unit, row.name, NameFit::kShown, false);
+      const std::uint32_t unit = AddUnit({c, r}, short_name);
+      AddName(unit, row.name, NameFit::kShown);
       if (!qualifier) {
-        AddName(unit, base, NameFit::kShown, true);
-        std::u16string_view inside = parts->inside;
-        while (!inside.empty()) {
-          const std::size_t slash = inside.find(u'/');
-          AddName(unit, std::u16string(inside.substr(0, slash)) + std::u16string(parts->after),
-                  NameFit::kShown, false);
-          if (slash == std::u16string_view::npos) break;
-          inside.remove_prefix(slash + 1);
+        AddName(unit, base, NameFit::kShown);
+        for (const std::u16string_view abbreviation : SplitNames(parts->inside, u'/')) {
+          AddName(unit, std::u16string(abbreviation) + std::u16string(parts->after),
+                  NameFit::kShown);
         }
-      } else if (!texts.contains(folded_base)) {
-        AddName(unit, base, NameFit::kWithoutQualifier, true);
+      } else if (!is_text(folded_base)) {
+        AddName(unit, base, NameFit::kWithoutQualifier);
       }
       AddOtherNames(unit, row.other_names);
     }
@@ -277,9 +319,9 @@ class NameIndex {
   void AddTemperature(CategoryIndex c) {
     for (std::size_t r = 0; r < std::size(data::kTemperatureScales); ++r) {
       const std::u16string_view others = data::kTemperatureScaleOtherNames[r];
-      const std::size_t unit =
+      const std::uint32_t unit =
           AddUnit({c, static_cast<int>(r)}, std::u16string(others.substr(0, others.find(u'|'))));
-      AddName(unit, data::kTemperatureScales[r], NameFit::kShown, true);
+      AddName(unit, data::kTemperatureScales[r], NameFit::kShown);
       AddOtherNames(unit, others);
     }
   }
@@ -289,16 +331,18 @@ class NameIndex {
       const std::u16string_view code_row = data::kCurrencyList[slot + 1];
       const auto code = SplitBrackets(code_row);
       const std::u16string_view code_text = code ? code->inside : code_row;
-      const std::size_t unit = AddUnit({c, static_cast<int>(slot)}, std::u16string(code_text));
-      AddName(unit, Utf8ToUtf16(rates::CurrencyName(slot)), NameFit::kShown, true);
-      AddName(unit, data::kCurrencyList[slot].substr(1), NameFit::kShown, false);
-      AddName(unit, code_text, NameFit::kShown, false);
+      const std::uint32_t unit = AddUnit({c, static_cast<int>(slot)}, std::u16string(code_text));
+      AddName(unit, Utf8ToUtf16(rates::CurrencyName(slot)), NameFit::kShown);
+      AddName(unit, data::kCurrencyList[slot].substr(1), NameFit::kShown);
+      AddName(unit, code_text, NameFit::kShown);
       AddOtherNames(unit, data::kCurrencyOtherNames[slot / 2]);
     }
   }
 
   std::vector<UnitInfo> units_;
   std::vector<IndexName> names_;
+  std::u16string keys_;
+  std::u16string written_;
 };
 
 /// The edit distance of two short texts, counting a swap of two neighbours as one edit;
@@ -332,34 +376,44 @@ std::size_t EditDistance(std::u16string_view a, std::u16string_view b, std::size
 std::vector<std::u16string> NameIndex::Close(std::u16string_view text, std::size_t most) const {
   // No unit's name is longer; a longer text is close to none.
   constexpr std::size_t kLongestCompared = 48;
-  const std::u16string key = FoldName(text);
-  if (key.empty() || key.size() > kLongestCompared) return {};
-  const std::size_t limit = key.size() <= 3 ? 1 : key.size() <= 5 ? 2 : 3;
+  const std::u16string folded = FoldName(text);
+  if (folded.empty() || folded.size() > kLongestCompared) return {};
+  const std::size_t limit = folded.size() <= 3 ? 1 : folded.size() <= 5 ? 2 : 3;
+  const std::vector<std::u16string> keys = KeyAndSingulars(folded);
   struct Candidate {
     std::size_t distance;
     NameFit fit;
-    std::size_t order;
+    std::uint32_t unit;
     const IndexName* name;
   };
   std::vector<Candidate> candidates;
   for (const IndexName& name : names_) {
-    const std::size_t d = EditDistance(key, name.key, limit);
-    if (d <= limit && d > 0) candidates.push_back({d, name.fit, name.unit, &name});
+    std::size_t distance = limit + 1;
+    for (const std::u16string& key : keys) {
+      distance = std::min(distance, EditDistance(key, Key(name), limit));
+    }
+    if (distance <= limit && distance > 0)
+      candidates.push_back({distance, name.fit, name.unit, &name});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    if (a.fit != b.fit) return a.fit > b.fit;
-    return a.order < b.order;
-  });
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) {
+                     if (a.distance != b.distance) return a.distance < b.distance;
+                     if (a.fit != b.fit) return a.fit > b.fit;
+                     return a.unit < b.unit;
+                   });
   std::vector<std::u16string> close;
-  std::set<std::size_t> units;
-  std::set<std::u16string> keys;
+  std::vector<std::uint32_t> units;
+  std::vector<std::u16string_view> keys_offered;
   for (const Candidate& candidate : candidates) {
     if (close.size() >= most) break;
-    if (!units.insert(candidate.name->unit).second || !keys.insert(candidate.name->key).second) {
+    const std::u16string_view key = Key(*candidate.name);
+    if (std::find(units.begin(), units.end(), candidate.unit) != units.end() ||
+        std::find(keys_offered.begin(), keys_offered.end(), key) != keys_offered.end()) {
       continue;
     }
-    close.push_back(candidate.name->written);
+    units.push_back(candidate.unit);
+    keys_offered.push_back(key);
+    close.emplace_back(Written(*candidate.name));
   }
   return close;
 }
@@ -372,46 +426,45 @@ const NameIndex& Index() {
 }  // namespace
 
 std::u16string FoldName(std::u16string_view text) {
-  std::u16string mapped;
-  mapped.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\'' || c == u'\u2019') continue;
-    if (c == u'^' && i + 1 < text.size() && (text[i + 1] == u'2' || text[i + 1] == u'3')) {
-      mapped += text[++i] == u'2' ? kSquared : kCubed;
-    } else if ((c == u'2' || c == u'3') && i > 0 && IsAsciiLetter(text[i - 1]) &&
-               (i + 1 == text.size() ||
-                !(IsAsciiLetter(text[i + 1]) || IsAsciiDigit(text[i + 1])))) {
-      mapped += c == u'2' ? kSquared : kCubed;
-    } else if (c == u'\u00BA') {
-      mapped += kDegree;
-    } else if (c == u'\u03BC') {
-      mapped += u'\u00B5';  // the Greek mu as the micro sign
-    } else if (IsBlankLike(c)) {
-      mapped += u' ';
-    } else {
-      mapped += LowerCase(c);
-    }
-  }
-  ReplaceAll(mapped, u"metre", u"meter");
-  ReplaceAll(mapped, u"litre", u"liter");
-
   std::u16string folded;
-  folded.reserve(mapped.size());
-  for (const char16_t c : mapped) {
+  folded.reserve(text.size());
+  // Blanks collapse, and none stays at the start, after "(", "/" and "°" or before ")", "(",
+  // "/" and the superscripts.
+  const auto put = [&folded](char16_t c) {
     if (c == u' ') {
       if (folded.empty() || folded.back() == u' ' || folded.back() == u'(' ||
           folded.back() == u'/' || folded.back() == kDegree) {
-        continue;
+        return;
       }
     } else if ((c == u'(' || c == u')' || c == u'/' || c == kSquared || c == kCubed) &&
                !folded.empty() && folded.back() == u' ') {
       folded.pop_back();
     }
     folded += c;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\'' || c == u'\u2019') continue;
+    if (c == u'^' && i + 1 < text.size() && (text[i + 1] == u'2' || text[i + 1] == u'3')) {
+      put(text[++i] == u'2' ? kSquared : kCubed);
+    } else if ((c == u'2' || c == u'3') && i > 0 && IsAsciiLetter(text[i - 1]) &&
+               (i + 1 == text.size() ||
+                !(IsAsciiLetter(text[i + 1]) || IsAsciiDigit(text[i + 1])))) {
+      put(c == u'2' ? kSquared : kCubed);
+    } else if (c == u'\u00BA') {
+      put(kDegree);
+    } else if (c == u'\u03BC') {
+      put(u'\u00B5');  // the Greek mu as the micro sign
+    } else {
+      put(IsBlankLike(c) ? u' ' : LowerCase(c));
+    }
   }
   if (!folded.empty() && folded.back() == u' ') folded.pop_back();
-  ReplaceAll(folded, u" per ", u"/");
+  if (folded.find(u"tre") != std::u16string::npos) {
+    ReplaceAll(folded, u"metre", u"meter");
+    ReplaceAll(folded, u"litre", u"liter");
+  }
+  if (folded.find(u" per ") != std::u16string::npos) ReplaceAll(folded, u" per ", u"/");
   if (!folded.empty() && folded.back() == u'.') folded.pop_back();
   return folded;
 }

@@ -216,4 +216,4 @@ done
 leftover=$(find "$root" -path "$root/proc" -prune -o -iname '*vantiro*' -print |
            grep -vxF "$data" || true)
 [ -z "$leftover" ] || fail "left after the purge: $leftover"
-step "done: installed, started, closed with its state kept, answered, purged"
+step "done: installed, started, closed with its state kept, questions answered, purged"

@@ -11,6 +11,7 @@ missing state folder was not made.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -82,7 +83,7 @@ def main():
                  "5 ton(long) = 5080.23455 kilogram (kg)\n5 ton(metric) = 5000 kilogram (kg)\n"
                  "5 ton(short) = 4535.9237 kilogram (kg)\n", b""),
                 ("an unknown unit", ["5 blorgs in m"], 2, "",
-                 b'vantiro: no unit "blorgs"; did you mean "slugs", "barns" or "words"?\n'),
+                 b'vantiro: no unit "blorgs"; did you mean "slug", "BRL" or "barn"?\n'),
                 # One argument holds at most 128 KiB; a million digits come on standard input.
                 ("a hundred thousand digits", ["9" * 100000 + " m in ft"], 2, "",
                  b"vantiro: the question is longer than 512 bytes\n"),
@@ -133,6 +134,14 @@ def main():
             check(done.returncode == 1, f"{name}: output on a full disk: {done.returncode}")
 
         check(snapshot(home) == before, "the data folder changed")
+
+        # A program without its converter beside it or in its prefix says so.
+        alone = os.path.join(root, "alone")
+        os.makedirs(alone)
+        shutil.copy(VANTIRO, alone)
+        got = run(os.path.join(alone, os.path.basename(VANTIRO)), ["--convert", "5 ft in m"], env)
+        check(got == (1, "", b"vantiro: cannot run vantiro-convert: No such file or directory\n"),
+              f"no converter: {got!r}")
 
         # Without a state folder the factory rates are used, and no folder is made.
         empty = os.path.join(root, "empty")
