@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
   new vantiro::qt::ShellSearchAdaptor(&provider);
   new vantiro::qt::RunnerAdaptor(&provider);
   QObject::connect(&provider, &vantiro::qt::SearchProvider::idle, &app, &QCoreApplication::quit);
+  // The session has ended with its bus: nobody can ask any more.
+  bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+              QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), &app,
+              SLOT(quit()));
   if (!bus.registerObject(QString::fromLatin1(vantiro::qt::kSearchObjectPath), &provider,
                           QDBusConnection::ExportAdaptors) ||
       !bus.registerService(QString::fromLatin1(vantiro::qt::kSearchServiceName))) {
