@@ -101,6 +101,7 @@ def main():
     work = temporary_folder("shell")
     prefix = os.path.join(work, "prefix")
     window_program = os.path.join(prefix, "bin/vantiro")
+    provider_program = os.path.join(prefix, "libexec/vantiro/vantiro-search-provider")
     system_bus = bus = shell = None
     try:
         install(build, work)
@@ -154,12 +155,19 @@ def main():
         end_processes(window_program)
         check(window_state(replay_tool, folders["XDG_DATA_HOME"]) == (5, 0, 1, "20"),
               "on that conversion, 20 Celsius to Fahrenheit")
+        # The session ends: its bus goes, and the provider with it.
+        shell.close()
+        shell = None
+        bus.close()
+        bus = None
+        check(wait_for("the provider to end", lambda: not processes_of(provider_program), 5),
+              "the provider ends with the session's bus")
     finally:
         if shell is not None:
             shell.close()
         # The provider would leave by itself once idle; the test leaves nothing behind.
         end_processes(window_program)
-        end_processes(os.path.join(prefix, "libexec/vantiro/vantiro-search-provider"))
+        end_processes(provider_program)
         if bus is not None:
             bus.close()
         if system_bus is not None:
