@@ -35,8 +35,7 @@ bool IsValidConversionRequest(const ConversionRequest& request) {
 }
 
 std::optional<ConversionRequest> ReadConversionRequest(std::string_view text) {
-  // Three numbers of three digits, three commas and the value at most.
-  if (text.size() > 12 + kMaxRequestValueLength) return std::nullopt;
+  if (text.size() > kMaxRequestTextLength) return std::nullopt;
   int numbers[3];
   for (int& number : numbers) {
     const std::size_t comma = text.find(',');

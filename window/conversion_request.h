@@ -26,6 +26,8 @@ struct ConversionRequest {
 
 /// The longest value a request carries.
 inline constexpr std::size_t kMaxRequestValueLength = 64;
+/// The longest text of a request: three numbers of three digits, three commas and the value.
+inline constexpr std::size_t kMaxRequestTextLength = 12 + kMaxRequestValueLength;
 
 /// Whether `request` names an entry that converts what is typed (a unit table, the
 /// temperatures or the currencies: no heading, chart or rate editor), a row of each of its

@@ -120,6 +120,7 @@ const quick::QuickReading* SearchProvider::Recent(const QString& id) const {
 
 bool SearchProvider::Open(const QString& id) {
   // The id comes back from the desktop: it is read again, never passed on as it came.
+  if (static_cast<std::size_t>(id.size()) > kMaxRequestTextLength) return false;
   const std::optional<ConversionRequest> request = ReadConversionRequest(id.toStdString());
   if (!request) return false;
   return StartWindow({QStringLiteral("--show-conversion"),
