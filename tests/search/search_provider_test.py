@@ -21,6 +21,8 @@ from private_bus import (OBJECT, RUNNER_INTERFACE, SERVICE, SHELL_INTERFACE, Ses
                          temporary_folder, user_folders, wait_for, window_state)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The provider starts the window program at most this often, in seconds.
+START_INTERVAL = 0.5
 SILENT_SOUND = os.path.join(HERE, "..", "gui", "silent_sound.conf")
 BANK_FILE = """<?xml version="1.0" encoding="UTF-8"?>
 <gesmes:Envelope xmlns:gesmes="http://www.gesmes.org/xml/2002-08-01" xmlns="http://www.ecb.int/vocabulary/2002-08-01/eurofxref">
@@ -202,18 +204,27 @@ def main():
         check(activations.returncode == 0 and bool(window) and
               wait_for("its first frame", lambda: first_frame(window[0])),
               "activating a result 100 times at once opens the window")
-        time.sleep(1.0)
-        check(processes_of(window_program) == window, "once: %s" % processes_of(window_program))
+        # At most twice a second: one start, or two on a machine slow to take the calls in.
+        seen = set()
+        deadline = time.monotonic() + 1.5
+        while time.monotonic() < deadline:
+            seen.update(processes_of(window_program))
+            time.sleep(0.02)
+        check(len(seen) <= 2 and wait_for("one window", lambda: processes_of(window_program) == window),
+              "the 100 activations started at most two programs, and one window runs: %s" % seen)
         bus.provider(RUNNER_INTERFACE, "Match", gvariant_string("20 c to f"))
         bus.provider(RUNNER_INTERFACE, "Run", "'5,0,1,20'", "''")
-        time.sleep(1.0)  # the later start hands its request over and ends
-        check(processes_of(window_program) == window, "KRunner's run reaches the running window")
+        # A later start hands its request over to the running window and ends.
+        later = wait_for("the later start", lambda: set(processes_of(window_program)) - set(window))
+        check(bool(later) and wait_for("it to end", lambda: processes_of(window_program) == window),
+              "KRunner's run reaches the running window")
         end_processes(window_program)
         check(window_state(replay_tool, folders["XDG_DATA_HOME"]) == (5, 0, 1, "20"),
               "the window shows the last conversion, 20 Celsius to Fahrenheit, and keeps it")
         check(window_state(replay_tool, folders["XDG_DATA_HOME"], 7) == (7, 1, 4, "5"),
               "and keeps the first, 5 foot to meter, as the user's own")
         found = bus.provider(SHELL_INTERFACE, "GetInitialResultSet", terms("2.5 kilometers in miles"))
+        time.sleep(START_INTERVAL)
         bus.provider(SHELL_INTERFACE, "LaunchSearch", terms("2.5 kilometers in miles"), "0")
         window = wait_for("the window to open", lambda: processes_of(window_program))
         check(bool(window) and wait_for("its first frame", lambda: first_frame(window[0])),
@@ -233,7 +244,7 @@ def main():
               "Copy puts the answer on the clipboard")
         clipboard.terminate()
         clipboard.wait()
-        time.sleep(0.5)  # the provider starts the window at most twice a second
+        time.sleep(START_INTERVAL)
         bus.provider(RUNNER_INTERFACE, "Run", "'7,1,4,5'", "'copy'")
         window = wait_for("the window to open", lambda: processes_of(window_program))
         check(bool(window), "without a clipboard service Copy opens the window on the answer")
