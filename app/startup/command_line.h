@@ -3,8 +3,8 @@
 // by themselves work without a display.
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string>
 
 namespace vantiro::qt {
 
@@ -13,8 +13,8 @@ struct CommandLine {
   /// --help, --version, --update-rates, a --convert that could not be run, or an error in
   /// the options.
   std::optional<int> exit_status;
-  /// The --rates-source value, which the window's update uses too.
-  std::optional<QString> rates_source;
+  /// The bytes of the --rates-source value, which the window's update uses too.
+  std::optional<std::string> rates_source;
 };
 
 /// Reads the options of `argv` and answers those that need no window.
