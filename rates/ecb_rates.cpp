@@ -524,8 +524,8 @@ StoredRates ReadStoredRates(const std::filesystem::path& folder) {
       FolderFileRead::kRead) {
     DecodeRatesFile(bytes, on_disk);
   }
-  std::optional<RatesRecord> record = ReadRatesRecord(folder);
-  return {BelievedRates(record, on_disk), std::move(record)};
+  const std::optional<RatesRecord> record = ReadRatesRecord(folder);
+  return {BelievedRates(record, on_disk), record};
 }
 
 void FinishStoppedUpdate(const std::filesystem::path& folder) {
