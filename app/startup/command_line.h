@@ -3,8 +3,8 @@
 // options that answer by themselves work without a display.
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string>
 
 #include "window/conversion_request.h"
 
@@ -15,8 +15,8 @@ struct CommandLine {
   /// --help, --version, --update-rates, a --convert that could not be run, or an error in
   /// the options.
   std::optional<int> exit_status;
-  /// The --rates-source value, which the window's update uses too.
-  std::optional<QString> rates_source;
+  /// The bytes of the --rates-source value, which the window's update uses too.
+  std::optional<std::string> rates_source;
   /// The --show-conversion value: the conversion the window opens on, or that the running
   /// copy is asked to show.
   std::optional<ConversionRequest> conversion;
