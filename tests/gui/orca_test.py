@@ -343,15 +343,18 @@ def main():
                        check=False, timeout=LINE_TIMEOUT)
         # The automatic update is a check box that tells its state, and says what it did.
         automatic = r"Update Rates Automatically.*"
-        story("automatic update item", lambda: keys("alt+h", "Up"),
-              [r"About Vantiro\.", r"Update Rates Automatically.*not checked.*"])
+        # Each key once the menu it goes to is open: a loaded machine may open it late.
+        story("help menu again", lambda: keys("alt+h"), [r"About Vantiro\."])
+        story("automatic update item", lambda: keys("Up"),
+              [r"Update Rates Automatically.*not checked.*"])
         # The update that the choice starts fails at once, and says so once.
         failed = r"The automatic rates update failed: .*"
         story("automatic update on", lambda: keys("Return"), [failed], once=[failed])
-        story("automatic update checked", lambda: keys("alt+h", "Up"),
+        story("help menu once more", lambda: keys("alt+h"), [r"About Vantiro\."])
+        story("automatic update checked", lambda: keys("Up"),
               [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
-        story("click sound in use", lambda: keys("Escape", "alt+k", "Up"),
-              [r"Computer Keyboard #1.*in use.*"])
+        story("key sounds menu", lambda: keys("Escape", "alt+k"), [r"No Sound\."])
+        story("click sound in use", lambda: keys("Up"), [r"Computer Keyboard #1.*in use.*"])
         story("other click sound", lambda: keys("Up"), [r"Computer Keyboard #2\.?"],
               never=[r".*in use.*"])
         story("menu closed", lambda: keys("Escape"), [])
