@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -130,8 +131,9 @@ void ConverterLogic::OnStylusUp() {
   ShowRatesInUse();
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
-    screen_.Announce(KeyNotice(key, screen_.Texts(), Context(), state_.MemoryRegister),
-                     NoticeTiming::kNow);
+    // The texts as readers were just told them, which the key's notice tells as well.
+    KeyNoticeInto(key, reader_texts_, Context(), state_.MemoryRegister, key_notice_);
+    screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
 }
 
@@ -359,7 +361,21 @@ bool ConverterLogic::CurrencyShown() const {
 }
 
 void ConverterLogic::ShowRatesInUse() {
-  std::u16string text = CurrencyShown() ? RatesInUse() : std::u16string();
+  if (!CurrencyShown()) {
+    if (shown_rates_in_use_ && shown_rates_in_use_->empty()) return;
+    screen_.ShowRatesInUse({});
+    shown_rates_in_use_.emplace();
+    return;
+  }
+  // Worded again only when what the text tells may have changed: the rates (bit for bit, as
+  // the text compares them), the record of the last update and the failure since.
+  const bool same_rates =
+      worded_rates_ &&
+      std::memcmp(worded_rates_->rates.data(), state_.rates.data(), sizeof state_.rates) == 0 &&
+      worded_rates_->record == rates_record_ && worded_rates_->failure == auto_update_failure_;
+  if (same_rates && shown_rates_in_use_ && !shown_rates_in_use_->empty()) return;
+  worded_rates_ = WordedRates{state_.rates, rates_record_, auto_update_failure_};
+  std::u16string text = RatesInUse();
   if (shown_rates_in_use_ == text) return;
   screen_.ShowRatesInUse(text);
   shown_rates_in_use_ = std::move(text);
@@ -376,6 +392,8 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
+  // The texts described last move to described_texts_, and their buffers take the new ones.
+  std::swap(reader_texts_, described_texts_);
   screen_.GetTexts(reader_texts_);
   const int category = screen_.Selection(ListControl::kCategory);
   const WordsContext context = Context();
@@ -393,15 +411,19 @@ void ConverterLogic::DescribeForReaders() {
     screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
     described_category_.emplace(category, context.rates_in_use);
   }
-  if (new_category || described_from_caption_ != reader_texts_.from_caption ||
-      described_to_caption_ != reader_texts_.to_caption) {
+  if (new_category || described_texts_.from_caption != reader_texts_.from_caption ||
+      described_texts_.to_caption != reader_texts_.to_caption) {
     screen_.Describe(ReaderItem::kWindow, {},
                      OpeningNotice(screen_.RowText(ListControl::kCategory, category), reader_texts_,
                                    context.kind));
-    described_from_caption_ = reader_texts_.from_caption;
-    described_to_caption_ = reader_texts_.to_caption;
   }
-  DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+  // The answer's words are built again only when what they tell has changed.
+  const AnswerKey answer_key{category, context.kind, context.pending_operator};
+  if (new_category || !described_answer_ || *described_answer_ != answer_key ||
+      reader_texts_ != described_texts_) {
+    DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+    described_answer_ = answer_key;
+  }
   screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
   screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);

@@ -121,13 +121,30 @@ class ConverterLogic {
   std::optional<std::pair<rates::CalendarDate, std::u16string>> auto_update_failure_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
+  /// What the rates text last worded for a currency entry told of.
+  struct WordedRates {
+    RateTable rates{};
+    std::optional<rates::RatesRecord> record;
+    std::optional<std::pair<rates::CalendarDate, std::u16string>> failure;
+  };
+  std::optional<WordedRates> worded_rates_;
   /// What readers were last told, and for which category, rates and captions: the words
   /// that depend only on these are handed to the screen again only when they change.
   ReaderWords reader_words_;
   ScreenTexts reader_texts_;
+  /// What the answer's words were last built for: the texts of the description before
+  /// (reader_texts_ holds the latest), the category, its kind and the pending operator.
+  ScreenTexts described_texts_;
+  struct AnswerKey {
+    int category = -1;
+    CategoryKind kind = CategoryKind::Heading;
+    int pending_operator = 0;
+    friend bool operator==(const AnswerKey&, const AnswerKey&) = default;
+  };
+  std::optional<AnswerKey> described_answer_;
+  /// The notice of the last key, built in storage kept from key to key.
+  std::u16string key_notice_;
   std::optional<std::pair<int, std::u16string>> described_category_;
-  std::u16string described_from_caption_;
-  std::u16string described_to_caption_;
 };
 
 }  // namespace vantiro

@@ -15,10 +15,14 @@ namespace vantiro {
 /// A unit's name as spoken: without the code in brackets, the dot of a currency's name row
 /// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
 std::u16string SpokenUnit(std::u16string_view caption);
+/// SpokenUnit, appended to `out`.
+void AppendSpokenUnit(std::u16string_view caption, std::u16string& out);
 
 /// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
 /// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5").
 std::u16string SpokenNumber(std::u16string_view shown);
+/// SpokenNumber, appended to `out`.
+void AppendSpokenNumber(std::u16string_view shown, std::u16string& out);
 
 /// The state of the window that the words depend on.
 struct WordsContext {
@@ -32,6 +36,10 @@ struct WordsContext {
 /// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
 /// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
 std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context);
+/// SpokenAnswer, appended to `out`: the words of every action are built into buffers that
+/// keep their storage from one action to the next.
+void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
+                        std::u16string& out);
 
 /// Names and descriptions of the controls, for the category shown and the texts shown.
 struct ReaderWords {
@@ -82,6 +90,9 @@ inline constexpr std::u16string_view kKeypadName = u"Keypad";
 /// the memory's value (`memory`).
 std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
                          double memory);
+/// KeyNotice, written into `notice` (its storage reused).
+void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
+                   std::u16string& notice);
 
 /// What is told when the window opens: the category with its units ("Temperature, Celsius
 /// to Fahrenheit"), or a chart's title.

@@ -45,9 +45,42 @@ void ShowTextIfCut(const QHelpEvent& help, bool cut, const QString& text, QWidge
   }
 }
 
+/// A row of a unit list, whose description for readers its list keeps.
+class UnitRow : public QListWidgetItem {
+ public:
+  explicit UnitRow(const QString& text) : QListWidgetItem(text) {}
+
+  QVariant data(int role) const override {
+    if (role == Qt::AccessibleDescriptionRole) {
+      if (const auto* list = qobject_cast<const UnitList*>(listWidget())) {
+        return list->RowDescription(this);
+      }
+    }
+    return QListWidgetItem::data(role);
+  }
+};
+
 }  // namespace
 
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
+
+void UnitList::InsertRow(int position, const QString& text) {
+  insertItem(position, new UnitRow(text));
+}
+
+void UnitList::ClearRows() {
+  described_row_ = nullptr;
+  clear();
+}
+
+void UnitList::DescribeCurrentRow(const QString& description) {
+  described_row_ = currentItem();
+  row_description_ = description;
+}
+
+QString UnitList::RowDescription(const QListWidgetItem* row) const {
+  return row != nullptr && row == described_row_ ? row_description_ : QString();
+}
 
 bool UnitList::IsRowCut(int row) const {
   const QListWidgetItem* line = item(row);

@@ -34,7 +34,7 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
 QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
     : widgets_(widgets), sounds_(sounds) {}
 
-QListWidget* QtScreen::List(ListControl list) const {
+UnitList* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
 }
 
@@ -82,8 +82,7 @@ void QtScreen::ClearRows(ListControl list) {
     return;
   }
   const QSignalBlocker blocker(List(list));
-  List(list)->clear();
-  described_rows_[list == ListControl::kFrom ? 0 : 1] = -1;
+  List(list)->ClearRows();
 }
 
 void QtScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
@@ -93,7 +92,7 @@ void QtScreen::InsertRow(ListControl list, int position, std::u16string_view tex
     return;
   }
   const QSignalBlocker blocker(List(list));
-  List(list)->insertItem(position, ToQString(text));
+  List(list)->InsertRow(position, ToQString(text));
 }
 
 int QtScreen::RowCount(ListControl list) const {
@@ -137,24 +136,6 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
-}
-
-void QtScreen::DescribeChosenRows(const QString& row_description) {
-  for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
-    QListWidget* widget = List(list);
-    int& described = described_rows_[list == ListControl::kFrom ? 0 : 1];
-    const int row = widget->currentRow();
-    if (described != row && described >= 0 && described < widget->count()) {
-      widget->item(described)->setData(Qt::AccessibleDescriptionRole, QVariant());
-    }
-    described = row;
-    QListWidgetItem* item = widget->item(row);
-    if (item != nullptr &&
-        item->data(Qt::AccessibleDescriptionRole).toString() != row_description) {
-      const QSignalBlocker blocker(widget);
-      item->setData(Qt::AccessibleDescriptionRole, row_description);
-    }
-  }
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {
@@ -312,7 +293,8 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
       widgets_.keypad->SetDisplay(text);
       return;
     case ReaderItem::kChosenRows:
-      DescribeChosenRows(text);
+      widgets_.from_list->DescribeCurrentRow(text);
+      widgets_.to_list->DescribeCurrentRow(text);
       return;
   }
 }
