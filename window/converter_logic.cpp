@@ -132,7 +132,8 @@ void ConverterLogic::OnStylusUp() {
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
-    KeyNoticeInto(key, reader_texts_, Context(), state_.MemoryRegister, key_notice_);
+    KeyNoticeInto(key, reader_texts_, Context(), state_.MemoryRegister, reader_words_.answer,
+                  key_notice_);
     screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
 }
@@ -413,9 +414,10 @@ void ConverterLogic::DescribeForReaders() {
   }
   if (new_category || described_texts_.from_caption != reader_texts_.from_caption ||
       described_texts_.to_caption != reader_texts_.to_caption) {
-    screen_.Describe(ReaderItem::kWindow, {},
-                     OpeningNotice(screen_.RowText(ListControl::kCategory, category), reader_texts_,
-                                   context.kind));
+    const std::u16string_view title =
+        category >= 0 && category < kCategoryCount ? Catalogue(category).title : u"";
+    OpeningNoticeInto(title, reader_texts_, context.kind, window_words_);
+    screen_.Describe(ReaderItem::kWindow, {}, window_words_);
   }
   // The answer's words are built again only when what they tell has changed.
   const AnswerKey answer_key{category, context.kind, context.pending_operator};

@@ -142,8 +142,10 @@ class ConverterLogic {
     friend bool operator==(const AnswerKey&, const AnswerKey&) = default;
   };
   std::optional<AnswerKey> described_answer_;
-  /// The notice of the last key, built in storage kept from key to key.
+  /// The notice of the last key and the window's description, built in storage kept from
+  /// one action to the next.
   std::u16string key_notice_;
+  std::u16string window_words_;
   std::optional<std::pair<int, std::u16string>> described_category_;
 };
 

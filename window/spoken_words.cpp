@@ -14,6 +14,15 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 /// Appends `text` to `out` without blanks at either end and with each run of blanks inside
 /// made one space.
 void AppendSimplified(std::u16string_view text, std::u16string& out) {
+  // Most texts are simple already: one space between words, none at either end.
+  bool simple = text.empty() || (text.front() != u' ' && text.back() != u' ');
+  for (std::size_t i = 0; simple && i < text.size(); ++i) {
+    simple = text[i] == u' ' ? text[i + 1] != u' ' : !IsBlank(text[i]);
+  }
+  if (simple) {
+    out += text;
+    return;
+  }
   bool blank = false;
   bool any = false;
   for (const char16_t c : text) {
@@ -274,7 +283,7 @@ ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
 }
 
 void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
-                   std::u16string& notice) {
+                   std::u16string_view answer, std::u16string& notice) {
   notice.clear();
   const Key* pressed = FindKey(key);
   if (pressed != nullptr) {
@@ -301,21 +310,30 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
     AppendSpokenNumber(texts.input, notice);
     notice += u". ";
   }
-  AppendSpokenAnswer(texts, context, notice);
+  notice += answer;
 }
 
 std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
                          double memory) {
   std::u16string notice;
-  KeyNoticeInto(key, texts, context, memory, notice);
+  KeyNoticeInto(key, texts, context, memory, SpokenAnswer(texts, context), notice);
   return notice;
+}
+
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts, CategoryKind kind,
+                       std::u16string& notice) {
+  notice.assign(title);
+  if (kind == CategoryKind::Chart || texts.from_caption.empty()) return;
+  notice += u", ";
+  AppendSpokenUnit(texts.from_caption, notice);
+  notice += u" to ";
+  AppendSpokenUnit(texts.to_caption, notice);
 }
 
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind) {
-  std::u16string notice(title);
-  if (kind == CategoryKind::Chart || texts.from_caption.empty()) return notice;
-  notice += u", " + SpokenUnit(texts.from_caption) + u" to " + SpokenUnit(texts.to_caption);
+  std::u16string notice;
+  OpeningNoticeInto(title, texts, kind, notice);
   return notice;
 }
 

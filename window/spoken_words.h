@@ -90,14 +90,18 @@ inline constexpr std::u16string_view kKeypadName = u"Keypad";
 /// the memory's value (`memory`).
 std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
                          double memory);
-/// KeyNotice, written into `notice` (its storage reused).
+/// KeyNotice with the answer already worded (SpokenAnswer of `texts` and `context`), written
+/// into `notice` (its storage reused).
 void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
-                   std::u16string& notice);
+                   std::u16string_view answer, std::u16string& notice);
 
 /// What is told when the window opens: the category with its units ("Temperature, Celsius
 /// to Fahrenheit"), or a chart's title.
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind);
+/// OpeningNotice, written into `notice` (its storage reused).
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts, CategoryKind kind,
+                       std::u16string& notice);
 
 /// What is told when the category changes: its title, in a currency entry with the rates in
 /// use ("-Currency Converter-, factory rates").
