@@ -14,6 +14,7 @@
 #include "app/accessibility/accessibility.h"
 #include "app/qt_text.h"
 #include "app/services/sound_player.h"
+#include "app/widgets/appearance.h"
 #include "app/widgets/keypad_view.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
@@ -203,6 +204,7 @@ void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view capt
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();
+  ForgetBoxPictures();
 }
 
 bool QtScreen::AskRetrySave(std::u16string_view text) {
@@ -225,6 +227,7 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
 void QtScreen::ShowAbout(std::u16string_view rates_in_use) {
   CAboutDlg box(ToQString(rates_in_use), widgets_.window);
   box.exec();
+  ForgetBoxPictures();
 }
 
 void QtScreen::ShowRatesInUse(std::u16string_view text) {
