@@ -397,7 +397,7 @@ void ConverterLogic::DescribeForReaders() {
   std::swap(reader_texts_, described_texts_);
   screen_.GetTexts(reader_texts_);
   const int category = screen_.Selection(ListControl::kCategory);
-  const WordsContext context = Context();
+  WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
                             described_category_->second != context.rates_in_use;
   if (new_category) {
@@ -412,11 +412,22 @@ void ConverterLogic::DescribeForReaders() {
     screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
     described_category_.emplace(category, context.rates_in_use);
   }
-  if (new_category || described_texts_.from_caption != reader_texts_.from_caption ||
-      described_texts_.to_caption != reader_texts_.to_caption) {
+  // The captions' units, and the window's words that tell them, change with the captions.
+  const bool new_window_words = new_category ||
+                                described_texts_.from_caption != reader_texts_.from_caption ||
+                                described_texts_.to_caption != reader_texts_.to_caption;
+  if (new_window_words) {
+    spoken_from_unit_.clear();
+    AppendSpokenUnit(reader_texts_.from_caption, spoken_from_unit_);
+    spoken_to_unit_.clear();
+    AppendSpokenUnit(reader_texts_.to_caption, spoken_to_unit_);
+  }
+  context.from_unit = &spoken_from_unit_;
+  context.to_unit = &spoken_to_unit_;
+  if (new_window_words) {
     const std::u16string_view title =
         category >= 0 && category < kCategoryCount ? Catalogue(category).title : u"";
-    OpeningNoticeInto(title, reader_texts_, context.kind, window_words_);
+    OpeningNoticeInto(title, reader_texts_, context, window_words_);
     screen_.Describe(ReaderItem::kWindow, {}, window_words_);
   }
   // The answer's words are built again only when what they tell has changed.

@@ -146,6 +146,9 @@ class ConverterLogic {
   /// one action to the next.
   std::u16string key_notice_;
   std::u16string window_words_;
+  /// The captions' units as spoken, worded again only when the captions change.
+  std::u16string spoken_from_unit_;
+  std::u16string spoken_to_unit_;
   std::optional<std::pair<int, std::u16string>> described_category_;
 };
 

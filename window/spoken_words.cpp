@@ -191,6 +191,19 @@ std::u16string SpokenNumber(std::u16string_view shown) {
   return words;
 }
 
+namespace {
+
+/// Appends the unit of `caption` as spoken: `known` where the caller keeps it.
+void AppendUnit(std::u16string_view caption, const std::u16string* known, std::u16string& out) {
+  if (known != nullptr) {
+    out += *known;
+  } else {
+    AppendSpokenUnit(caption, out);
+  }
+}
+
+}  // namespace
+
 void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
                         std::u16string& spoken) {
   if (context.kind == CategoryKind::RateEditor) {
@@ -200,16 +213,16 @@ void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
       AppendSpokenNumber(texts.input, spoken);
     }
     spoken += u" ";
-    AppendSpokenUnit(texts.from_caption, spoken);
+    AppendUnit(texts.from_caption, context.from_unit, spoken);
     spoken += u" per ";
-    AppendSpokenUnit(texts.to_caption, spoken);
+    AppendUnit(texts.to_caption, context.to_unit, spoken);
     return;
   }
   if (!texts.result.empty()) {
     spoken += u"Result: ";
     AppendSpokenNumber(texts.result, spoken);
     spoken += u" ";
-    AppendSpokenUnit(texts.to_caption, spoken);
+    AppendUnit(texts.to_caption, context.to_unit, spoken);
   } else {
     spoken += u"Value ";
     AppendNumberWords(texts.input, spoken);
@@ -320,20 +333,22 @@ std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& 
   return notice;
 }
 
-void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts, CategoryKind kind,
-                       std::u16string& notice) {
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
+                       const WordsContext& context, std::u16string& notice) {
   notice.assign(title);
-  if (kind == CategoryKind::Chart || texts.from_caption.empty()) return;
+  if (context.kind == CategoryKind::Chart || texts.from_caption.empty()) return;
   notice += u", ";
-  AppendSpokenUnit(texts.from_caption, notice);
+  AppendUnit(texts.from_caption, context.from_unit, notice);
   notice += u" to ";
-  AppendSpokenUnit(texts.to_caption, notice);
+  AppendUnit(texts.to_caption, context.to_unit, notice);
 }
 
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind) {
+  WordsContext context;
+  context.kind = kind;
   std::u16string notice;
-  OpeningNoticeInto(title, texts, kind, notice);
+  OpeningNoticeInto(title, texts, context, notice);
   return notice;
 }
 

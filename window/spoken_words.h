@@ -31,6 +31,10 @@ struct WordsContext {
   int pending_operator = 0;
   /// Which currency rates are in use while a currency entry is shown; else empty.
   std::u16string_view rates_in_use;
+  /// The captions' units as spoken (SpokenUnit of each), where the caller keeps them from one
+  /// action to the next; when null they are worded from the texts.
+  const std::u16string* from_unit = nullptr;
+  const std::u16string* to_unit = nullptr;
 };
 
 /// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
@@ -99,9 +103,10 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
 /// to Fahrenheit"), or a chart's title.
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind);
-/// OpeningNotice, written into `notice` (its storage reused).
-void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts, CategoryKind kind,
-                       std::u16string& notice);
+/// OpeningNotice for the kind of `context` (and the units it keeps), written into `notice`
+/// (its storage reused).
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
+                       const WordsContext& context, std::u16string& notice);
 
 /// What is told when the category changes: its title, in a currency entry with the rates in
 /// use ("-Currency Converter-, factory rates").
