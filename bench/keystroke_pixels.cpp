@@ -134,7 +134,8 @@ class DamageWatch {
         if (area.intersects(watched_)) {
           last_ns_.store(NowNs(), std::memory_order_release);
           // Wakes the window's thread, which sleeps until it has an event.
-          QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         }
       }
       std::free(event);
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
   }
   const double cpu_per_key = (ProcessCpuMicros() - cpu_start) / static_cast<double>(keystrokes);
   std::printf("keystroke_us median=%.1f p10=%.1f p90=%.1f count=%zu cpu_us=%.1f\n",
-              Percentile(times, 0.5), Percentile(times, 0.1), Percentile(times, 0.9),
-              times.size(), cpu_per_key);
+              Percentile(times, 0.5), Percentile(times, 0.1), Percentile(times, 0.9), times.size(),
+              cpu_per_key);
   return 0;
 }

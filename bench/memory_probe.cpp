@@ -86,8 +86,7 @@ void RunCommand(CConverterDlg& window, int command, int count) {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || watch.painted != box) return;
     // The update's progress box ends by itself; its report box is answered.
-    if (box == nullptr || (command == vantiro::kCommandUpdateRates &&
-                           qobject_cast<QMessageBox*>(box) == nullptr)) {
+    if (command == vantiro::kCommandUpdateRates && qobject_cast<QMessageBox*>(box) == nullptr) {
       return;
     }
     box->accept();
@@ -107,8 +106,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool keys = std::strcmp(argv[1], "keys") == 0;
-  const int command = std::strcmp(argv[1], "about") == 0 ? vantiro::kCommandAbout
-                                                          : vantiro::kCommandUpdateRates;
+  const int command =
+      std::strcmp(argv[1], "about") == 0 ? vantiro::kCommandAbout : vantiro::kCommandUpdateRates;
   const int count = std::atoi(argv[2]);
   QTemporaryDir data_home;
   qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
@@ -151,7 +150,10 @@ int main(int argc, char** argv) {
   std::printf(
       "%s=%d heap_before_kb=%ld heap_after_kb=%ld rss_before_kb=%ld rss_after_kb=%ld "
       "bytes_per_step=%.1f\n",
-      keys ? "keys" : command == vantiro::kCommandAbout ? "abouts" : "updates", count, heap_before, heap_after, rss_before, rss_after,
+      keys                                ? "keys"
+      : command == vantiro::kCommandAbout ? "abouts"
+                                          : "updates",
+      count, heap_before, heap_after, rss_before, rss_after,
       count > 0 ? static_cast<double>(heap_after - heap_before) * 1024.0 / count : 0.0);
   return 0;
 }

@@ -84,7 +84,8 @@ void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
 }
 
 void MemoryScreen::PlaySound(std::string_view name) {
-  if (sounds_.empty() || sounds_.back().name != name) sounds_.push_back(SoundRun{std::string(name)});
+  if (sounds_.empty() || sounds_.back().name != name)
+    sounds_.push_back(SoundRun{std::string(name)});
   ++sounds_.back().count;
 }
 

@@ -1,8 +1,8 @@
 #include "window/converter_logic.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -372,7 +372,10 @@ void ConverterLogic::ShowRatesInUse() {
   // the text compares them), the record of the last update and the failure since.
   const bool same_rates =
       worded_rates_ &&
-      std::memcmp(worded_rates_->rates.data(), state_.rates.data(), sizeof state_.rates) == 0 &&
+      std::equal(state_.rates.begin(), state_.rates.end(), worded_rates_->rates.begin(),
+                 [](double a, double b) {
+                   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+                 }) &&
       worded_rates_->record == rates_record_ && worded_rates_->failure == auto_update_failure_;
   if (same_rates && shown_rates_in_use_ && !shown_rates_in_use_->empty()) return;
   worded_rates_ = WordedRates{state_.rates, rates_record_, auto_update_failure_};

@@ -135,9 +135,7 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
 void AppendSpokenUnit(std::u16string_view caption, std::u16string& out) {
   const std::size_t start = out.size();
   AppendSimplified(caption, out);
-  const auto name = [&out, start] {
-    return std::u16string_view(out).substr(start);
-  };
+  const auto name = [&out, start] { return std::u16string_view(out).substr(start); };
   if (name().starts_with(u"=1 ")) out.erase(start, 3);
   // The dot that marks the currencies' name rows ("·Euro").
   if (name().starts_with(u'\u00B7')) out.erase(start, 1);

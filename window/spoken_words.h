@@ -42,8 +42,7 @@ struct WordsContext {
 std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context);
 /// SpokenAnswer, appended to `out`: the words of every action are built into buffers that
 /// keep their storage from one action to the next.
-void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
-                        std::u16string& out);
+void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context, std::u16string& out);
 
 /// Names and descriptions of the controls, for the category shown and the texts shown.
 struct ReaderWords {
