@@ -25,6 +25,14 @@ std::u16string FailureSentence(std::u16string line) {
   return line;
 }
 
+/// Whether `a` and `b` hold the same texts. Compared as views, which look at the lengths
+/// first: std::u16string's own == compares the characters of a long entry one by one.
+bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
+  using View = std::u16string_view;
+  return View(a.input) == View(b.input) && View(a.result) == View(b.result) &&
+         View(a.from_caption) == View(b.from_caption) && View(a.to_caption) == View(b.to_caption);
+}
+
 /// What went wrong, from a failure line ("rates not updated: no network").
 std::u16string FailureReason(const std::u16string& line) {
   const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(rates::Failure{}));
@@ -416,9 +424,10 @@ void ConverterLogic::DescribeForReaders() {
     described_category_.emplace(category, context.rates_in_use);
   }
   // The captions' units, and the window's words that tell them, change with the captions.
-  const bool new_window_words = new_category ||
-                                described_texts_.from_caption != reader_texts_.from_caption ||
-                                described_texts_.to_caption != reader_texts_.to_caption;
+  const bool new_window_words =
+      new_category ||
+      std::u16string_view(described_texts_.from_caption) != reader_texts_.from_caption ||
+      std::u16string_view(described_texts_.to_caption) != reader_texts_.to_caption;
   if (new_window_words) {
     spoken_from_unit_.clear();
     AppendSpokenUnit(reader_texts_.from_caption, spoken_from_unit_);
@@ -436,7 +445,7 @@ void ConverterLogic::DescribeForReaders() {
   // The answer's words are built again only when what they tell has changed.
   const AnswerKey answer_key{category, context.kind, context.pending_operator};
   if (new_category || !described_answer_ || *described_answer_ != answer_key ||
-      reader_texts_ != described_texts_) {
+      !SameTexts(reader_texts_, described_texts_)) {
     DescribeAnswerWords(category, reader_texts_, context, reader_words_);
     described_answer_ = answer_key;
   }
