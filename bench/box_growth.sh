@@ -1,0 +1,56 @@
+#!/bin/bash
+# Memory growth of the real window over many About boxes and Help-menu rates updates, on a
+# private Xvfb display (where the boxes are painted, and the style keeps pictures of them) and
+# under the offscreen platform. Runs vantiro_memory_probe (bench/memory_probe.cpp) in each of
+# the four ways and prints its lines; the updates read a saved copy of the bank's daily file
+# made for the run, so no network is reached.
+#
+#   bench/box_growth.sh BIN_DIR [ABOUT_BOXES [UPDATES]]     (defaults 100 and 500)
+#
+# BOX_DISPLAY is the first X display number tried (default 171). The clicks play into ALSA's
+# null device.
+set -euo pipefail
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 BIN_DIR [ABOUT_BOXES [UPDATES]]" >&2
+  exit 2
+fi
+bin=$1
+abouts=${2:-100}
+updates=${3:-500}
+root=$(cd "$(dirname "$0")/.." && pwd)
+probe=$bin/vantiro_memory_probe
+if [[ ! -x $probe ]]; then
+  echo "box_growth.sh: build vantiro_memory_probe first" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+finish() {
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+PYTHONPATH=$root/tests/rates python3 -c '
+import sys, ecb_server
+body = ecb_server.envelope(ecb_server.BANK_RATES)
+open(sys.argv[1], "wb").write(body if isinstance(body, bytes) else body.encode())
+' "$work/rates.xml"
+export ALSA_CONFIG_PATH=$root/tests/gui/silent_sound.conf
+
+display=${BOX_DISPLAY:-171}
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for ((wait = 0; wait < 100; ++wait)); do
+  [[ -e /tmp/.X11-unix/X$display ]] && break
+  sleep 0.05
+done
+
+for platform in xcb offscreen; do
+  echo "== $platform: $abouts About boxes, then $updates rates updates"
+  DISPLAY=":$display" QT_QPA_PLATFORM=$platform "$probe" about "$abouts" 2>/dev/null
+  DISPLAY=":$display" QT_QPA_PLATFORM=$platform "$probe" update "$updates" "$work/rates.xml" 2>/dev/null
+done
