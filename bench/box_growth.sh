@@ -25,10 +25,11 @@ if [[ ! -x $probe ]]; then
   exit 2
 fi
 
+# shellcheck source=bench/private_xvfb.sh
+source "$(dirname "$0")/private_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 finish() {
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap finish EXIT
@@ -40,14 +41,7 @@ open(sys.argv[1], "wb").write(body if isinstance(body, bytes) else body.encode()
 ' "$work/rates.xml"
 export ALSA_CONFIG_PATH=$root/tests/gui/silent_sound.conf
 
-display=${BOX_DISPLAY:-171}
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((wait = 0; wait < 100; ++wait)); do
-  [[ -e /tmp/.X11-unix/X$display ]] && break
-  sleep 0.05
-done
+start_private_xvfb "${BOX_DISPLAY:-171}" "$work/xvfb.log"
 
 for platform in xcb offscreen; do
   echo "== $platform: $abouts About boxes, then $updates rates updates"
