@@ -145,7 +145,7 @@ void ConverterLogic::OnStylusUp() {
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
-    KeyNoticeInto(key, reader_texts_, Context(), state_.MemoryRegister, reader_words_.answer,
+    KeyNoticeInto(key, LatestTexts(), Context(), state_.MemoryRegister, reader_words_.answer,
                   key_notice_);
     screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
@@ -379,6 +379,7 @@ void ConverterLogic::ShowRatesInUse() {
     if (shown_rates_in_use_ && shown_rates_in_use_->empty()) return;
     screen_.ShowRatesInUse({});
     shown_rates_in_use_.emplace();
+    ++rates_in_use_changes_;
     return;
   }
   // Worded again only when what the text tells may have changed: the rates (bit for bit, as
@@ -396,6 +397,7 @@ void ConverterLogic::ShowRatesInUse() {
   if (shown_rates_in_use_ == text) return;
   screen_.ShowRatesInUse(text);
   shown_rates_in_use_ = std::move(text);
+  ++rates_in_use_changes_;
 }
 
 WordsContext ConverterLogic::Context() const {
@@ -409,13 +411,13 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
-  // The texts described last move to described_texts_, and their buffers take the new ones.
-  std::swap(reader_texts_, described_texts_);
-  screen_.GetTexts(reader_texts_);
+  latest_texts_ = 1 - latest_texts_;
+  screen_.GetTexts(reader_texts_[latest_texts_]);
+  const ScreenTexts& texts = LatestTexts();
   const int category = screen_.Selection(ListControl::kCategory);
   WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
-                            described_category_->second != context.rates_in_use;
+                            described_category_->second != rates_in_use_changes_;
   if (new_category) {
     DescribeCategoryWords(category, context.rates_in_use, reader_words_);
     screen_.Describe(ReaderItem::kFromList, reader_words_.from_list_name,
@@ -426,32 +428,31 @@ void ConverterLogic::DescribeForReaders() {
     screen_.Describe(ReaderItem::kToCaption, {}, reader_words_.to_caption_description);
     screen_.Describe(ReaderItem::kResult, kResultName, reader_words_.result_description);
     screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
-    described_category_.emplace(category, context.rates_in_use);
+    described_category_.emplace(category, rates_in_use_changes_);
   }
   // The captions' units, and the window's words that tell them, change with the captions.
   const bool new_window_words =
-      new_category ||
-      std::u16string_view(described_texts_.from_caption) != reader_texts_.from_caption ||
-      std::u16string_view(described_texts_.to_caption) != reader_texts_.to_caption;
+      new_category || std::u16string_view(TextsBefore().from_caption) != texts.from_caption ||
+      std::u16string_view(TextsBefore().to_caption) != texts.to_caption;
   if (new_window_words) {
     spoken_from_unit_.clear();
-    AppendSpokenUnit(reader_texts_.from_caption, spoken_from_unit_);
+    AppendSpokenUnit(texts.from_caption, spoken_from_unit_);
     spoken_to_unit_.clear();
-    AppendSpokenUnit(reader_texts_.to_caption, spoken_to_unit_);
+    AppendSpokenUnit(texts.to_caption, spoken_to_unit_);
   }
   context.from_unit = &spoken_from_unit_;
   context.to_unit = &spoken_to_unit_;
   if (new_window_words) {
     const std::u16string_view title =
         category >= 0 && category < kCategoryCount ? Catalogue(category).title : u"";
-    OpeningNoticeInto(title, reader_texts_, context, window_words_);
+    OpeningNoticeInto(title, texts, context, window_words_);
     screen_.Describe(ReaderItem::kWindow, {}, window_words_);
   }
   // The answer's words are built again only when what they tell has changed.
   const AnswerKey answer_key{category, context.kind, context.pending_operator};
   if (new_category || !described_answer_ || *described_answer_ != answer_key ||
-      !SameTexts(reader_texts_, described_texts_)) {
-    DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+      !SameTexts(texts, TextsBefore())) {
+    DescribeAnswerWords(category, texts, context, reader_words_);
     described_answer_ = answer_key;
   }
   screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);

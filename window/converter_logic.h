@@ -3,6 +3,7 @@
 // end forwards every user action to one of the On... calls after updating its controls.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -121,6 +122,9 @@ class ConverterLogic {
   std::optional<std::pair<rates::CalendarDate, std::u16string>> auto_update_failure_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
+  /// Counts the changes of shown_rates_in_use_, so that the words that tell it need not
+  /// compare the text itself at every action.
+  unsigned rates_in_use_changes_ = 0;
   /// What the rates text last worded for a currency entry told of.
   struct WordedRates {
     RateTable rates{};
@@ -131,10 +135,14 @@ class ConverterLogic {
   /// What readers were last told, and for which category, rates and captions: the words
   /// that depend only on these are handed to the screen again only when they change.
   ReaderWords reader_words_;
-  ScreenTexts reader_texts_;
-  /// What the answer's words were last built for: the texts of the description before
-  /// (reader_texts_ holds the latest), the category, its kind and the pending operator.
-  ScreenTexts described_texts_;
+  /// The texts of the latest description and of the one before, in turn: each description
+  /// reads the screen's texts into the storage of the one before last.
+  std::array<ScreenTexts, 2> reader_texts_{};
+  std::size_t latest_texts_ = 0;
+  const ScreenTexts& LatestTexts() const { return reader_texts_[latest_texts_]; }
+  const ScreenTexts& TextsBefore() const { return reader_texts_[1 - latest_texts_]; }
+  /// What the answer's words were last built for, with the texts: the category, its kind and
+  /// the pending operator.
   struct AnswerKey {
     int category = -1;
     CategoryKind kind = CategoryKind::Heading;
@@ -149,7 +157,8 @@ class ConverterLogic {
   /// The captions' units as spoken, worded again only when the captions change.
   std::u16string spoken_from_unit_;
   std::u16string spoken_to_unit_;
-  std::optional<std::pair<int, std::u16string>> described_category_;
+  /// The category and the count of rates texts the category's words were last built for.
+  std::optional<std::pair<int, unsigned>> described_category_;
 };
 
 }  // namespace vantiro
