@@ -41,6 +41,37 @@ inline constexpr std::u16string_view kCurrencyList[] = {
 };
 // clang-format on
 
+/// The other names a question may call each currency by, name row by name row (entry i names
+/// currency row 2 i), "|" between them; the list rows give the name and the code.
+// clang-format off
+inline constexpr std::u16string_view kCurrencyOtherNames[] = {
+    u"$|US$|dollar|dollars",               // US Dollar
+    u"€|euros",                            // Euro
+    u"A$|Aussie dollar",                   // Australian Dollar
+    u"R$|real|reais",                      // Brazilian Real
+    u"£|pound|pounds|pound sterling|sterling|quid",  // British Pound
+    u"C$",                                 // Canadian Dollar
+    u"¥|yuan|renminbi|RMB",                // Chinese Yuan
+    u"Kč|koruna|korunas",                  // Czech Koruna
+    u"krone|kroner|Danish kroner",         // Danish Krone
+    u"HK$",                                // Hong Kong Dollar
+    u"forint|forints",                     // Hungarian Forint
+    u"₹|rupee|rupees",                     // Indian Rupee
+    u"¥|yen",                              // Japanese Yen
+    u"₩|won",                              // Korean Won
+    u"Mex$|peso|pesos",                    // Mexican Peso
+    u"NZ$",                                // New Zealand Dollar
+    u"krone|kroner|Norwegian kroner",      // Norwegian Krone
+    u"₽|rouble|roubles|ruble|rubles|Russian ruble",  // Russian Rouble
+    u"S$",                                 // Singapore Dollar
+    u"rand",                               // South African Rand
+    u"krona|kronor|Swedish kronor",        // Swedish Krona
+    u"franc|francs",                       // Swiss Franc
+    u"",                                   // Currency 'A'
+    u"",                                   // Currency 'B'
+};
+// clang-format on
+
 /// The rate editor's left list: every currency but the US Dollar; its row j is currency row
 /// (and rate slot) j + kRateEditorFirstSlot.
 inline constexpr std::size_t kRateEditorFirstSlot = 2;
@@ -105,6 +136,7 @@ constexpr bool CodeSlotsAreZero(const std::array<double, 48>& rates) {
 }  // namespace currency_detail
 
 static_assert(std::size(kCurrencyList) == 48);
+static_assert(std::size(kCurrencyOtherNames) * 2 == std::size(kCurrencyList));
 static_assert(kRateEditorList.size() == 46);
 static_assert(kRateEditorList.front() == u"\u00B7Euro");
 static_assert(std::size(kRateEditorTarget) == 1);

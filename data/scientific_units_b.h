@@ -10,7 +10,7 @@ namespace vantiro::data {
 /// Power, factors in watts.
 // clang-format off
 inline constexpr UnitRow kPower[] = {
-    {u"BTU/hour(IT)", 0.2930710702},
+    {u"BTU/hour(IT)", 0.2930710702, u"BTU/h|BTU/hour"},
     {u"BTU/hour(th)", 0.292875},
     {u"BTU/min(IT)", 17.58426421},
     {u"BTU/min(th)", 17.5725},
@@ -23,7 +23,7 @@ inline constexpr UnitRow kPower[] = {
     {u"calorie/sec(IT)", 4.1868},
     {u"calorie/sec(th)", 4.184},
     {u"erg/sec", 1e-07},
-    {u"horsepower (hp)", 745.6998716},
+    {u"horsepower (hp)", 745.6998716, u"horse power"},
     {u"hp (boiler)", 9809.5},
     {u"kilocal./hour(IT)", 1.163},
     {u"kilocal./hour(th)", 1.16222222222222},
@@ -31,15 +31,15 @@ inline constexpr UnitRow kPower[] = {
     {u"kilocal./min(th)", 69.73333333333333},
     {u"kilocal./sec(IT)", 4186.8},
     {u"kilocal./sec(th)", 4184.0},
-    {u"kilowatt (kw)", 1000.0},
+    {u"kilowatt (kw)", 1000.0, u"kW"},
     {u"MBH", 293.0710702},
     {u"MBTU/hour", 293.0710702},
-    {u"megawatt", 1000000.0},
+    {u"megawatt", 1000000.0, u"MW"},
     {u"pound·foot/hour", 0.0003766160968},
     {u"pound·foot/min", 0.02259696581},
     {u"pound·foot/sec", 1.355817948},
     {u"ton(refrigerat.)", 3516.852842},
-    {u"watt (w)", 1.0},
+    {u"watt (w)", 1.0, u"W"},
 };
 // clang-format on
 static_assert(std::size(kPower) == 30);
@@ -47,13 +47,13 @@ static_assert(std::size(kPower) == 30);
 /// Pressure, factors in pascals.
 // clang-format off
 inline constexpr UnitRow kPressure[] = {
-    {u"atmosphere", 101325.0},
+    {u"atmosphere", 101325.0, u"atm"},
     {u"bar", 100000.0},
     {u"foot water", 2989.067},
-    {u"inch mercury", 3386.388158},
-    {u"kilopascal", 1000.0},
-    {u"pascal", 1.0},
-    {u"PSI", 6894.757293},
+    {u"inch mercury", 3386.388158, u"inHg"},
+    {u"kilopascal", 1000.0, u"kPa"},
+    {u"pascal", 1.0, u"Pa"},
+    {u"PSI", 6894.757293, u"lbf/in²|pound/inch² force"},
     {kMoreBelowText, 0.0},
     {u"atmosphere", 101325.0},
     {u"bar", 100000.0},
@@ -68,11 +68,11 @@ inline constexpr UnitRow kPressure[] = {
     {u"kg/mm²", 9806650.0},
     {u"kilonewton/m²", 1000.0},
     {u"kilopascal", 1000.0},
-    {u"millibar", 100.0},
-    {u"mm mercury", 133.3223684},
+    {u"millibar", 100.0, u"mbar|mb"},
+    {u"mm mercury", 133.3223684, u"mmHg"},
     {u"mm water", 9.80665},
     {u"newton/cm²", 10000.0},
-    {u"newton/m²", 1.0},
+    {u"newton/m²", 1.0, u"N/m²"},
     {u"newton/mm²", 1000000.0},
     {u"pascal", 1.0},
     {u"pound/foot²", 47.88025898},
@@ -80,7 +80,7 @@ inline constexpr UnitRow kPressure[] = {
     {u"PSI", 6894.757293},
     {u"ton/foot²", 95760.51796},
     {u"ton/inch²", 13789514.59},
-    {u"torr", 133.3223684},
+    {u"torr", 133.3223684, u"Torr"},
 };
 // clang-format on
 static_assert(std::size(kPressure) == 34);
@@ -90,13 +90,13 @@ static_assert(kPressure[7].name == kMoreBelowText);
 // clang-format off
 inline constexpr UnitRow kSpeed[] = {
     {u"foot/min", 0.00508},
-    {u"foot/sec", 0.3048},
-    {u"km/hour", 0.2777777777777778},
-    {u"knot", 0.51444444444444},
+    {u"foot/sec", 0.3048, u"ft/s|fps"},
+    {u"km/hour", 0.2777777777777778, u"km/h|kph|kmh|kmph"},
+    {u"knot", 0.51444444444444, u"kn|kt"},
     {u"mach", 331.46},
     {u"meter/min", 0.016666666666666666},
-    {u"meter/sec", 1.0},
-    {u"mile/hour", 0.44704},
+    {u"meter/sec", 1.0, u"m/s|mps"},
+    {u"mile/hour", 0.44704, u"mph|mi/h"},
     {kMoreBelowText, 0.0},
     {u"cm/hour", 2.777777777777778e-06},
     {u"cm/min", 0.00016666666666666666},
@@ -108,7 +108,7 @@ inline constexpr UnitRow kSpeed[] = {
     {u"km/min", 16.666666666666668},
     {u"km/sec", 1000.0},
     {u"knot", 0.51444444444444},
-    {u"light (C)", 299792458.0},
+    {u"light (C)", 299792458.0, u"speed of light"},
     {u"mach", 331.46},
     {u"meter/hour", 0.0002777777777777778},
     {u"meter/min", 0.016666666666666666},
@@ -128,23 +128,23 @@ static_assert(kSpeed[8].name == kMoreBelowText);
 // clang-format off
 inline constexpr UnitRow kTime[] = {
     {u"century", 3153600000.0},
-    {u"day", 86400.0},
+    {u"day", 86400.0, u"d"},
     {u"decade", 315360000.0},
     {u"fortnight", 1209600.0},
-    {u"hour", 3600.0},
+    {u"hour", 3600.0, u"h|hr"},
     {u"leap year(366 d)", 31622400.0},
-    {u"microsecond", 1e-06},
+    {u"microsecond", 1e-06, u"µs|us"},
     {u"millennium", 31536000000.0},
-    {u"millisecond", 0.001},
-    {u"minute", 60.0},
-    {u"month", 2628000.0},
-    {u"nanosecond", 1e-09},
-    {u"second", 1.0},
+    {u"millisecond", 0.001, u"ms"},
+    {u"minute", 60.0, u"min"},
+    {u"month", 2628000.0, u"mo"},
+    {u"nanosecond", 1e-09, u"ns"},
+    {u"second", 1.0, u"s|sec"},
     {u"shake", 1e-08},
     {u"sidereal year", 31558149.5},
     {u"tropical year", 31556926.08},
-    {u"week", 604800.0},
-    {u"year(365 days)", 31536000.0},
+    {u"week", 604800.0, u"wk"},
+    {u"year(365 days)", 31536000.0, u"yr|year"},
 };
 // clang-format on
 static_assert(std::size(kTime) == 18);
@@ -155,9 +155,9 @@ inline constexpr UnitRow kTorque[] = {
     {u"dyne·cm", 1e-07},
     {u"kg-f·meter", 9.80665},
     {u"millinewton·m", 0.001},
-    {u"newton·meter", 1.0},
+    {u"newton·meter", 1.0, u"N·m|Nm"},
     {u"ounce-f·inch", 0.007061552},
-    {u"pound-f·foot", 1.355818},
+    {u"pound-f·foot", 1.355818, u"lbf·ft|ft·lb|lb·ft"},
     {u"pound-f·inch", 0.1129848},
 };
 // clang-format on
@@ -166,7 +166,7 @@ static_assert(std::size(kTorque) == 7);
 /// Viscosity-Dynamic, factors in pascal seconds.
 // clang-format off
 inline constexpr UnitRow kViscosityDynamic[] = {
-    {u"centipoise", 0.001},
+    {u"centipoise", 0.001, u"cP"},
     {u"decipoise", 0.01},
     {u"dyne·sec/cm²", 0.1},
     {u"gram/cm·sec", 0.1},
@@ -178,7 +178,7 @@ inline constexpr UnitRow kViscosityDynamic[] = {
     {u"millipascal·sec", 0.001},
     {u"millipoise", 0.0001},
     {u"newton·sec/m²", 1.0},
-    {u"pascal·sec", 1.0},
+    {u"pascal·sec", 1.0, u"Pa·s"},
     {u"poise", 0.1},
     {u"poiseuille", 1.0},
     {u"pound/foot·hour", 0.0004133789},
@@ -196,11 +196,11 @@ static_assert(std::size(kViscosityDynamic) == 22);
 // clang-format off
 inline constexpr UnitRow kViscosityKinematic[] = {
     {u"centimeter²/sec", 0.0001},
-    {u"centistoke", 1e-06},
+    {u"centistoke", 1e-06, u"cSt"},
     {u"foot²/sec", 0.09290304},
     {u"meter²/sec", 1.0},
     {u"millimeter²/sec", 1e-06},
-    {u"stoke", 0.0001},
+    {u"stoke", 0.0001, u"St"},
 };
 // clang-format on
 static_assert(std::size(kViscosityKinematic) == 6);
@@ -211,7 +211,7 @@ inline constexpr UnitRow kVolume[] = {
     {u"cc", 1e-06},
     {u"ccf", 2.831684659},
     {u"centiliter (cl)", 1e-05},
-    {u"centimeter³ (cc)", 1e-06},
+    {u"centimeter³ (cc)", 1e-06, u"cm³|cubic centimeter"},
     {u"cord", 3.624556364},
     {u"cup", 0.0002365882365},
     {u"cup(UK)", 0.0002841306426},
@@ -219,29 +219,29 @@ inline constexpr UnitRow kVolume[] = {
     {u"dess.spoon(UK)", 1.183877678e-05},
     {u"dessertspoon", 9.857843188e-06},
     {u"drop", 5e-08},
-    {u"foot³", 0.02831684659},
-    {u"gallon", 0.003785411784},
-    {u"gallon(UK)", 0.00454609},
+    {u"foot³", 0.02831684659, u"ft³|cubic foot|cubic feet|cu ft"},
+    {u"gallon", 0.003785411784, u"gal|US gallon"},
+    {u"gallon(UK)", 0.00454609, u"imperial gallon|UK gallon"},
     {u"gill", 0.0001182941183},
     {u"gill(UK)", 0.0001420653213},
-    {u"hectoliter", 0.1},
+    {u"hectoliter", 0.1, u"hl"},
     {u"hogshead", 0.2384809424},
-    {u"inch³", 1.6387064e-05},
-    {u"liter (lt)", 0.001},
-    {u"meter³", 1.0},
+    {u"inch³", 1.6387064e-05, u"in³|cubic inch|cu in"},
+    {u"liter (lt)", 0.001, u"l|L"},
+    {u"meter³", 1.0, u"m³|cubic meter"},
     {u"milliliter (ml/cc)", 1e-06},
-    {u"ounce", 2.957352956e-05},
-    {u"ounce(UK)", 2.841306426e-05},
-    {u"pint", 0.000473176473},
-    {u"pint(UK)", 0.0005682612853},
-    {u"quart", 0.000946352946},
-    {u"quart(UK)", 0.001136522571},
+    {u"ounce", 2.957352956e-05, u"oz|fl oz|fluid ounce|US fluid ounce"},
+    {u"ounce(UK)", 2.841306426e-05, u"UK fluid ounce|imperial fluid ounce"},
+    {u"pint", 0.000473176473, u"pt|US pint"},
+    {u"pint(UK)", 0.0005682612853, u"imperial pint|UK pint"},
+    {u"quart", 0.000946352946, u"qt|US quart"},
+    {u"quart(UK)", 0.001136522571, u"imperial quart|UK quart"},
     {u"stere", 1.0},
-    {u"tablespoon", 1.478676478e-05},
+    {u"tablespoon", 1.478676478e-05, u"tbsp|tbs"},
     {u"tablespoon(UK)", 1.775816516e-05},
-    {u"teaspoon", 4.928921594e-06},
+    {u"teaspoon", 4.928921594e-06, u"tsp"},
     {u"teaspoon(UK)", 5.919388388e-06},
-    {u"yard³", 0.764554858},
+    {u"yard³", 0.764554858, u"yd³|cubic yard"},
 };
 // clang-format on
 static_assert(std::size(kVolume) == 34);
@@ -249,10 +249,10 @@ static_assert(std::size(kVolume) == 34);
 /// Volume-Dry, factors in litres.
 // clang-format off
 inline constexpr UnitRow kVolumeDry[] = {
-    {u"barrel", 115.6271236},
-    {u"bushel", 35.23907017},
-    {u"liter (lt)", 1.0},
-    {u"peck", 8.809767542},
+    {u"barrel", 115.6271236, u"bbl"},
+    {u"bushel", 35.23907017, u"bu"},
+    {u"liter (lt)", 1.0, u"l|L"},
+    {u"peck", 8.809767542, u"pk"},
     {u"pint", 0.5506104714},
     {u"quart", 1.101220943},
 };

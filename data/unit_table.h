@@ -6,10 +6,14 @@
 
 namespace vantiro::data {
 
-/// One unit of a conversion table: its list text and its size in the table's base unit.
+/// One unit of a conversion table: its list text, its size in the table's base unit, and the
+/// other names a question may call it by ("|" between them) beyond those its list text shows.
+/// A row of the full list that repeats one of the short list is that unit again: the names
+/// are kept with the first.
 struct UnitRow {
   std::u16string_view name;
   double factor;
+  std::u16string_view other_names = {};
 };
 
 /// The rows of one unit table, in list order (row number = list position).

@@ -385,7 +385,7 @@ bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std
   return ReplaceFile(path, bytes, why);
 }
 
-std::optional<std::filesystem::path> UserStateFolder() {
+std::optional<std::filesystem::path> FindUserStateFolder() {
   std::string data_home;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -410,14 +410,19 @@ std::optional<std::filesystem::path> UserStateFolder() {
     }
     data_home = std::string(home) + "/.local/share";
   }
-  std::filesystem::path folder = std::filesystem::path(data_home) / "vantiro";
+  return (std::filesystem::path(data_home) / "vantiro").lexically_normal();
+}
+
+std::optional<std::filesystem::path> UserStateFolder() {
+  std::optional<std::filesystem::path> folder = FindUserStateFolder();
+  if (!folder) return std::nullopt;
   // Each missing folder on the way, private; one that cannot be made is reported by the load.
   std::filesystem::path made;
-  for (const std::filesystem::path& part : folder) {
+  for (const std::filesystem::path& part : *folder) {
     made /= part;
     if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) break;
   }
-  return folder.lexically_normal();
+  return folder;
 }
 
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}

@@ -77,6 +77,8 @@ bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std
 /// loading and saving say what is wrong with it; nothing when there is no home folder, with
 /// one line on stderr.
 std::optional<std::filesystem::path> UserStateFolder();
+/// The same folder, found without creating anything (for a reader that writes nothing).
+std::optional<std::filesystem::path> FindUserStateFolder();
 
 /// What reading a file of the state folder gave.
 enum class FolderFileRead { kRead, kMissing, kUnreadable };

@@ -516,6 +516,18 @@ std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder) 
   return BelievedRatesRecord(bytes, TodayUtc());
 }
 
+StoredRates ReadStoredRates(const std::filesystem::path& folder) {
+  ConverterState on_disk;
+  std::vector<std::uint8_t> bytes;
+  std::string why;
+  if (ReadFolderFile(folder / kRatesFileName, kRatesFileSize, bytes, why) ==
+      FolderFileRead::kRead) {
+    DecodeRatesFile(bytes, on_disk);
+  }
+  const std::optional<RatesRecord> record = ReadRatesRecord(folder);
+  return {BelievedRates(record, on_disk), record};
+}
+
 void FinishStoppedUpdate(const std::filesystem::path& folder) {
   constexpr int kFinishWaitMs = 1000;
   const StateFolderLock alone(folder, LOCK_EX, kFinishWaitMs);

@@ -215,6 +215,15 @@ void FinishStoppedUpdate(const std::filesystem::path& folder);
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file, const CalendarDate& today);
 
+/// The rates a window starting now would use and the record it would read: the rates file of
+/// `folder` (the built-in rates when it is missing or cannot be read) and the record, as
+/// BelievedRates takes them. Found without writing, locking or creating anything.
+struct StoredRates {
+  RateTable rates{};
+  std::optional<RatesRecord> record;
+};
+StoredRates ReadStoredRates(const std::filesystem::path& folder);
+
 /// What follows "factory rates" wherever the rates in use are told: the built-in rates are
 /// long out of date, and the menu item that brings today's.
 inline constexpr std::u16string_view kFactoryRatesNote =

@@ -16,7 +16,8 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || [[ $seconds -eq 0 ]]; then
   exit 2
 fi
 corpus_root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/corpus
-targets=(entry_parser_fuzz state_load_fuzz story_fuzz script_line_fuzz ecb_rates_fuzz)
+targets=(entry_parser_fuzz state_load_fuzz story_fuzz script_line_fuzz ecb_rates_fuzz
+         quick_answer_fuzz)
 
 artifacts=${FUZZ_ARTIFACTS:-$(mktemp -d "${TMPDIR:-/tmp}/vantiro-fuzz-artifacts.XXXXXX")}
 mkdir -p "$artifacts"

@@ -21,10 +21,18 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 
 expected=(bin/vantiro share/applications/org.example.Vantiro.desktop
           share/metainfo/org.example.Vantiro.metainfo.xml share/man/man1/vantiro.1
-          share/icons/hicolor/scalable/apps/vantiro.svg)
+          share/icons/hicolor/scalable/apps/vantiro.svg
+          share/gnome-shell/search-providers/org.example.Vantiro.SearchProvider.ini
+          share/krunner/dbusplugins/org.example.Vantiro.desktop
+          share/dbus-1/services/org.example.Vantiro.SearchProvider.service)
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "cmake --install did not install $file"
 done
+# The session bus starts the search provider installed under this prefix.
+grep -qxF "Exec=$prefix/libexec/vantiro/vantiro-search-provider" \
+  "$prefix/share/dbus-1/services/org.example.Vantiro.SearchProvider.service" ||
+  fail "the search provider's service file does not name $prefix/libexec/vantiro/vantiro-search-provider"
+[ -x "$prefix/libexec/vantiro/vantiro-search-provider" ] || fail "no search provider under $prefix"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vantiro.png
   [ -s "$icon" ] || fail "no ${size}x${size} icon"
@@ -79,4 +87,13 @@ mapfile -t helpers < <(find "$prefix" -name vantiro-rates)
 [ "${helpers[*]}" = "$prefix/libexec/vantiro/vantiro-rates" ] && [ -x "${helpers[0]}" ] ||
   fail "expected the rates helper as $prefix/libexec/vantiro/vantiro-rates: ${helpers[*]}"
 [ -z "$(find "$prefix/lib" -type f -perm -u+x)" ] || fail "programs in $prefix/lib"
-echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated"
+# The converter is found the same way, without a display, and answers with the stored rates.
+[ -x "$prefix/libexec/vantiro/vantiro-convert" ] ||
+  fail "cmake --install did not install vantiro-convert"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=$work/home \
+         XDG_DATA_HOME=$work/data "$prefix/bin/vantiro" --convert "100 usd in eur") ||
+  fail "the installed program's --convert failed"
+[ "$answer" = "100 US Dollar (USD) = 80 Euro (EUR); ECB reference rates of 23 Dec 2026" ] ||
+  fail "--convert said: $answer"
+echo "installed to $prefix: all files there, sound module loaded, state kept, rates updated," \
+     "questions answered"
