@@ -3,12 +3,15 @@
 // Xvfb; bench/startup_compare.sh does). The probe presses "5" and Backspace in turn through
 // the XTEST extension and watches the window with the DAMAGE extension, from a connection
 // and a thread of its own; a keystroke ends with the first damage that touches the result
-// field. It prints one line:
+// field. The probe's own wait sleeps until the window's process has an event or the damage
+// arrives, so the processor time of the process over the keystrokes (and the quiet time after
+// each) is the window's work for them: cpu_us is that time per keystroke. It prints one line:
 //
-//   keystroke_us median=... p10=... p90=... count=...
+//   keystroke_us median=... p10=... p90=... count=... cpu_us=...
 //
 //   vantiro_keystroke_pixels program|bare [KEYSTROKES]
 #include <sys/socket.h>
+#include <time.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -127,7 +131,12 @@ class DamageWatch {
       if ((event->response_type & 0x7fU) == first_event_ + XCB_DAMAGE_NOTIFY) {
         const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(event);
         const QRect area(notify->area.x, notify->area.y, notify->area.width, notify->area.height);
-        if (area.intersects(watched_)) last_ns_.store(NowNs(), std::memory_order_release);
+        if (area.intersects(watched_)) {
+          last_ns_.store(NowNs(), std::memory_order_release);
+          // Wakes the window's thread, which sleeps until it has an event.
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        }
       }
       std::free(event);
     }
@@ -146,6 +155,13 @@ double Percentile(std::vector<double> values, double fraction) {
   const auto at =
       static_cast<std::size_t>(std::lround(fraction * static_cast<double>(values.size() - 1)));
   return values[at];
+}
+
+/// Processor time of the whole process so far, in microseconds.
+double ProcessCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 int Fail(const char* message) {
@@ -213,9 +229,12 @@ int main(int argc, char** argv) {
     xcb_test_fake_input(connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection);
     const auto deadline = std::chrono::steady_clock::now() + kKeystrokeTimeout;
+    // Wakes the wait now and then to look at the deadline.
+    QTimer tick;
+    tick.start(100);
     while (damage.LastNs() <= start || result->text() == before) {
       if (std::chrono::steady_clock::now() > deadline) return -1;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const double micros = static_cast<double>(damage.LastNs() - start) / 1e3;
     QTest::qWait(kSettleMs);
@@ -225,12 +244,16 @@ int main(int argc, char** argv) {
   QTest::keyClick(input, Qt::Key_1);
   QTest::qWait(100);
   std::vector<double> times;
+  double cpu_start = 0;
   for (int i = -10; i < keystrokes; ++i) {
+    if (i == 0) cpu_start = ProcessCpuMicros();
     const double micros = type(i % 2 == 0 ? five : backspace);
     if (micros < 0) return Fail("the result did not change on the screen");
     if (i >= 0) times.push_back(micros);
   }
-  std::printf("keystroke_us median=%.1f p10=%.1f p90=%.1f count=%zu\n", Percentile(times, 0.5),
-              Percentile(times, 0.1), Percentile(times, 0.9), times.size());
+  const double cpu_per_key = (ProcessCpuMicros() - cpu_start) / static_cast<double>(keystrokes);
+  std::printf("keystroke_us median=%.1f p10=%.1f p90=%.1f count=%zu cpu_us=%.1f\n",
+              Percentile(times, 0.5), Percentile(times, 0.1), Percentile(times, 0.9), times.size(),
+              cpu_per_key);
   return 0;
 }

@@ -46,10 +46,11 @@ for exe in "$program" "$minimal" "$keystroke"; do
   fi
 done
 
+# shellcheck source=bench/private_xvfb.sh
+source "$(dirname "$0")/private_xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -236,20 +237,11 @@ for platform in $platforms; do
         echo "== xvfb: Xvfb is not installed; skipped"
         continue
       fi
-      display=${STARTUP_DISPLAY:-97}
-      while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-      Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      for ((wait = 0; wait < 100; ++wait)); do
-        [[ -e /tmp/.X11-unix/X$display ]] && break
-        sleep 0.05
-      done
+      start_private_xvfb "${STARTUP_DISPLAY:-97}" "$work/xvfb.log"
       compare xvfb -QT_QPA_PLATFORM DISPLAY=":$display" "${sound[@]}"
       steady xvfb -QT_QPA_PLATFORM DISPLAY=":$display" "${sound[@]}"
       keystrokes -QT_QPA_PLATFORM DISPLAY=":$display" "${sound[@]}"
-      kill "$xvfb_pid" 2>/dev/null || true
-      wait "$xvfb_pid" 2>/dev/null || true
-      xvfb_pid=""
+      stop_private_xvfb
       ;;
     *)
       echo "startup_compare.sh: unknown platform '$platform'" >&2

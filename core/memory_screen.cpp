@@ -88,9 +88,21 @@ void MemoryScreen::DescribeRows(ListControl list, std::span<const std::u16string
   lists_[Index(list)].spoken.assign(names.begin(), names.end());
 }
 
+void MemoryScreen::PlaySound(std::string_view name) {
+  if (sounds_.empty() || sounds_.back().name != name)
+    sounds_.push_back(SoundRun{std::string(name)});
+  ++sounds_.back().count;
+}
+
 void MemoryScreen::Announce(std::u16string_view text, NoticeTiming timing) {
-  if (notices_.size() == kNoticesKept) notices_.erase(notices_.begin());
-  notices_.push_back(Notice{std::u16string(text), timing});
+  const std::size_t slot = (first_notice_ + notice_count_) % kNoticesKept;
+  if (notice_count_ == kNoticesKept) {
+    first_notice_ = (first_notice_ + 1) % kNoticesKept;
+  } else {
+    ++notice_count_;
+  }
+  notices_[slot].text.assign(text);
+  notices_[slot].timing = timing;
 }
 
 MemoryScreen::Described MemoryScreen::Description(ReaderItem item) const {
@@ -98,10 +110,25 @@ MemoryScreen::Described MemoryScreen::Description(ReaderItem item) const {
 }
 
 std::vector<MemoryScreen::Notice> MemoryScreen::TakeNotices() {
-  return std::exchange(notices_, {});
+  std::vector<Notice> taken;
+  taken.reserve(notice_count_);
+  for (std::size_t i = 0; i < notice_count_; ++i) {
+    taken.push_back(notices_[(first_notice_ + i) % kNoticesKept]);
+  }
+  first_notice_ = 0;
+  notice_count_ = 0;
+  return taken;
 }
 
-std::vector<std::string> MemoryScreen::TakeSounds() { return std::exchange(sounds_, {}); }
+std::vector<std::string> MemoryScreen::TakeSounds() {
+  std::vector<std::string> sounds;
+  for (const SoundRun& run : TakeSoundRuns()) sounds.insert(sounds.end(), run.count, run.name);
+  return sounds;
+}
+
+std::vector<MemoryScreen::SoundRun> MemoryScreen::TakeSoundRuns() {
+  return std::exchange(sounds_, {});
+}
 
 std::vector<std::u16string> MemoryScreen::TakeDialogs() { return std::exchange(dialogs_, {}); }
 

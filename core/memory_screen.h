@@ -47,7 +47,7 @@ class MemoryScreen : public Screen {
   std::u16string ClipboardText() const override { return clipboard_; }
   void SetClipboardText(std::u16string_view text) override { clipboard_ = text; }
 
-  void PlaySound(std::string_view name) override { sounds_.emplace_back(name); }
+  void PlaySound(std::string_view name) override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view) override {
     dialogs_.emplace_back(text);
   }
@@ -62,7 +62,8 @@ class MemoryScreen : public Screen {
   void DescribeCommand(int command, std::u16string_view description) override {
     command_descriptions_[command] = description;
   }
-  /// Keeps the last kNoticesKept notices, so that a long replay does not grow without end.
+  /// Keeps the last kNoticesKept notices in a ring, so that a long replay does not grow
+  /// without end and a notice reuses the storage of the one it replaces.
   void Announce(std::u16string_view text, NoticeTiming timing) override;
   static constexpr std::size_t kNoticesKept = 64;
 
@@ -100,6 +101,14 @@ class MemoryScreen : public Screen {
   /// Sounds played and modal windows shown since the previous call.
   std::vector<std::string> TakeSounds();
   std::vector<std::u16string> TakeDialogs();
+  /// The same sound played `count` times one after another.
+  struct SoundRun {
+    std::string name;
+    std::size_t count = 0;
+  };
+  /// The sounds played since the previous call, as runs: the log holds one run per change of
+  /// sound, not one name per click, so a long replay without a look at it does not grow.
+  std::vector<SoundRun> TakeSoundRuns();
 
  private:
   struct KeyImage {
@@ -121,10 +130,13 @@ class MemoryScreen : public Screen {
   std::u16string clipboard_;
   std::u16string rates_in_use_;
   std::u16string about_rates_in_use_;
-  std::vector<std::string> sounds_;
+  std::vector<SoundRun> sounds_;
   std::vector<std::u16string> dialogs_;
   std::array<Described, static_cast<std::size_t>(ReaderItem::kChosenRows) + 1> descriptions_;
-  std::vector<Notice> notices_;
+  /// The ring of notices: the oldest at `first_notice_`, `notice_count_` of them.
+  std::array<Notice, kNoticesKept> notices_{};
+  std::size_t first_notice_ = 0;
+  std::size_t notice_count_ = 0;
   std::map<int, std::u16string> command_descriptions_;
   int retries_left_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "window/converter_logic.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,14 @@ std::u16string FailureSentence(std::u16string line) {
   }
   if (!line.empty() && line.back() != u'.') line += u'.';
   return line;
+}
+
+/// Whether `a` and `b` hold the same texts. Compared as views, which look at the lengths
+/// first: std::u16string's own == compares the characters of a long entry one by one.
+bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
+  using View = std::u16string_view;
+  return View(a.input) == View(b.input) && View(a.result) == View(b.result) &&
+         View(a.from_caption) == View(b.from_caption) && View(a.to_caption) == View(b.to_caption);
 }
 
 /// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
@@ -122,7 +131,7 @@ void ConverterLogic::OnInputChanged(InputEdit edit) {
   if (edit == InputEdit::kTyped) {
     screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
   } else {
-    screen_.Announce(ReplacedInputNotice(edit, reader_texts_, Context()), NoticeTiming::kNow);
+    screen_.Announce(ReplacedInputNotice(edit, LatestTexts(), Context()), NoticeTiming::kNow);
   }
 }
 
@@ -155,8 +164,10 @@ void ConverterLogic::OnStylusUp() {
   ShowRatesInUse();
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
-    screen_.Announce(KeyNotice(key, screen_.Texts(), Context(), state_.MemoryRegister),
-                     NoticeTiming::kNow);
+    // The texts as readers were just told them, which the key's notice tells as well.
+    KeyNoticeInto(key, LatestTexts(), Context(), state_.MemoryRegister, reader_words_.answer,
+                  key_notice_);
+    screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
 }
 
@@ -424,10 +435,29 @@ bool ConverterLogic::CurrencyShown() const {
 }
 
 void ConverterLogic::ShowRatesInUse() {
-  std::u16string text = CurrencyShown() ? RatesInUse() : std::u16string();
+  if (!CurrencyShown()) {
+    if (shown_rates_in_use_ && shown_rates_in_use_->empty()) return;
+    screen_.ShowRatesInUse({});
+    shown_rates_in_use_.emplace();
+    ++rates_in_use_changes_;
+    return;
+  }
+  // Worded again only when what the text tells may have changed: the rates (bit for bit, as
+  // the text compares them), the record of the last update and the failure since.
+  const bool same_rates =
+      worded_rates_ &&
+      std::equal(state_.rates.begin(), state_.rates.end(), worded_rates_->rates.begin(),
+                 [](double a, double b) {
+                   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+                 }) &&
+      worded_rates_->record == rates_record_ && worded_rates_->failure == auto_update_failure_;
+  if (same_rates && shown_rates_in_use_ && !shown_rates_in_use_->empty()) return;
+  worded_rates_ = WordedRates{state_.rates, rates_record_, auto_update_failure_};
+  std::u16string text = RatesInUse();
   if (shown_rates_in_use_ == text) return;
   screen_.ShowRatesInUse(text);
   shown_rates_in_use_ = std::move(text);
+  ++rates_in_use_changes_;
 }
 
 WordsContext ConverterLogic::Context() const {
@@ -441,11 +471,13 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
-  screen_.GetTexts(reader_texts_);
+  latest_texts_ = 1 - latest_texts_;
+  screen_.GetTexts(reader_texts_[latest_texts_]);
+  const ScreenTexts& texts = LatestTexts();
   const int category = screen_.Selection(ListControl::kCategory);
-  const WordsContext context = Context();
+  WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
-                            described_category_->second != context.rates_in_use;
+                            described_category_->second != rates_in_use_changes_;
   if (new_category) {
     DescribeCategoryWords(category, context.rates_in_use, reader_words_);
     screen_.Describe(ReaderItem::kFromList, reader_words_.from_list_name,
@@ -456,17 +488,33 @@ void ConverterLogic::DescribeForReaders() {
     screen_.Describe(ReaderItem::kToCaption, {}, reader_words_.to_caption_description);
     screen_.Describe(ReaderItem::kResult, kResultName, reader_words_.result_description);
     screen_.Describe(ReaderItem::kKeypad, kKeypadName, reader_words_.keypad_description);
-    described_category_.emplace(category, context.rates_in_use);
+    described_category_.emplace(category, rates_in_use_changes_);
   }
-  if (new_category || described_from_caption_ != reader_texts_.from_caption ||
-      described_to_caption_ != reader_texts_.to_caption) {
-    screen_.Describe(ReaderItem::kWindow, {},
-                     OpeningNotice(screen_.RowText(ListControl::kCategory, category), reader_texts_,
-                                   context.kind));
-    described_from_caption_ = reader_texts_.from_caption;
-    described_to_caption_ = reader_texts_.to_caption;
+  // The captions' units, and the window's words that tell them, change with the captions.
+  const bool new_window_words =
+      new_category || std::u16string_view(TextsBefore().from_caption) != texts.from_caption ||
+      std::u16string_view(TextsBefore().to_caption) != texts.to_caption;
+  if (new_window_words) {
+    spoken_from_unit_.clear();
+    AppendSpokenUnit(texts.from_caption, spoken_from_unit_);
+    spoken_to_unit_.clear();
+    AppendSpokenUnit(texts.to_caption, spoken_to_unit_);
   }
-  DescribeAnswerWords(category, reader_texts_, context, reader_words_);
+  context.from_unit = &spoken_from_unit_;
+  context.to_unit = &spoken_to_unit_;
+  if (new_window_words) {
+    const std::u16string_view title =
+        category >= 0 && category < kCategoryCount ? Catalogue(category).title : u"";
+    OpeningNoticeInto(title, texts, context, window_words_);
+    screen_.Describe(ReaderItem::kWindow, {}, window_words_);
+  }
+  // The answer's words are built again only when what they tell has changed.
+  const AnswerKey answer_key{category, context.kind, context.pending_operator};
+  if (new_category || !described_answer_ || *described_answer_ != answer_key ||
+      !SameTexts(texts, TextsBefore())) {
+    DescribeAnswerWords(category, texts, context, reader_words_);
+    described_answer_ = answer_key;
+  }
   screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
   screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);

@@ -3,6 +3,7 @@
 // end forwards every user action to one of the On... calls after updating its controls.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -134,13 +135,43 @@ class ConverterLogic {
   std::optional<std::pair<rates::CalendarDate, std::u16string>> auto_update_failure_;
   /// The text last given to ShowRatesInUse; nothing before the first time.
   std::optional<std::u16string> shown_rates_in_use_;
+  /// Counts the changes of shown_rates_in_use_, so that the words that tell it need not
+  /// compare the text itself at every action.
+  unsigned rates_in_use_changes_ = 0;
+  /// What the rates text last worded for a currency entry told of.
+  struct WordedRates {
+    RateTable rates{};
+    std::optional<rates::RatesRecord> record;
+    std::optional<std::pair<rates::CalendarDate, std::u16string>> failure;
+  };
+  std::optional<WordedRates> worded_rates_;
   /// What readers were last told, and for which category, rates and captions: the words
   /// that depend only on these are handed to the screen again only when they change.
   ReaderWords reader_words_;
-  ScreenTexts reader_texts_;
-  std::optional<std::pair<int, std::u16string>> described_category_;
-  std::u16string described_from_caption_;
-  std::u16string described_to_caption_;
+  /// The texts of the latest description and of the one before, in turn: each description
+  /// reads the screen's texts into the storage of the one before last.
+  std::array<ScreenTexts, 2> reader_texts_{};
+  std::size_t latest_texts_ = 0;
+  const ScreenTexts& LatestTexts() const { return reader_texts_[latest_texts_]; }
+  const ScreenTexts& TextsBefore() const { return reader_texts_[1 - latest_texts_]; }
+  /// What the answer's words were last built for, with the texts: the category, its kind and
+  /// the pending operator.
+  struct AnswerKey {
+    int category = -1;
+    CategoryKind kind = CategoryKind::Heading;
+    int pending_operator = 0;
+    friend bool operator==(const AnswerKey&, const AnswerKey&) = default;
+  };
+  std::optional<AnswerKey> described_answer_;
+  /// The notice of the last key and the window's description, built in storage kept from
+  /// one action to the next.
+  std::u16string key_notice_;
+  std::u16string window_words_;
+  /// The captions' units as spoken, worded again only when the captions change.
+  std::u16string spoken_from_unit_;
+  std::u16string spoken_to_unit_;
+  /// The category and the count of rates texts the category's words were last built for.
+  std::optional<std::pair<int, unsigned>> described_category_;
 };
 
 }  // namespace vantiro

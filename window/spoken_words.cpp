@@ -15,19 +15,35 @@ constexpr char16_t kEntryMark = u'\u00B7';
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-/// `text` without blanks at either end and with each run of blanks inside made one space.
-std::u16string Simplified(std::u16string_view text) {
-  std::u16string out;
+/// Appends `text` to `out` without blanks at either end and with each run of blanks inside
+/// made one space.
+void AppendSimplified(std::u16string_view text, std::u16string& out) {
+  // Most texts are simple already: one space between words, none at either end.
+  bool simple = text.empty() || (text.front() != u' ' && text.back() != u' ');
+  for (std::size_t i = 0; simple && i < text.size(); ++i) {
+    simple = text[i] == u' ' ? text[i + 1] != u' ' : !IsBlank(text[i]);
+  }
+  if (simple) {
+    out += text;
+    return;
+  }
   bool blank = false;
+  bool any = false;
   for (const char16_t c : text) {
     if (IsBlank(c)) {
-      blank = !out.empty();
+      blank = any;
       continue;
     }
     if (blank) out += u' ';
     blank = false;
+    any = true;
     out += c;
   }
+}
+
+std::u16string Simplified(std::u16string_view text) {
+  std::u16string out;
+  AppendSimplified(text, out);
   return out;
 }
 
@@ -41,16 +57,34 @@ std::u16string WithRatesNote(std::u16string_view description, std::u16string_vie
   return text;
 }
 
-std::u16string NumberWords(const std::u16string& shown) {
-  return shown.empty() ? std::u16string(u"empty") : SpokenNumber(shown);
+void AppendNumberWords(const std::u16string& shown, std::u16string& out) {
+  if (shown.empty()) {
+    out += u"empty";
+  } else {
+    AppendSpokenNumber(shown, out);
+  }
 }
 
-/// What the keypad's focused key tells of the display: the input and the answer.
-std::u16string KeyDisplay(const ScreenTexts& texts, const std::u16string& answer) {
-  if (texts.input.empty() && texts.result.empty()) return u"Value empty";
-  std::u16string display = u"Value " + SpokenNumber(texts.input);
-  if (!texts.result.empty()) display += u", " + answer;
-  return display;
+std::u16string NumberWords(const std::u16string& shown) {
+  std::u16string words;
+  AppendNumberWords(shown, words);
+  return words;
+}
+
+/// What the keypad's focused key tells of the display, the input and the answer, written
+/// into `display`.
+void KeyDisplayInto(const ScreenTexts& texts, const std::u16string& answer,
+                    std::u16string& display) {
+  if (texts.input.empty() && texts.result.empty()) {
+    display.assign(u"Value empty");
+    return;
+  }
+  display.assign(u"Value ");
+  AppendSpokenNumber(texts.input, display);
+  if (!texts.result.empty()) {
+    display += u", ";
+    display += answer;
+  }
 }
 
 /// The system's reason for a failed save in words a user knows.
@@ -102,30 +136,48 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
   return Utf8ToUtf16(text);
 }
 
-std::u16string SpokenUnit(std::u16string_view caption) {
-  std::u16string name = Simplified(caption);
-  if (name.starts_with(u"=1 ")) name.erase(0, 3);
+void AppendSpokenUnit(std::u16string_view caption, std::u16string& out) {
+  const std::size_t start = out.size();
+  AppendSimplified(caption, out);
+  const auto name = [&out, start] { return std::u16string_view(out).substr(start); };
+  if (name().starts_with(u"=1 ")) out.erase(start, 3);
   // The dot that marks the currencies' name rows ("·Euro").
-  if (name.starts_with(u'\u00B7')) name.erase(0, 1);
+  if (name().starts_with(u'\u00B7')) out.erase(start, 1);
   // "Euro (EUR)" is read "Euro".
-  if (name.ends_with(u')')) {
-    const std::size_t open = name.rfind(u" (");
-    if (open != std::u16string::npos && open > 0) name.resize(open);
+  if (name().ends_with(u')')) {
+    const std::size_t open = name().rfind(u" (");
+    if (open != std::u16string_view::npos && open > 0) out.resize(start + open);
   }
+}
+
+std::u16string SpokenUnit(std::u16string_view caption) {
+  std::u16string name;
+  AppendSpokenUnit(caption, name);
   return name;
 }
 
-std::u16string SpokenNumber(std::u16string_view shown) {
+void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
   // What "%.9g" writes for the results that are no number.
-  if (shown == u"inf") return u"infinity";
-  if (shown == u"-inf") return u"minus infinity";
-  if (shown == u"nan" || shown == u"-nan") return u"not a number";
+  if (shown == u"inf" || shown == u"-inf") {
+    out += shown == u"inf" ? u"infinity" : u"minus infinity";
+    return;
+  }
+  if (shown == u"nan" || shown == u"-nan") {
+    out += u"not a number";
+    return;
+  }
   // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
   // text was typed and is read as it is, without a search through all of it at every key.
   constexpr std::size_t kLongestWrittenNumber = 24;
-  if (shown.size() > kLongestWrittenNumber) return std::u16string(shown);
+  if (shown.size() > kLongestWrittenNumber) {
+    out += shown;
+    return;
+  }
   const std::size_t e = shown.find_first_of(u"eE");
-  if (e == std::u16string_view::npos || e == 0) return std::u16string(shown);
+  if (e == std::u16string_view::npos || e == 0) {
+    out += shown;
+    return;
+  }
   std::u16string_view exponent = shown.substr(e + 1);
   bool negative = false;
   if (exponent.starts_with(u'+') || exponent.starts_with(u'-')) {
@@ -135,31 +187,67 @@ std::u16string SpokenNumber(std::u16string_view shown) {
   // The exponent's leading zeros are not said ("e-05" is "minus 5").
   while (exponent.size() > 1 && exponent.front() == u'0') exponent.remove_prefix(1);
   if (exponent.empty() || exponent.find_first_not_of(u"0123456789") != std::u16string_view::npos) {
-    return std::u16string(shown);
+    out += shown;
+    return;
   }
-  std::u16string words(shown.substr(0, e));
-  words += u" times ten to the ";
-  if (negative) words += u"minus ";
-  words += exponent;
+  out += shown.substr(0, e);
+  out += u" times ten to the ";
+  if (negative) out += u"minus ";
+  out += exponent;
+}
+
+std::u16string SpokenNumber(std::u16string_view shown) {
+  std::u16string words;
+  AppendSpokenNumber(shown, words);
   return words;
 }
 
-std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context) {
-  if (context.kind == CategoryKind::RateEditor) {
-    return (texts.input.empty() ? std::u16string(u"0") : SpokenNumber(texts.input)) + u" " +
-           SpokenUnit(texts.from_caption) + u" per " + SpokenUnit(texts.to_caption);
-  }
-  std::u16string spoken;
-  if (!texts.result.empty()) {
-    spoken = u"Result: " + SpokenNumber(texts.result) + u" " + SpokenUnit(texts.to_caption);
+namespace {
+
+/// Appends the unit of `caption` as spoken: `known` where the caller keeps it.
+void AppendUnit(std::u16string_view caption, const std::u16string* known, std::u16string& out) {
+  if (known != nullptr) {
+    out += *known;
   } else {
-    spoken = u"Value " + NumberWords(texts.input);
+    AppendSpokenUnit(caption, out);
+  }
+}
+
+}  // namespace
+
+void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
+                        std::u16string& spoken) {
+  if (context.kind == CategoryKind::RateEditor) {
+    if (texts.input.empty()) {
+      spoken += u"0";
+    } else {
+      AppendSpokenNumber(texts.input, spoken);
+    }
+    spoken += u" ";
+    AppendUnit(texts.from_caption, context.from_unit, spoken);
+    spoken += u" per ";
+    AppendUnit(texts.to_caption, context.to_unit, spoken);
+    return;
+  }
+  if (!texts.result.empty()) {
+    spoken += u"Result: ";
+    AppendSpokenNumber(texts.result, spoken);
+    spoken += u" ";
+    AppendUnit(texts.to_caption, context.to_unit, spoken);
+  } else {
+    spoken += u"Value ";
+    AppendNumberWords(texts.input, spoken);
   }
   if (const Key* key = FindKey(context.pending_operator)) {
     spoken += u", ";
     spoken += key->spoken;
     spoken += u" pending";
   }
+}
+
+std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context) {
+  std::u16string spoken;
+  AppendSpokenAnswer(texts, context, spoken);
   return spoken;
 }
 
@@ -195,17 +283,21 @@ void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_
 
 void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
                          const WordsContext& context, ReaderWords& words) {
-  words.answer = SpokenAnswer(texts, context);
+  words.answer.clear();
+  AppendSpokenAnswer(texts, context, words.answer);
   const std::u16string& answer = words.answer;
   if (texts.result.empty()) {
-    words.input_description = u"The number to convert, in the from unit";
+    words.input_description.assign(u"The number to convert, in the from unit");
     words.chosen_row_description.clear();
   } else {
-    words.input_description = answer;
-    words.chosen_row_description = answer;
+    words.input_description.assign(answer);
+    words.chosen_row_description.assign(answer);
   }
-  words.key_display =
-      IsInputEditable(category) ? KeyDisplay(texts, answer) : std::u16string(kUnavailable);
+  if (IsInputEditable(category)) {
+    KeyDisplayInto(texts, answer, words.key_display);
+  } else {
+    words.key_display.assign(kUnavailable);
+  }
 }
 
 ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
@@ -216,24 +308,32 @@ ReaderWords DescribeWindow(CategoryIndex category, const ScreenTexts& texts,
   return words;
 }
 
-std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
-                         double memory) {
-  std::u16string notice;
+void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
+                   std::u16string_view answer, std::u16string& notice) {
+  notice.clear();
   const Key* pressed = FindKey(key);
   if (pressed != nullptr) {
     switch (pressed->action) {
       case KeyAction::kMemoryClear:
-        notice = u"Memory cleared. ";
+        notice += u"Memory cleared. ";
         break;
       case KeyAction::kMemoryRecall:
-        notice = u"Memory recalled, " + SpokenNumber(FormatResult(memory)) + u". ";
+        notice += u"Memory recalled, ";
+        AppendSpokenNumber(FormatResult(memory), notice);
+        notice += u". ";
         break;
       case KeyAction::kMemoryAdd:
-        notice = u"Added to memory, memory now " + SpokenNumber(FormatResult(memory)) + u". ";
+        notice += u"Added to memory, memory now ";
+        AppendSpokenNumber(FormatResult(memory), notice);
+        notice += u". ";
         break;
       case KeyAction::kSwapUnits:
+        // The new direction.
         if (context.kind != CategoryKind::RateEditor) {
-          notice = SpokenUnit(texts.from_caption) + u" to " + SpokenUnit(texts.to_caption) + u". ";
+          AppendUnit(texts.from_caption, context.from_unit, notice);
+          notice += u" to ";
+          AppendUnit(texts.to_caption, context.to_unit, notice);
+          notice += u". ";
         }
         break;
       default:
@@ -242,16 +342,35 @@ std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& 
   }
   // The number being calculated comes first, where the answer does not already say it.
   if (context.kind != CategoryKind::RateEditor && !texts.input.empty() && !texts.result.empty()) {
-    notice += SpokenNumber(texts.input) + u". ";
+    AppendSpokenNumber(texts.input, notice);
+    notice += u". ";
   }
-  return notice + SpokenAnswer(texts, context);
+  notice += answer;
+}
+
+std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
+                         double memory) {
+  std::u16string notice;
+  KeyNoticeInto(key, texts, context, memory, SpokenAnswer(texts, context), notice);
+  return notice;
+}
+
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
+                       const WordsContext& context, std::u16string& notice) {
+  notice.assign(title);
+  if (context.kind == CategoryKind::Chart || texts.from_caption.empty()) return;
+  notice += u", ";
+  AppendUnit(texts.from_caption, context.from_unit, notice);
+  notice += u" to ";
+  AppendUnit(texts.to_caption, context.to_unit, notice);
 }
 
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind) {
-  std::u16string notice(title);
-  if (kind == CategoryKind::Chart || texts.from_caption.empty()) return notice;
-  notice += u", " + SpokenUnit(texts.from_caption) + u" to " + SpokenUnit(texts.to_caption);
+  WordsContext context;
+  context.kind = kind;
+  std::u16string notice;
+  OpeningNoticeInto(title, texts, context, notice);
   return notice;
 }
 

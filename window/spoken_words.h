@@ -15,11 +15,15 @@ namespace vantiro {
 /// A unit's name as spoken: without the code in brackets, the dot of a currency's name row
 /// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
 std::u16string SpokenUnit(std::u16string_view caption);
+/// SpokenUnit, appended to `out`.
+void AppendSpokenUnit(std::u16string_view caption, std::u16string& out);
 
 /// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
 /// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5") and the results that
 /// are no number in words ("inf" is "infinity", "nan" is "not a number").
 std::u16string SpokenNumber(std::u16string_view shown);
+/// SpokenNumber, appended to `out`.
+void AppendSpokenNumber(std::u16string_view shown, std::u16string& out);
 
 /// A chart's note, which runs across the two captions, as one sentence: the halves joined
 /// with a space where a word ends ("Height" and "vs. Weight"), without one inside a sum
@@ -40,11 +44,18 @@ struct WordsContext {
   int pending_operator = 0;
   /// Which currency rates are in use while a currency entry is shown; else empty.
   std::u16string_view rates_in_use;
+  /// The captions' units as spoken (SpokenUnit of each), where the caller keeps them from one
+  /// action to the next; when null they are worded from the texts.
+  const std::u16string* from_unit = nullptr;
+  const std::u16string* to_unit = nullptr;
 };
 
 /// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
 /// editor "0.808 Euro per US Dollar", with an operator waiting "Value 7, plus pending".
 std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& context);
+/// SpokenAnswer, appended to `out`: the words of every action are built into buffers that
+/// keep their storage from one action to the next.
+void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context, std::u16string& out);
 
 /// Names and descriptions of the controls, for the category shown and the texts shown.
 struct ReaderWords {
@@ -95,11 +106,19 @@ inline constexpr std::u16string_view kKeypadName = u"Keypad";
 /// the memory's value (`memory`).
 std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& context,
                          double memory);
+/// KeyNotice with the answer already worded (SpokenAnswer of `texts` and `context`), written
+/// into `notice` (its storage reused).
+void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
+                   std::u16string_view answer, std::u16string& notice);
 
 /// What is told when the window opens: the category with its units ("Temperature, Celsius
 /// to Fahrenheit"), or a chart's title.
 std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
                              CategoryKind kind);
+/// OpeningNotice for the kind of `context` (and the units it keeps), written into `notice`
+/// (its storage reused).
+void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
+                       const WordsContext& context, std::u16string& notice);
 
 /// What is told when the category changes: its title, in a currency entry with the rates in
 /// use ("-Currency Converter-, factory rates"), for a chart with a note with the note

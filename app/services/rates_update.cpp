@@ -13,6 +13,7 @@
 
 #include "app/qt_text.h"
 #include "app/services/program_files.h"
+#include "app/widgets/appearance.h"
 #include "rates/ecb_rates.h"
 
 namespace vantiro::qt {
@@ -171,6 +172,7 @@ RatesUpdateOutcome QtRatesUpdater::UpdateWithProgress(const std::filesystem::pat
   box.show();
   if (process->state() != QProcess::NotRunning) loop.exec();
   box.hide();
+  ForgetBoxPictures();
   if (process->state() != QProcess::NotRunning) process->waitForFinished(-1);
   RatesUpdateOutcome outcome = Outcome(*process);
   running_.reset();

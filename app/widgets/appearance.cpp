@@ -165,6 +165,8 @@ QFont ProgramFont() {
 
 void IgnoreDesktopSettings() { QGuiApplication::setDesktopSettingsAware(false); }
 
+void ForgetBoxPictures() { QPixmapCache::clear(); }
+
 void ApplyAppearance(QApplication& /*app*/) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(new CachedPanelStyle(fusion));

@@ -19,6 +19,13 @@ void IgnoreDesktopSettings();
 /// Applies the style, palette and font to the whole application (which must exist).
 void ApplyAppearance(QApplication& app);
 
+/// Call when a box has closed: forgets the pictures the style drew for it. Qt gives each new
+/// control under the application's palette a palette copy with a cache key of its own, so the
+/// pictures the style caches for one box (keyed by that palette) never serve another box and
+/// would only fill the pixmap cache, box after box. The pictures of the windows still open
+/// are drawn again, once, at their next paint.
+void ForgetBoxPictures();
+
 /// Gives the application (and so every window without an icon of its own) the program's icon.
 /// The window calls it once its first frame is on screen, so decoding the pictures does not
 /// delay the start.

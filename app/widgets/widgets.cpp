@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -45,9 +46,55 @@ void ShowTextIfCut(const QHelpEvent& help, bool cut, const QString& text, QWidge
   }
 }
 
+/// A row of a unit list, whose description for readers its list keeps, and which may be
+/// named for readers otherwise than it reads (without a change the list would repaint for).
+class UnitRow : public QListWidgetItem {
+ public:
+  explicit UnitRow(const QString& text) : QListWidgetItem(text) {}
+
+  void SetSpokenName(const QString& name) { spoken_name_ = name; }
+
+  QVariant data(int role) const override {
+    if (role == Qt::AccessibleDescriptionRole) {
+      if (const auto* list = qobject_cast<const UnitList*>(listWidget())) {
+        return list->RowDescription(this);
+      }
+    }
+    if (role == Qt::AccessibleTextRole && !spoken_name_.isEmpty()) return spoken_name_;
+    return QListWidgetItem::data(role);
+  }
+
+ private:
+  QString spoken_name_;
+};
+
 }  // namespace
 
 UnitList::UnitList(QWidget* parent) : QListWidget(parent) {}
+
+void UnitList::InsertRow(int position, const QString& text) {
+  insertItem(position, new UnitRow(text));
+}
+
+void UnitList::ClearRows() {
+  described_row_ = nullptr;
+  clear();
+}
+
+void UnitList::DescribeCurrentRow(const QString& description) {
+  described_row_ = currentItem();
+  row_description_ = description;
+}
+
+void UnitList::NameRows(const QStringList& names) {
+  for (int row = 0; row < std::min(count(), static_cast<int>(names.size())); ++row) {
+    static_cast<UnitRow*>(item(row))->SetSpokenName(names[row]);
+  }
+}
+
+QString UnitList::RowDescription(const QListWidgetItem* row) const {
+  return row != nullptr && row == described_row_ ? row_description_ : QString();
+}
 
 bool UnitList::IsRowCut(int row) const {
   const QListWidgetItem* line = item(row);

@@ -37,6 +37,20 @@ class UnitList : public QListWidget {
   /// Letters typed quickly one after another search on together, as in Qt's own lists.
   void keyboardSearch(const QString& search) override;
 
+  /// Inserts a row that shows `text`; what it tells readers besides comes from the list.
+  void InsertRow(int position, const QString& text);
+  /// Removes every row.
+  void ClearRows();
+  /// The current row tells readers `description` besides its text; the row described before,
+  /// nothing. A reader asks for it when it reads the row, so a new description repaints
+  /// nothing and tells the model of no change.
+  void DescribeCurrentRow(const QString& description);
+  /// What `row` tells readers besides its text.
+  QString RowDescription(const QListWidgetItem* row) const;
+  /// Names the rows for readers, in row order, where that is not their text (an empty name
+  /// leaves the row read as it is shown); the names hold until the rows are cleared.
+  void NameRows(const QStringList& names);
+
  signals:
   void rowChosen();
   void rowChosenByKey();
@@ -61,6 +75,9 @@ class UnitList : public QListWidget {
   RowChooser chooser_;
   QString typed_;
   qint64 typed_at_ = 0;
+  /// The row that tells `row_description_`, or nullptr.
+  const QListWidgetItem* described_row_ = nullptr;
+  QString row_description_;
 };
 
 /// The category box. Its list drops down below (or above) the box and is as wide as its

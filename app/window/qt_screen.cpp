@@ -18,6 +18,7 @@
 #include "app/accessibility/accessibility.h"
 #include "app/qt_text.h"
 #include "app/services/sound_player.h"
+#include "app/widgets/appearance.h"
 #include "app/widgets/keypad_view.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
@@ -95,7 +96,7 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
 QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
     : widgets_(widgets), sounds_(sounds) {}
 
-QListWidget* QtScreen::List(ListControl list) const {
+UnitList* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
 }
 
@@ -143,8 +144,7 @@ void QtScreen::ClearRows(ListControl list) {
     return;
   }
   const QSignalBlocker blocker(List(list));
-  List(list)->clear();
-  described_rows_[list == ListControl::kFrom ? 0 : 1] = -1;
+  List(list)->ClearRows();
 }
 
 void QtScreen::InsertRow(ListControl list, int position, std::u16string_view text) {
@@ -154,7 +154,7 @@ void QtScreen::InsertRow(ListControl list, int position, std::u16string_view tex
     return;
   }
   const QSignalBlocker blocker(List(list));
-  List(list)->insertItem(position, ToQString(text));
+  List(list)->InsertRow(position, ToQString(text));
 }
 
 int QtScreen::RowCount(ListControl list) const {
@@ -198,24 +198,6 @@ void QtScreen::SetTexts(const ScreenTexts& texts) {
   SetTextQuietly(widgets_.result, texts.result);
   SetTextQuietly(widgets_.from_caption, texts.from_caption);
   SetTextQuietly(widgets_.to_caption, texts.to_caption);
-}
-
-void QtScreen::DescribeChosenRows(const QString& row_description) {
-  for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
-    QListWidget* widget = List(list);
-    int& described = described_rows_[list == ListControl::kFrom ? 0 : 1];
-    const int row = widget->currentRow();
-    if (described != row && described >= 0 && described < widget->count()) {
-      widget->item(described)->setData(Qt::AccessibleDescriptionRole, QVariant());
-    }
-    described = row;
-    QListWidgetItem* item = widget->item(row);
-    if (item != nullptr &&
-        item->data(Qt::AccessibleDescriptionRole).toString() != row_description) {
-      const QSignalBlocker blocker(widget);
-      item->setData(Qt::AccessibleDescriptionRole, row_description);
-    }
-  }
 }
 
 void QtScreen::SetInputText(std::u16string_view text) {
@@ -283,6 +265,7 @@ void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view capt
   QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
                   widgets_.window);
   box.exec();
+  ForgetBoxPictures();
 }
 
 bool QtScreen::AskRetrySave(std::u16string_view text) {
@@ -306,6 +289,7 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
 void QtScreen::ShowAbout(std::u16string_view rates_in_use) {
   CAboutDlg box(ToQString(rates_in_use), widgets_.window);
   box.exec();
+  ForgetBoxPictures();
 }
 
 void QtScreen::ShowRatesInUse(std::u16string_view text) {
@@ -375,19 +359,17 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
       widgets_.keypad->SetDisplay(text);
       return;
     case ReaderItem::kChosenRows:
-      DescribeChosenRows(text);
+      widgets_.from_list->DescribeCurrentRow(text);
+      widgets_.to_list->DescribeCurrentRow(text);
       return;
   }
 }
 
 void QtScreen::DescribeRows(ListControl list, std::span<const std::u16string> names) {
-  QListWidget* widget = List(list);
-  const QSignalBlocker blocker(widget);
-  const int count = std::min(widget->count(), static_cast<int>(names.size()));
-  for (int row = 0; row < count; ++row) {
-    const std::u16string& name = names[static_cast<std::size_t>(row)];
-    if (!name.empty()) widget->item(row)->setData(Qt::AccessibleTextRole, ToQString(name));
-  }
+  QStringList spoken;
+  spoken.reserve(static_cast<qsizetype>(names.size()));
+  for (const std::u16string& name : names) spoken << ToQString(name);
+  List(list)->NameRows(spoken);
 }
 
 void QtScreen::DescribeCommand(int command, std::u16string_view description) {

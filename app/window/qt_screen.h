@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,7 +15,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 namespace vantiro::qt {
@@ -94,9 +92,7 @@ class QtScreen : public Screen {
   void Announce(std::u16string_view text, NoticeTiming timing) override;
 
  private:
-  /// The chosen row of each list tells `description`; the row chosen before, nothing.
-  void DescribeChosenRows(const QString& description);
-  QListWidget* List(ListControl list) const;
+  UnitList* List(ListControl list) const;
   QWidget* Widget(Control control) const;
   QLineEdit* Edit(Control control) const;
 
@@ -104,8 +100,6 @@ class QtScreen : public Screen {
   SoundPlayer& sounds_;
   /// The rates text the result and the lists show as their tooltip now.
   QString rates_note_;
-  /// The row of each list (from, to) whose description tells the answer, or -1.
-  std::array<int, 2> described_rows_{-1, -1};
   bool close_from_user_ = true;
   bool back_to_window_ = false;
 };

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <utility>
 
 #include "app/qt_text.h"
 #include "app/startup/converter_app.h"
@@ -50,6 +51,16 @@ enum Field {
 
 QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
+/// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
 QImage Background() { return Rgb(QImage(QStringLiteral(":/images/background_144.bmp"))); }
 
 QStringList MenuLines(const QMenu* menu, const QString& indent = QString()) {
@@ -82,6 +93,8 @@ class WindowTest : public FreshWindowTest {
   void typingConverts();
   void keypadComputes_data();
   void keypadComputes();
+  void keysRepaintTheFieldsNotTheLists_data();
+  void keysRepaintTheFieldsNotTheLists();
   void tapPointsAreHitTested_data();
   void tapPointsAreHitTested();
   void keyActsWhereverReleased_data();
@@ -281,6 +294,42 @@ void WindowTest::keypadComputes() {
   QCOMPARE(InputText(), input);
   QCOMPARE(ResultText(), result);
   QCOMPARE(window_->sounds().PlayedCount(), static_cast<int>(keys.size()));
+}
+
+void WindowTest::keysRepaintTheFieldsNotTheLists_data() {
+  QTest::addColumn<bool>("keypad");
+  QTest::newRow("typed") << false;
+  QTest::newRow("tapped") << true;
+}
+
+void WindowTest::keysRepaintTheFieldsNotTheLists() {
+  QFETCH(bool, keypad);
+  UnitList* const lists[] = {window_->widgets().from_list, window_->widgets().to_list};
+  PaintCounter list_paints;
+  PaintCounter result_paints;
+  for (UnitList* list : lists) list->viewport()->installEventFilter(&list_paints);
+  window_->widgets().result->installEventFilter(&result_paints);
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  const std::pair<int, char> keys[] = {{kKey1, '1'}, {kKey2, '2'}, {kKey5, '5'}};
+  for (const auto& [key, typed] : keys) {
+    // The first key may move the focus, which repaints what loses and gains it.
+    if (key == kKey2) list_paints.paints = 0;
+    const int painted = result_paints.paints;
+    if (keypad) {
+      Tap(window_.get(), KeyCentre(key));
+    } else {
+      QTest::keyClick(window_->widgets().input, typed);
+    }
+    QTRY_VERIFY(result_paints.paints > painted);
+    QTest::qWait(20);
+  }
+  QCOMPARE(ResultText(), QStringLiteral("257"));
+  QCOMPARE(list_paints.paints, 0);
+  // The chosen rows still tell readers the answer.
+  for (UnitList* list : lists) {
+    QCOMPARE(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("Result: 257 Fahrenheit"));
+  }
 }
 
 void WindowTest::tapPointsAreHitTested_data() {

@@ -214,8 +214,6 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
 void ScriptRunner::Show() {
   const ScreenTexts texts = converter_.screen().Texts();
   const std::vector<int> pressed = converter_.screen().VisibleKeyImages();
-  Json sounds = Json::array();
-  for (const std::string& sound : converter_.screen().TakeSounds()) sounds.push_back(sound);
   Json dialogs = Json::array();
   for (const std::u16string& dialog : converter_.screen().TakeDialogs())
     dialogs.push_back(Utf16ToUtf8(dialog));
@@ -234,9 +232,21 @@ void ScriptRunner::Show() {
   shown["focus"] = static_cast<int>(converter_.screen().Focus());
   shown["pressed"] = pressed.empty() ? 0 : pressed.front();
   shown["clipboard"] = Utf16ToUtf8(converter_.screen().ClipboardText());
-  shown["sounds"] = std::move(sounds);
-  shown["dialogs"] = std::move(dialogs);
-  out_ << shown.dump() << '\n';
+  // The sounds are written name by name from their runs, as the array of their names would
+  // be dumped: a long run without a `show` holds one run per change of sound, not a name for
+  // every click.
+  std::string line = shown.dump();
+  line.back() = ',';
+  out_ << line << "\"sounds\":[";
+  bool first = true;
+  for (const MemoryScreen::SoundRun& run : converter_.screen().TakeSoundRuns()) {
+    const std::string name = Json(run.name).dump();
+    for (std::size_t i = 0; i < run.count; ++i) {
+      out_ << (first ? "" : ",") << name;
+      first = false;
+    }
+  }
+  out_ << "],\"dialogs\":" << dialogs.dump() << "}\n";
 }
 
 void ScriptRunner::Rows() {
