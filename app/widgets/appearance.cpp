@@ -29,9 +29,9 @@ bool IsItemView(const QWidget* widget) {
 /// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
 /// only copied; that a combo box drops its list down below or above itself, a limited
 /// number of rows high, instead of laying a menu of all its rows over itself; and that the
-/// focus shows plainly: a focused field or category box gets a ring two pixels wide, a
-/// focused list a frame in the selection colour, and a list without the focus a light
-/// selection.
+/// focus shows plainly: a focused field, category box or button gets a ring two pixels wide
+/// (the category box's with a light edge against the window's blue), a focused list a frame
+/// in the selection colour, and a list without the focus a light selection.
 class CachedPanelStyle : public QProxyStyle {
  public:
   explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
@@ -71,6 +71,11 @@ class CachedPanelStyle : public QProxyStyle {
       }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus) != 0) {
+      painter->save();
+      DrawFocusRing(*option, *painter, 2);
+      painter->restore();
+    }
     if (element == CE_ShapedFrame && IsItemView(widget) && widget->hasFocus()) {
       painter->save();
       painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));

@@ -68,9 +68,6 @@ CAboutDlg::CAboutDlg(const QString& rates_in_use, QWidget* parent) : QDialog(par
   rates->setWordWrap(true);
   FitRatesLine(rates);
   ok->setDefault(true);
-  // The focus ring shows on OK from the start, as after a key press: the box is for the
-  // keyboard as much as for the pointer.
-  setAttribute(Qt::WA_KeyboardFocusChange);
 
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

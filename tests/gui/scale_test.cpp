@@ -210,6 +210,7 @@ class ScaleTest : public FreshWindowTest {
   void updateReportShowsTheWholeSentence();
   void categoryFocusRingStandsOut();
   void keypadLooksOffInACharts();
+  void aboutBoxShowsItsFocus();
 
  private:
   /// Device pixels per layout pixel of the window's screen.
@@ -573,15 +574,30 @@ void ScaleTest::keypadLooksOffInACharts() {
   emit box->activated(5);
   QApplication::processEvents();
   QCOMPARE(Grab().copy(keypad), working);
-  if (qEnvironmentVariableIsSet("SHOTS")) {
-    Grab().save(QStringLiteral("/tmp/i32-working-%1.png").arg(Ratio()));
-    box->setCurrentIndex(kWomensShoes);
-    emit box->activated(kWomensShoes);
-    QApplication::processEvents();
-    window_->widgets().category->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    Grab().save(QStringLiteral("/tmp/i32-off-%1.png").arg(Ratio()));
+}
+
+void ScaleTest::aboutBoxShowsItsFocus() {
+  // OK, the box's only button, shows its focus ring from the start: it looks otherwise than
+  // the same button without the focus.
+  CAboutDlg box(QStringLiteral("factory rates"), window_.get());
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  auto* ok = box.findChild<QPushButton*>();
+  QVERIFY(ok != nullptr);
+  QTRY_VERIFY(ok->hasFocus());
+  const QImage focused = Rgb(ok->grab().toImage());
+  ok->clearFocus();
+  QApplication::processEvents();
+  const QImage plain = Rgb(ok->grab().toImage());
+  int different = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (ChannelDistance(focused.pixel(x, y), plain.pixel(x, y)) > 60) ++different;
+    }
   }
+  // At least a ring's worth of pixels around the label.
+  QVERIFY2(different > (focused.width() + focused.height()) * Ratio(),
+           qPrintable(QString::number(different)));
 }
 
 }  // namespace vantiro::qt::test
