@@ -107,6 +107,9 @@ struct UnsavedFile {
   std::string name;
   std::string folder;
   std::string why;
+  /// The system's error number (errno), which the plain reason is worded from; 0 where the
+  /// reason is not one of the system's.
+  int error = 0;
 };
 
 /// The text of the box that asks what to do after the state files could not be saved: which

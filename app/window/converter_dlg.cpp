@@ -315,6 +315,10 @@ int CConverterDlg::Run() {
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
   widgets_.keypad->AvailabilityChanged();
   const int result = exec();
+  // The window leaves the screen before the save, which may wait seconds for the state folder:
+  // the display is told now, not at the next turn of an event loop.
+  hide();
+  QGuiApplication::sync();
   saved_ = logic_.End(result);
   emit stateSaved();
   return result;
