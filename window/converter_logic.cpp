@@ -224,9 +224,15 @@ void ConverterLogic::CopyResult() {
 
 void ConverterLogic::PasteEntry() {
   screen_.SelectAllText(Control::kInput);
-  const std::u16string pasted = screen_.ClipboardText();
-  if (!screen_.InputReadOnly() && !pasted.empty()) {
-    screen_.SetInputText(pasted);
+  screen_.ReadClipboardText(
+      [this](const std::optional<std::u16string>& pasted) { TakePastedText(pasted); });
+}
+
+void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted) {
+  if (!pasted) {
+    screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
+  } else if (!screen_.InputReadOnly() && !pasted->empty()) {
+    screen_.SetInputText(*pasted);
     OnInputChanged();
     screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
   }

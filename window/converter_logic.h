@@ -52,6 +52,7 @@ class ConverterLogic {
   bool End(int result);
 
   void CopyResult();
+  /// Reads the clipboard and puts its text into the input (the read may answer later).
   void PasteEntry();
   void SetKeySound(int key_sound);
   void ShowAbout();
@@ -80,6 +81,8 @@ class ConverterLogic {
 
  private:
   bool Ignored() const { return engine_.Exchanging(); }
+  /// The clipboard's text for a paste; nothing when its owner did not answer.
+  void TakePastedText(const std::optional<std::u16string>& pasted);
   bool RunCommand(int command);
   /// Whether the currency converter or the rate editor is shown.
   bool CurrencyShown() const;

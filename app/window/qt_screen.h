@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ namespace vantiro::qt {
 
 class Announcer;
 class SoundPlayer;
+class X11ClipboardReader;
 class UnitList;
 class CategoryBox;
 class FieldEdit;
@@ -47,6 +49,9 @@ struct ConverterWidgets {
 class QtScreen : public Screen {
  public:
   QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
+  ~QtScreen() override;
+  QtScreen(const QtScreen&) = delete;
+  QtScreen& operator=(const QtScreen&) = delete;
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
@@ -68,7 +73,7 @@ class QtScreen : public Screen {
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override;
 
-  std::u16string ClipboardText() const override;
+  void ReadClipboardText(ClipboardReader read) override;
   void SetClipboardText(std::u16string_view text) override;
 
   void PlaySound(std::string_view name) override;
@@ -96,6 +101,8 @@ class QtScreen : public Screen {
   QString rates_note_;
   /// The row of each list (from, to) whose description tells the answer, or -1.
   std::array<int, 2> described_rows_{-1, -1};
+  /// The X clipboard's reader, made at the first paste on X11.
+  std::unique_ptr<X11ClipboardReader> x11_clipboard_;
 };
 
 }  // namespace vantiro::qt

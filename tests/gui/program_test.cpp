@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -43,6 +45,8 @@ namespace {
 using Claimed = SingleInstanceGuard::Claimed;
 
 constexpr int kStartWaitMs = 30000;
+/// The longest a start may take to give up on a display: its five seconds and a margin.
+constexpr int kDisplayGivenUpMs = 9000;
 
 /// Listens on 127.0.0.1 at the port of an X display number (6000 + n) that is free, trying a
 /// bounded range of numbers; the display number, -1 when none was free.
@@ -860,6 +864,12 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
       << ""
       << ""
       << QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
+  QTest::newRow("Wayland socket that answers garbage")
+      << ""
+      << "garbage"
+      << ""
+      << ""
+      << QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
   QTest::newRow("Wayland session without a socket")
       << ""
       << ""
@@ -914,9 +924,29 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   });
   if (wayland == QLatin1String("gone")) {
     QVERIFY(LeaveStaleSocket(QDir(run).filePath(QStringLiteral("gone-0"))));
-  } else if (wayland == QLatin1String("silent")) {
+  } else if (wayland == QLatin1String("silent") || wayland == QLatin1String("garbage")) {
     silent_compositor = ListenSilently(QDir(run).filePath(QStringLiteral("gone-0")));
     QVERIFY(silent_compositor >= 0);
+  }
+  // A socket that reads the first request, answers 256 random bytes and stays open.
+  std::vector<int> answered;
+  const auto close_answered = qScopeGuard([&] {
+    for (const int fd : answered) close(fd);
+  });
+  std::unique_ptr<QSocketNotifier> garbage;
+  if (wayland == QLatin1String("garbage")) {
+    garbage = std::make_unique<QSocketNotifier>(silent_compositor, QSocketNotifier::Read);
+    connect(garbage.get(), &QSocketNotifier::activated, garbage.get(), [&] {
+      const int client = accept(silent_compositor, nullptr, nullptr);
+      if (client < 0) return;
+      answered.push_back(client);
+      char request[64];
+      static_cast<void>(recv(client, request, sizeof request, 0));
+      QByteArray noise(256, Qt::Uninitialized);
+      for (char& byte : noise) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+      QCOMPARE(send(client, noise.constData(), static_cast<size_t>(noise.size()), MSG_NOSIGNAL),
+               static_cast<ssize_t>(noise.size()));
+    });
   }
   if (!wayland.isEmpty()) env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("gone-0"));
   if (!session.isEmpty()) env.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
@@ -928,8 +958,9 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   QElapsedTimer took;
   took.start();
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
-  // The event loop runs meanwhile, so that the refusing server hangs up on the program.
-  QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kStartWaitMs);
+  // The event loop runs meanwhile, so that the refusing server hangs up on the program. A
+  // display that never answers is given up after five seconds.
+  QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kDisplayGivenUpMs);
   qInfo("the start ended after %lld ms", static_cast<long long>(took.elapsed()));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
   QCOMPARE(program.exitCode(), 1);
