@@ -181,7 +181,7 @@ bool ConverterLogic::RunCommand(int command) {
   }
 }
 
-bool ConverterLogic::End(int result) {
+bool ConverterLogic::End(int result, bool system_request) {
   if (result != kResultOk && result != kResultCancel) return true;
   for (;;) {
     // The whole wait for the folder, however it is spent: an update on a slow disk holds the
@@ -199,6 +199,7 @@ bool ConverterLogic::End(int result) {
     if (!saving || !saving->busy()) KeepRatesStoredMeanwhile();
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_, saving.get());
     if (failures.empty()) return true;
+    if (system_request && saving && saving->busy()) return false;
     std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,

@@ -46,10 +46,13 @@ class ConverterLogic {
   /// A menu command; false when the number is not one of the menu's commands.
   bool OnCommand(int command);
 
-  /// The window has ended with `result`; an OK or a cancel saves the state files. When a
+  /// The window has ended with `result`; an OK or a cancel saves the state files, waiting
+  /// kCloseWaitMs at most for the state folder's lock and writing nothing without it. When a
   /// file is not saved the screen asks whether to try again (the state stays in memory until
-  /// then). False when the state was to be saved and was not.
-  bool End(int result);
+  /// then), except where the system asked for the close (`system_request`: a signal, the end
+  /// of the session) and the folder stayed in use: the line on stderr says so, and the close
+  /// holds up nothing more. False when the state was to be saved and was not.
+  bool End(int result, bool system_request = false);
 
   void CopyResult();
   /// Reads the clipboard and puts its text into the input (the read may answer later).

@@ -1,5 +1,6 @@
 #include "app/window/converter_dlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -315,11 +316,14 @@ int CConverterDlg::Run() {
   CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
   widgets_.keypad->AvailabilityChanged();
   const int result = exec();
-  // The window leaves the screen before the save, which may wait seconds for the state folder:
-  // the display is told now, not at the next turn of an event loop.
+  // The window leaves the screen before the save, which may wait seconds for the state folder.
+  // Requests to the display (the hide among them) go out when the event loop is about to
+  // block, and this thread now blocks on the save: they go out now.
   hide();
-  QGuiApplication::sync();
-  saved_ = logic_.End(result);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    emit dispatcher->aboutToBlock();
+  }
+  saved_ = logic_.End(result, close_requested_);
   emit stateSaved();
   return result;
 }
@@ -360,6 +364,7 @@ void CConverterDlg::bringToFront(const QString& activation_token, const QString&
 }
 
 void CConverterDlg::requestClose() {
+  close_requested_ = true;
   CloseOpenPopups();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QDialog*>(top);

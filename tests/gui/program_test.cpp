@@ -2,6 +2,7 @@
 // that comes as a signal, and the one line it prints for a display it cannot reach.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -187,6 +188,7 @@ class ProgramTest : public QObject {
   void failedSaveEndsTheProgramWithAnError();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
+  void signalCloseWritesNothingWhileTheFolderStaysInUse();
   void unreachableDisplaySaysSoAndEnds_data();
   void unreachableDisplaySaysSoAndEnds();
 
@@ -820,6 +822,35 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
   QCOMPARE(QFileInfo(StateFile("VTcur")).size(), 400);
   // Neither the socket nor the lock file is left.
   QCOMPARE(run.entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList{});
+}
+
+void ProgramTest::signalCloseWritesNothingWhileTheFolderStaysInUse() {
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTdat")) && QFile::exists(StateFile("VTcur")),
+                           kStartWaitMs);
+  QFile state_file(StateFile("VTdat"));
+  QVERIFY(state_file.open(QIODevice::ReadOnly));
+  const QByteArray before = state_file.readAll();
+  // Another program holds the folder, as `flock -x` does, for longer than the close waits.
+  const int held =
+      ::open(QFile::encodeName(StateFile("")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  QVERIFY(held >= 0);
+  const auto release = qScopeGuard([held] { ::close(held); });
+  QCOMPARE(::flock(held, LOCK_EX), 0);
+  QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  // No box holds up the end of a session: one line, status 1, the files as they were.
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 1);
+  QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+           QStringLiteral("vantiro: ") +
+               QDir(root_->path()).filePath(QStringLiteral("data/vantiro")) +
+               QStringLiteral(": settings not saved (the folder is in use by another program)\n"));
+  QVERIFY(state_file.seek(0));
+  QCOMPARE(state_file.readAll(), before);
 }
 
 void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
