@@ -492,8 +492,8 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
   return RowChooser{[&engine, list](int row, int direction) {
                       return engine.ChoosableRowToward(list, row, direction);
                     },
-                    [&engine, list](int start, const QString& letters) {
-                      return engine.FindChoosableRowByName(list, start, ToU16String(letters));
+                    [&engine, list](int current, const QString& typed) {
+                      return engine.FindChoosableRowByTyping(list, current, ToU16String(typed));
                     }};
 }
 
