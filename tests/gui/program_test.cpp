@@ -257,6 +257,15 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   SingleInstanceGuard running(first, std::nullopt);
   QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QVERIFY(running.ServerName().startsWith(root_->path()));
+  // The running copy holds its lock alone: not even a shared lock is had beside it.
+  const int lock = ::open(QFile::encodeName(running.ServerName() + QStringLiteral(".lock")),
+                          O_RDONLY | O_CLOEXEC);
+  QVERIFY(lock >= 0);
+  const int taken = ::flock(lock, LOCK_SH | LOCK_NB);
+  const int error = errno;
+  ::close(lock);
+  QCOMPARE(taken, -1);
+  QCOMPARE(error, EWOULDBLOCK);
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
   if (second_runs) {
     SingleInstanceGuard later(second, std::nullopt);
