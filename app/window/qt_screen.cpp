@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -212,15 +213,22 @@ void QtScreen::ReadClipboardText(ClipboardReader read) {
       return;
     }
   }
-  // Elsewhere the platform's own read, whose waits the platform bounds. The formats are
-  // asked for once, and the text only when the owner offers it.
+  // Elsewhere the platform's own read: on Wayland the offer lists its formats without asking
+  // the owner, and Qt gives up on the text after a second, handing over nothing. The text is
+  // asked for only when the owner offers it.
   const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
   if (offered == nullptr) return read(std::u16string());
   const QStringList formats = offered->formats();
   const bool has_text = std::any_of(formats.begin(), formats.end(), [](const QString& format) {
     return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
   });
-  read(has_text ? ToU16String(offered->text()) : std::u16string());
+  if (!has_text) return read(std::u16string());
+  QElapsedTimer asked;
+  asked.start();
+  const QString text = offered->text();
+  constexpr qint64 kGivenUpMs = X11ClipboardReader::kAnswerWaitMs * 9 / 10;
+  read(text.isEmpty() && asked.elapsed() >= kGivenUpMs ? std::nullopt
+                                                       : std::optional(ToU16String(text)));
 }
 
 void QtScreen::SetClipboardText(std::u16string_view text) {
