@@ -109,7 +109,7 @@ TEST(FetchSourceTest, LimitHoldsForTheWholeAnswerNotEachPiece) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ChunkingServer server(std::string(c.size, 'x'), 16 * 1024);
+    const ChunkingServer server(std::string(c.size, 'x'), std::size_t{16} * 1024);
     const auto body = FetchSource(Source{Source::Kind::kWeb, server.Url()});
     if (c.refused) {
       ASSERT_TRUE(std::holds_alternative<Failure>(body));
