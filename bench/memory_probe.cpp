@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[2]);
   QTemporaryDir data_home;
   qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
-  std::optional<QString> source;
-  if (!keys) source = QString::fromLocal8Bit(argv[3]);
+  std::optional<std::string> source;
+  if (!keys) source = argv[3];
   auto window =
       std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()), source);
   window->Start();

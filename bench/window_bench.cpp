@@ -525,7 +525,7 @@ void BM_EventLoopDuringUpdate_Program(benchmark::State& state) {
       QStringLiteral("http://127.0.0.1:%1/eurofxref-daily.xml").arg(ntohs(address.sin_port));
   const QTemporaryDir folder;
   {
-    vantiro::qt::QtRatesUpdater updater(window.get(), source);
+    vantiro::qt::QtRatesUpdater updater(window.get(), source.toStdString());
     bool ended = false;
     updater.StartInBackground(folder.path().toStdString(),
                               [&ended](const vantiro::RatesUpdateOutcome&) { ended = true; });

@@ -28,8 +28,17 @@ constexpr std::size_t kFirstCustomSlot = 44;
 constexpr std::size_t kDateBytes = 16;
 constexpr std::size_t kMaskBytes = 8;
 constexpr std::size_t kFingerprintAt = kDateBytes + kMaskBytes + sizeof(RateTable);
+constexpr std::size_t kChecksumAt = kFingerprintAt + 8;
 static_assert(kFingerprintAt == kShortRatesRecordSize);
-static_assert(kFingerprintAt + 8 == kRatesRecordSize);
+static_assert(kChecksumAt == kUncheckedRatesRecordSize);
+static_assert(kChecksumAt + 8 == kRatesRecordSize);
+
+/// FNV-1a, 64 bits, of `bytes`.
+std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325U;
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3U;
+  return hash;
+}
 
 /// The slots an update sets: the bank's currencies', from the Euro to the last before the two
 /// custom currencies.
@@ -40,6 +49,9 @@ constexpr std::uint64_t UpdatableSlots() {
   }
   return mask;
 }
+
+constexpr std::string_view kOlderRatesStart = "the source's rates of ";
+constexpr std::string_view kOlderRatesEnd = ": nothing changed";
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -114,9 +126,41 @@ std::size_t Utf8Character(std::string_view text, char32_t& code) {
 }
 
 /// Whether the character ends or breaks a line, or moves the cursor: C0, DEL, C1, and the line
-/// and paragraph separators.
+/// and paragraph separators; or changes the direction of what follows it, so that a date or a
+/// path reads reversed: the Arabic letter mark, the left-to-right and right-to-left marks,
+/// embeddings, overrides and their end, and the isolates and their end.
 bool IsControl(char32_t code) {
-  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029 ||
+         code == 0x061c || code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
+/// Settles `record`, read from the state folder as `record_bytes` beside the rates file read
+/// into `state`, for a caller that holds the folder's lock alone (FinishStoppedUpdate): when
+/// it is marked, finishes its update if that was stopped before it replaced the rates file,
+/// then writes it unmarked. `state` and `record_bytes` are then what the folder holds. The
+/// path of a file that could not be written, if one could not.
+std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::path& folder,
+                                                       RatesRecord record, ConverterState& state,
+                                                       std::vector<std::uint8_t>& record_bytes) {
+  if (record.replacing == 0) return std::nullopt;
+  if (StoreUnfinished(record, state)) {
+    ConverterState finished = state;
+    TakeCarriedRates(record, finished.rates);
+    if (!WriteFileHoldingLock(folder / kRatesFileName, EncodeRatesFile(finished))) {
+      return folder / kRatesFileName;
+    }
+    state = finished;
+  }
+  // Unmarked also when the rates file is no longer the one the update replaced (it was
+  // stopped after writing it): that file may come back, by a restore of the old rates.
+  record.replacing = 0;
+  const std::array<std::uint8_t, kRatesRecordSize> settled = EncodeRatesRecord(record);
+  if (!WriteFileHoldingLock(folder / kRatesRecordFileName, settled)) {
+    return folder / kRatesRecordFileName;
+  }
+  record_bytes.assign(settled.begin(), settled.end());
+  return std::nullopt;
 }
 
 }  // namespace
@@ -203,7 +247,7 @@ std::variant<RatesUpdate, Failure> ApplyEuroRates(const EuroRates& file, const R
   if (!date || !IsRealDate(*date)) {
     return Failure{"the date \"" + Quoted(file.date) + "\" of the rates is not a real date"};
   }
-  if (DayNumber(*date) > DayNumber(today) + 1) {
+  if (!NotInTheFuture(*date, today)) {
     return Failure{"the date " + file.date + " of the rates lies in the future"};
   }
   std::optional<double> usd;
@@ -296,7 +340,23 @@ std::string DisplayDate(const CalendarDate& date) {
 }
 
 std::string FailureLine(const Failure& failure) {
-  return OneLine("rates not updated: " + failure.what, kMaxLineBytes);
+  return OneLine(failure.whole_line ? failure.what : "rates not updated: " + failure.what,
+                 kMaxLineBytes);
+}
+
+Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use) {
+  return Failure{std::string(kOlderRatesStart) + DisplayDate(source) +
+                     " are older than those in use, of " + DisplayDate(in_use) +
+                     std::string(kOlderRatesEnd),
+                 true};
+}
+
+bool IsOlderRatesLine(std::string_view line) {
+  return line.starts_with(kOlderRatesStart) && line.ends_with(kOlderRatesEnd);
+}
+
+bool NotInTheFuture(const CalendarDate& date, const CalendarDate& today) {
+  return DayNumber(date) <= DayNumber(today) + 1;
 }
 
 std::string OneLine(std::string_view text, std::size_t most) {
@@ -342,12 +402,20 @@ std::array<std::uint8_t, kRatesRecordSize> EncodeRatesRecord(const RatesRecord& 
   std::memcpy(bytes.data() + kDateBytes, &record.carried, kMaskBytes);
   std::memcpy(bytes.data() + kDateBytes + kMaskBytes, record.rates.data(), sizeof record.rates);
   std::memcpy(bytes.data() + kFingerprintAt, &record.replacing, sizeof record.replacing);
+  const std::uint64_t checksum = Fnv1a(std::span(bytes).first(kChecksumAt));
+  std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
   return bytes;
 }
 
 std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() != kRatesRecordSize && bytes.size() != kShortRatesRecordSize) {
+  if (bytes.size() != kRatesRecordSize && bytes.size() != kUncheckedRatesRecordSize &&
+      bytes.size() != kShortRatesRecordSize) {
     return std::nullopt;
+  }
+  if (bytes.size() == kRatesRecordSize) {
+    std::uint64_t checksum = 0;
+    std::memcpy(&checksum, bytes.data() + kChecksumAt, sizeof checksum);
+    if (checksum != Fnv1a(bytes.first(kChecksumAt))) return std::nullopt;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), 10);
   const std::optional<CalendarDate> date = ReadIsoDate(text);
@@ -359,7 +427,7 @@ std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes
   RatesRecord record{*date, 0, {}};
   std::memcpy(&record.carried, bytes.data() + kDateBytes, kMaskBytes);
   std::memcpy(record.rates.data(), bytes.data() + kDateBytes + kMaskBytes, sizeof record.rates);
-  if (bytes.size() == kRatesRecordSize) {
+  if (bytes.size() >= kUncheckedRatesRecordSize) {
     std::memcpy(&record.replacing, bytes.data() + kFingerprintAt, sizeof record.replacing);
   }
   // Only what an update sets: the Euro always, other currencies of the bank, each at a
@@ -377,12 +445,15 @@ std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes
   return record;
 }
 
+std::optional<RatesRecord> BelievedRatesRecord(std::span<const std::uint8_t> bytes,
+                                               const CalendarDate& today) {
+  std::optional<RatesRecord> record = DecodeRatesRecord(bytes);
+  if (record && !NotInTheFuture(record->date, today)) return std::nullopt;
+  return record;
+}
+
 std::uint64_t RatesFileFingerprint(const ConverterState& state) {
-  // FNV-1a over the file's bytes.
-  std::uint64_t hash = 0xcbf29ce484222325U;
-  for (const std::uint8_t byte : EncodeRatesFile(state)) {
-    hash = (hash ^ byte) * 0x100000001b3U;
-  }
+  const std::uint64_t hash = Fnv1a(EncodeRatesFile(state));
   return hash == 0 ? 1 : hash;
 }
 
@@ -396,8 +467,25 @@ void TakeCarriedRates(const RatesRecord& record, RateTable& rates) {
   }
 }
 
+RateTable BelievedRates(const std::optional<RatesRecord>& record, const ConverterState& on_disk) {
+  RateTable rates = on_disk.rates;
+  if (record && StoreUnfinished(*record, on_disk)) TakeCarriedRates(*record, rates);
+  return rates;
+}
+
+bool BankRatesInUse(const RateTable& rates, const RatesRecord& record) {
+  for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
+    // Compared bit for bit: the same double, not a near one.
+    if ((record.carried >> slot & 1U) != 0 &&
+        std::bit_cast<std::uint64_t>(rates[slot]) ==
+            std::bit_cast<std::uint64_t>(record.rates[slot])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecord>& record) {
-  int from_bank = 0;
   bool all_as_updated = record.has_value();
   bool all_factory = true;
   for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
@@ -405,12 +493,10 @@ std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecor
     const auto same = [&](double other) {
       return std::bit_cast<std::uint64_t>(rates[slot]) == std::bit_cast<std::uint64_t>(other);
     };
-    const bool as_updated = record && same(record->rates[slot]);
-    if (as_updated && (record->carried >> slot & 1U) != 0) ++from_bank;
-    if (!as_updated) all_as_updated = false;
+    if (!record || !same(record->rates[slot])) all_as_updated = false;
     if (!same(data::kFactoryRateTable[slot])) all_factory = false;
   }
-  if (all_factory || from_bank == 0) {
+  if (all_factory || !record || !BankRatesInUse(rates, *record)) {
     std::u16string text = all_factory ? u"factory rates" : u"factory rates, some edited by hand";
     return text.append(kFactoryRatesNote);
   }
@@ -427,25 +513,29 @@ std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder) 
       FolderFileRead::kRead) {
     return std::nullopt;
   }
-  return DecodeRatesRecord(bytes);
+  return BelievedRatesRecord(bytes, TodayUtc());
 }
 
 void FinishStoppedUpdate(const std::filesystem::path& folder) {
   constexpr int kFinishWaitMs = 1000;
   const StateFolderLock alone(folder, LOCK_EX, kFinishWaitMs);
   if (alone.busy()) return;
-  const std::filesystem::path rates_path = folder / kRatesFileName;
   std::vector<std::uint8_t> bytes;
   std::string why;
-  if (ReadFolderFile(rates_path, kRatesFileSize, bytes, why) != FolderFileRead::kRead) return;
+  if (ReadFolderFile(folder / kRatesFileName, kRatesFileSize, bytes, why) !=
+      FolderFileRead::kRead) {
+    return;
+  }
   ConverterState state;
   DecodeRatesFile(bytes, state);
-  std::optional<RatesRecord> record = ReadRatesRecord(folder);
-  if (!record || !StoreUnfinished(*record, state)) return;
-  TakeCarriedRates(*record, state.rates);
-  if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) return;
-  record->replacing = 0;
-  WriteFileHoldingLock(folder / kRatesRecordFileName, EncodeRatesRecord(*record));
+  std::vector<std::uint8_t> record_bytes;
+  if (ReadFolderFile(folder / kRatesRecordFileName, kRatesRecordSize + 1, record_bytes, why) !=
+      FolderFileRead::kRead) {
+    return;
+  }
+  if (const std::optional<RatesRecord> record = BelievedRatesRecord(record_bytes, TodayUtc())) {
+    SettleHoldingLock(folder, *record, state, record_bytes);
+  }
 }
 
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
@@ -486,18 +576,30 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
       return Failure{"cannot write " + Quoted(rates_path.string())};
     }
   }
-  const std::uint64_t replacing = RatesFileFingerprint(state);
-  // An update stopped after its record and before the rates file is finished first.
-  if (const std::optional<RatesRecord> last = DecodeRatesRecord(old_record);
-      last && StoreUnfinished(*last, state)) {
-    TakeCarriedRates(*last, state.rates);
+  // A record still marked is settled first: a stopped update is finished, and no mark is
+  // left behind should this update store nothing.
+  std::optional<RatesRecord> last = BelievedRatesRecord(old_record, today);
+  if (last) {
+    if (const std::optional<std::filesystem::path> unwritten =
+            SettleHoldingLock(folder, *last, state, old_record)) {
+      put_back();
+      return Failure{"cannot write " + Quoted(unwritten->string())};
+    }
+    last->replacing = 0;
   }
+  const std::uint64_t replacing = RatesFileFingerprint(state);
   std::variant<RatesUpdate, Failure> applied = ApplyEuroRates(file, state.rates, today);
   if (auto* failure = std::get_if<Failure>(&applied)) {
     put_back();
     return std::move(*failure);
   }
   const RatesUpdate& update = std::get<RatesUpdate>(applied);
+  // The bank's rates in use stay when the source's are older.
+  if (last && BankRatesInUse(state.rates, *last) &&
+      DayNumber(update.date) < DayNumber(last->date)) {
+    put_back();
+    return OlderRatesFailure(update.date, last->date);
+  }
   state.rates = update.table;
 
   // The record first, marked with the file it replaces: stopped before the rates file is
@@ -520,7 +622,8 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
     return Failure{"cannot write " + Quoted(rates_path.string())};
   }
   // The mark is no longer needed; should this write fail, the marked record agrees with the
-  // rates file all the same, as that is no longer the file it names.
+  // rates file all the same, as that is no longer the file it names, and its next reader
+  // settles it.
   record.replacing = 0;
   WriteFileHoldingLock(record_path, EncodeRatesRecord(record));
   return UpdatedLine(update);

@@ -33,8 +33,10 @@ inline constexpr long kConnectSeconds = 10;
 inline constexpr long kTotalSeconds = 20;
 
 /// The size of the record of the last update, "VTecb" (kRatesRecordFileName), and of the
-/// record older versions wrote, which had no mark of an update being stored.
-inline constexpr std::size_t kRatesRecordSize = 416;
+/// records older versions wrote: without a checksum, and before that without a mark of an
+/// update being stored.
+inline constexpr std::size_t kRatesRecordSize = 424;
+inline constexpr std::size_t kUncheckedRatesRecordSize = 416;
 inline constexpr std::size_t kShortRatesRecordSize = 408;
 /// How long an update waits for the state folder, in milliseconds, before it gives up.
 inline constexpr int kStoreWaitMs = 5000;
@@ -65,6 +67,9 @@ std::optional<CalendarDate> ReadIsoDate(std::string_view text);
 /// What went wrong, in words for the one line ("the server answered HTTP 404").
 struct Failure {
   std::string what;
+  /// `what` is the whole line, which says itself that nothing changed, not the reason after
+  /// "rates not updated: ".
+  bool whole_line = false;
 };
 
 /// Where the rates are read from: a web address, or a saved copy of the file.
@@ -122,13 +127,23 @@ std::u16string UpdatedSentence(const RatesRecord& record);
 /// "23 Dec", and "23 Dec 2026".
 std::string DayAndMonth(const CalendarDate& date);
 std::string DisplayDate(const CalendarDate& date);
-/// "rates not updated: " and what went wrong, as one safe line (OneLine, kMaxLineBytes).
+/// "rates not updated: " and what went wrong (or the failure's whole line), as one safe line
+/// (OneLine, kMaxLineBytes).
 std::string FailureLine(const Failure& failure);
+/// The refusal of rates older than the bank's rates in use: "the source's rates of 20 Dec
+/// 2026 are older than those in use, of 29 Dec 2026: nothing changed".
+Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use);
+/// Whether `line` is the line of such a refusal.
+bool IsOlderRatesLine(std::string_view line);
+/// Whether a date is believed for a record or a source: no later than the day after `today`
+/// (in Coordinated Universal Time, the day the bank's day may already be, east of it).
+bool NotInTheFuture(const CalendarDate& date, const CalendarDate& today);
 
 /// `text` made fit for one line of a terminal or a message box: every control character (a
-/// line break, a carriage return, an escape, DEL, the C1 controls) and every byte that is not
-/// part of valid UTF-8 written as "\x0a", "\xc2\x85", ...; then cut, at a whole character,
-/// to at most `most` bytes, "..." marking the cut.
+/// line break, a carriage return, an escape, DEL, the C1 controls, the line and paragraph
+/// separators, and the marks, embeddings, overrides and isolates that reverse what follows
+/// them) and every byte that is not part of valid UTF-8 written as "\x0a", "\xc2\x85", ...;
+/// then cut, at a whole character, to at most `most` bytes, "..." marking the cut.
 std::string OneLine(std::string_view text, std::size_t most);
 /// Text from outside (a rates file, a source's name) as one line quotes it:
 /// OneLine(text, kMaxQuotedBytes).
@@ -147,16 +162,24 @@ struct RatesRecord {
 };
 
 RatesRecord RecordOf(const RatesUpdate& update);
-/// 416 bytes: the ISO date in 10 bytes and 6 zero bytes, the carried slots as a 64-bit
+/// 424 bytes: the ISO date in 10 bytes and 6 zero bytes, the carried slots as a 64-bit
 /// little-endian mask, the 48 rates as little-endian doubles, the fingerprint of the rates
-/// file being replaced as a 64-bit little-endian number.
+/// file being replaced as a 64-bit little-endian number, and a checksum of those 416 bytes
+/// (FNV-1a, 64 bits, little-endian).
 std::array<std::uint8_t, kRatesRecordSize> EncodeRatesRecord(const RatesRecord& record);
-/// Nothing unless `bytes` is a whole record an update can have written: 416 bytes (or the
-/// older 408, without the fingerprint), a real date, only the slots of the bank's currencies
-/// carried, the Euro among them, and each carried rate a finite positive number.
+/// Nothing unless `bytes` is a whole record an update can have written: 424 bytes whose
+/// checksum matches (or the older 416 without the checksum, or 408 without the fingerprint
+/// either), a real date, only the slots of the bank's currencies carried, the Euro among
+/// them, and each carried rate a finite positive number.
 std::optional<RatesRecord> DecodeRatesRecord(std::span<const std::uint8_t> bytes);
+/// DecodeRatesRecord, and nothing either for a record dated after the day after `today`
+/// (NotInTheFuture), which no update can have written.
+std::optional<RatesRecord> BelievedRatesRecord(std::span<const std::uint8_t> bytes,
+                                               const CalendarDate& today);
 
-/// The record in `folder`; nothing when there is none or it is not such a record.
+/// The record in `folder` (BelievedRatesRecord, today in Coordinated Universal Time); nothing
+/// when there is none or it is not such a record. Reads only: a record still marked is given
+/// as it is (BelievedRates).
 std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder);
 
 /// A fingerprint of the rates file that holds `state`'s stamp and rates; never 0.
@@ -167,20 +190,28 @@ std::uint64_t RatesFileFingerprint(const ConverterState& state);
 bool StoreUnfinished(const RatesRecord& record, const ConverterState& on_disk);
 /// Puts the rates `record` carried into `rates`.
 void TakeCarriedRates(const RatesRecord& record, RateTable& rates);
-/// Finishes, in the state folder, an update that was stopped half way (StoreUnfinished):
-/// writes its rates into "VTcur" and the record unmarked, holding the folder's lock alone.
-/// Does nothing when there is no such update, or while another process holds the lock (an
-/// update then finishes it itself).
+/// The rates a reader believes, without writing anything, from the rates file read into
+/// `on_disk` and the record: the file's, with the record's carried rates over them while its
+/// update was stopped before it replaced that file (StoreUnfinished).
+RateTable BelievedRates(const std::optional<RatesRecord>& record, const ConverterState& on_disk);
+/// Settles, in the state folder, a record still marked as being stored, holding the folder's
+/// lock alone: an update stopped before it replaced "VTcur" (StoreUnfinished) is finished
+/// (its rates written into "VTcur"), and the record is written unmarked in every case, so
+/// that a rates file put back later (a restore of the old rates) never brings the update
+/// back. Does nothing when the record is not marked, or while another process holds the lock
+/// (an update then settles it itself, and the next reader otherwise).
 void FinishStoppedUpdate(const std::filesystem::path& folder);
 
 /// Stores the rates of `file` in the state folder, as one step for every other update and
 /// save: holding the folder's lock alone (waiting kStoreWaitMs at most), it reads "VTcur"
-/// (made first with the built-in rates when it is missing) and the record, finishes an
-/// update that was stopped half way, applies the file's rates, and writes the record marked
+/// (made first with the built-in rates when it is missing) and the record, settles a record
+/// still marked (FinishStoppedUpdate), applies the file's rates, and writes the record marked
 /// as being stored, then "VTcur", then the record unmarked, each atomically; stopped at any
-/// moment, the two files agree or the reader finishes the update (StoreUnfinished). Returns
-/// the line that says what was updated and kept; on any fault "VTcur" and the record stay
-/// byte for byte as they were, and the fault is described.
+/// moment, the two files agree or the reader finishes the update (StoreUnfinished). Rates
+/// older than the bank's rates in use (the record's, while "VTcur" still holds any of them)
+/// are refused (OlderRatesFailure). Returns the line that says what was updated and kept; on
+/// any fault "VTcur" and the record stay byte for byte as they were (once settled), and the
+/// fault is described.
 std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& folder,
                                                   const EuroRates& file, const CalendarDate& today);
 
@@ -188,6 +219,10 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
 /// long out of date, and the menu item that brings today's.
 inline constexpr std::u16string_view kFactoryRatesNote =
     u"; not current: to update them, choose Update Rates from the ECB... in the Help... menu";
+
+/// Whether `rates` still holds any rate the update of `record` carried, bit for bit: the
+/// bank's rates of that day are (partly) in use.
+bool BankRatesInUse(const RateTable& rates, const RatesRecord& record);
 
 /// Which rates the table holds, for every place that shows currency results: "ECB reference
 /// rates of 23 Dec 2026" while every listed currency has the rate the last update left (the

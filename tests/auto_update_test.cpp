@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "converter_fixture.h"
@@ -48,6 +49,8 @@ TEST(PublishDayTest, LatestPublishedDayFollowsWorkingDaysAndTheAfternoon) {
       {"Monday morning", At({2027, 1, 4}, 10), {2026, 12, 31}},
       {"Monday afternoon", At({2027, 1, 4}, 15, 30), {2027, 1, 4}},
       {"after Christmas and Boxing Day", At({2026, 12, 28}, 9), {2026, 12, 24}},
+      // 26 December on a working day.
+      {"after Boxing Day on a Friday", At({2025, 12, 29}, 9), {2025, 12, 24}},
       {"after Good Friday and Easter Monday", At({2027, 3, 30}, 9), {2027, 3, 25}},
       {"Labour Day", At({2026, 5, 1}, 18), {2026, 4, 30}},
       {"just after midnight", At({2027, 1, 5}, 0, 1), {2027, 1, 4}},
@@ -57,6 +60,20 @@ TEST(PublishDayTest, LatestPublishedDayFollowsWorkingDaysAndTheAfternoon) {
     EXPECT_EQ(rates::LatestPublishedDay(c.now), c.latest);
   }
   EXPECT_TRUE(rates::NewerRatesMayBeOut(std::nullopt, At({2027, 1, 1}, 12)));
+  // The days around Easter in years whose date needs every term of the computation (Easter
+  // Sunday on 18 April 2049 and 19 April 2076, by another computation).
+  for (const auto& [thursday, friday, monday] :
+       {std::tuple{CalendarDate{2049, 4, 15}, CalendarDate{2049, 4, 16}, CalendarDate{2049, 4, 19}},
+        std::tuple{CalendarDate{2076, 4, 16}, CalendarDate{2076, 4, 17}, CalendarDate{2076, 4, 20}},
+        std::tuple{CalendarDate{2027, 3, 25}, CalendarDate{2027, 3, 26}, CalendarDate{2027, 3, 29}},
+        std::tuple{CalendarDate{2038, 4, 22}, CalendarDate{2038, 4, 23},
+                   CalendarDate{2038, 4, 26}}}) {
+    SCOPED_TRACE(rates::IsoDate(friday));
+    EXPECT_TRUE(rates::IsPublishingDay(thursday));
+    EXPECT_FALSE(rates::IsPublishingDay(friday));
+    EXPECT_FALSE(rates::IsPublishingDay(monday));
+    EXPECT_TRUE(rates::IsPublishingDay(rates::DateOfDayNumber(rates::DayNumber(monday) + 1)));
+  }
   EXPECT_FALSE(rates::NewerRatesMayBeOut(CalendarDate{2026, 12, 31}, At({2027, 1, 2}, 12)));
   EXPECT_TRUE(rates::NewerRatesMayBeOut(CalendarDate{2026, 12, 31}, At({2027, 1, 4}, 16)));
 }
@@ -78,16 +95,19 @@ class AutoUpdateTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  /// What the helper does on success: stores the bank's rates of `date` in the folder.
-  void Store(const std::string& date) {
-    const rates::EuroRates file{date, {{"USD", "1.25"}, {"JPY", "150"}}};
+  /// What the helper does on success: stores the bank's rates of `date` in the folder, with
+  /// these rates of the US Dollar and the Yen per euro.
+  void Store(const std::string& date, const std::string& usd = "1.25",
+             const std::string& yen = "150") {
+    const rates::EuroRates file{date, {{"USD", usd}, {"JPY", yen}}};
     ASSERT_TRUE(std::holds_alternative<std::string>(
         rates::StoreEuroRates(dir_, file, *rates::ReadIsoDate(date))));
   }
   /// Makes the next update store the rates of `date`.
-  void UpdateWillStore(Converter& window, const std::string& date) {
+  void UpdateWillStore(Converter& window, const std::string& date, const std::string& usd = "1.25",
+                       const std::string& yen = "150") {
     window.updater().SetOutcome({true, u"rates of " + Utf8ToUtf16(date)},
-                                [this, date] { Store(date); });
+                                [this, date, usd, yen] { Store(date, usd, yen); });
   }
 
   fs::path dir_;
@@ -116,9 +136,30 @@ TEST_F(AutoUpdateTest, OffUntilTurnedOnAndTheChoiceIsKept) {
     EXPECT_FALSE(window.logic().OnAutoUpdateTime());
     EXPECT_TRUE(window.updater().TakeRequests().empty());
   }
-  // Anything but "on" in the file is off.
-  test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes{'o', 'n'});
-  EXPECT_FALSE(Converter(dir_).logic().AutoUpdateOn());
+}
+
+TEST_F(AutoUpdateTest, OnlyTheLineOnIsOn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool on;
+  };
+  const Case cases[] = {
+      {"on", "on\n", true},
+      {"off", "off\n", false},
+      {"no line end", "on", false},
+      {"more after the line", "on\nx", false},
+      {"a longer word", "onx\n", false},
+      {"a blank after", "on \n", false},
+      {"capitals", "ON\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes(c.text.begin(), c.text.end()));
+    EXPECT_EQ(ReadAutoUpdateChoice(dir_), c.on);
+    EXPECT_EQ(Converter(dir_).logic().AutoUpdateOn(), c.on);
+  }
 }
 
 TEST_F(AutoUpdateTest, AsksOnlyWhenNewerRatesMayBeOutAndNeverTwiceAtOnce) {
@@ -153,11 +194,12 @@ TEST_F(AutoUpdateTest, TakesUpTheNewRatesAtOnceAndKeepsARateTypedByHand) {
   window.Category(kCurrencyConverter);
   window.screen().TakeDialogs();
 
-  UpdateWillStore(window, "2026-12-31");
+  // Other rates than the day before's: the Yen's left by the update before goes on.
+  UpdateWillStore(window, "2026-12-31", "1.6", "160");
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
   window.updater().FinishBackground();
   EXPECT_EQ(window.state().rates[kEuro], 0.9);
-  EXPECT_EQ(window.state().rates[kYen], 120.0);
+  EXPECT_EQ(window.state().rates[kYen], 100.0);
   EXPECT_EQ(window.screen().RatesInUseShown(),
             u"ECB reference rates of 31 Dec 2026, some edited by hand");
   // No box: the background update says nothing but the rates in use.
@@ -185,6 +227,25 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
   window.updater().FinishBackground();
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 31 Dec 2026");
+}
+
+TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
+  Store("2026-12-30");
+  test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes{'o', 'n', '\n'});
+  Converter window(dir_);
+  window.Category(kCurrencyConverter);
+  const std::u16string older = Utf8ToUtf16(rates::FailureLine(
+      rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})));
+  window.updater().SetOutcome({false, older});
+  ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.updater().FinishBackground();
+  EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 30 Dec 2026");
+
+  window.screen().TakeDialogs();
+  window.logic().OnCommand(kCommandUpdateRates);
+  EXPECT_EQ(window.screen().TakeDialogs(),
+            std::vector<std::u16string>{u"The source's rates of 20 Dec 2026 are older than those "
+                                        u"in use, of 30 Dec 2026: nothing changed."});
 }
 
 TEST_F(AutoUpdateTest, WaitsWhileTheRateEditorIsShown) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -16,6 +17,7 @@
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 #include "rates/ecb_xml.h"
+#include "rates/publish_day.h"
 #include "tests/temp_folder.h"
 #include "window/menu.h"
 
@@ -323,6 +325,22 @@ TEST(OneLineTest, EscapesControlsAndCutsAtAWholeCharacter) {
        "a\xe2\x80\xa8"
        "b",
        80, "a\\xe2\\x80\\xa8b"},
+      {"paragraph separator",
+       "a\xe2\x80\xa9"
+       "b",
+       80, "a\\xe2\\x80\\xa9b"},
+      // What turns the text after it around: "2026-12-23" read as "32-21-6202".
+      {"right-to-left override",
+       "\xe2\x80\xae"
+       "2026-12-23",
+       80, "\\xe2\\x80\\xae2026-12-23"},
+      {"embeddings, pop", "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", 80,
+       "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
+      {"isolates", "\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", 80,
+       "\\xe2\\x81\\xa6\\xe2\\x81\\xa7\\xe2\\x81\\xa8\\xe2\\x81\\xa9"},
+      {"marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", 80, "\\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c"},
+      {"the neighbours stay", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5\xd8\x9b", 80,
+       "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5\xd8\x9b"},
       {"not UTF-8",
        "a\xff"
        "b\xc0\xaf",
@@ -338,6 +356,9 @@ TEST(OneLineTest, EscapesControlsAndCutsAtAWholeCharacter) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(OneLine(c.text, c.most), c.gives);
   }
+  // Quoted material is cut at 80 bytes, the whole line at 400.
+  EXPECT_EQ(Quoted(std::string(500, 'q')), std::string(77, 'q') + "...");
+  EXPECT_EQ(Quoted(std::string(80, 'q')), std::string(80, 'q'));
   // A 200,000-byte attribute makes a line of a few hundred bytes.
   const std::string line = FailureLine(Failure{"the date \"" + std::string(200000, '7') + "\""});
   EXPECT_LE(line.size(), kMaxLineBytes);
@@ -351,11 +372,24 @@ TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
   const auto bytes = EncodeRatesRecord(record);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "2026-12-23");
   EXPECT_EQ(DecodeRatesRecord(bytes), record);
-  // A record of the older, shorter layout is read, without the mark.
+  // The records of older versions are read as they were: without the checksum, and the
+  // oldest without the mark.
+  EXPECT_EQ(DecodeRatesRecord(std::span(bytes).first(kUncheckedRatesRecordSize)), record);
   RatesRecord unmarked = record;
   unmarked.replacing = 0;
   EXPECT_EQ(DecodeRatesRecord(std::span(bytes).first(kShortRatesRecordSize)), unmarked);
   EXPECT_FALSE(DecodeRatesRecord(std::span(bytes).first(kRatesRecordSize - 1)));
+  // Any byte changed is caught by the checksum, also a rate that is still a fine rate.
+  auto bigger_yen = bytes;
+  const double yen = record.rates[kYen] * 1e6;
+  std::memcpy(bigger_yen.data() + 24 + kYen * sizeof(double), &yen, sizeof yen);
+  EXPECT_FALSE(DecodeRatesRecord(bigger_yen));
+  auto other_mark = bytes;
+  other_mark[410] ^= 1U;
+  EXPECT_FALSE(DecodeRatesRecord(other_mark));
+  auto other_checksum = bytes;
+  other_checksum[kRatesRecordSize - 1] ^= 0x80U;
+  EXPECT_FALSE(DecodeRatesRecord(other_checksum));
   auto bad_date = bytes;
   bad_date[6] = '3';  // month 13
   EXPECT_FALSE(DecodeRatesRecord(bad_date));
@@ -404,6 +438,24 @@ TEST(RatesRecordTest, OnlyWhatAnUpdateCanWriteIsRead) {
   }
   // A rate the update did not carry is the table's own (a custom currency may be anything).
   EXPECT_TRUE(DecodeRatesRecord(EncodeRatesRecord(with_rate(kCurrencyA, 0.0))));
+}
+
+/// The rates file in `dir`, as a first start saves it when there is none, read back.
+ConverterState SavedByAFirstStart(const fs::path& dir) {
+  Converter(dir).logic().End(kResultOk);
+  ConverterState on_disk;
+  DecodeRatesFile(test::ReadAll(dir / kRatesFileName), on_disk);
+  return on_disk;
+}
+
+/// The record an update of the rates of 23 Dec (1.25 US Dollars and 150 Yen a euro) writes
+/// first over the rates file `on_disk`: marked as being stored over that file.
+RatesRecord MarkedOver(const ConverterState& on_disk) {
+  const auto applied =
+      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
+  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
+  marked.replacing = RatesFileFingerprint(on_disk);
+  return marked;
 }
 
 /// A state folder of its own for each story.
@@ -558,16 +610,10 @@ TEST_F(StoreRatesTest, ARunningWindowTakesNothingFromADamagedRecord) {
 }
 
 TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReader) {
-  Converter first(dir_);
-  first.logic().End(kResultOk);
-  ConverterState on_disk;
-  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), on_disk);
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
   const test::Bytes old_rates = test::ReadAll(dir_ / kRatesFileName);
   // What a helper killed between its record and the rates file leaves.
-  const auto applied =
-      ApplyEuroRates(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}}), on_disk.rates, kToday);
-  RatesRecord marked = RecordOf(std::get<RatesUpdate>(applied));
-  marked.replacing = RatesFileFingerprint(on_disk);
+  const RatesRecord marked = MarkedOver(on_disk);
   test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
 
   Converter window(dir_);
@@ -609,6 +655,177 @@ TEST_F(StoreRatesTest, AnUpdateStoppedBeforeItsRatesFileIsFinishedByTheNextReade
   EXPECT_EQ(taken_up.rates[kYen], 120.0);
   ASSERT_TRUE(ReadRatesRecord(dir_));
   EXPECT_EQ(ReadRatesRecord(dir_)->replacing, 0U);
+}
+
+/// What a helper killed between writing the rates file and clearing the record's mark leaves
+/// in `dir` over the rates file `on_disk`: the update's rates in "VTcur", the record still
+/// marked with the file it replaced.
+RatesRecord StoppedBeforeTheUnmark(const fs::path& dir, ConverterState on_disk) {
+  const RatesRecord marked = MarkedOver(on_disk);
+  on_disk.rates = marked.rates;
+  test::WriteAll(dir / kRatesFileName, test::ToBytes(EncodeRatesFile(on_disk)));
+  test::WriteAll(dir / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+  return marked;
+}
+
+TEST_F(StoreRatesTest, AMarkOutlivesNoReaderSoARestoreIsNeverUndone) {
+  struct Case {
+    const char* name;
+    // The first reader of the marked record.
+    std::function<void(const fs::path&)> reader;
+  };
+  const Case cases[] = {
+      {"a start", [](const fs::path& dir) { Converter(dir).logic().End(kResultOk); }},
+      {"a running window told of an update",
+       [](const fs::path& dir) {
+         Converter window(dir);
+         test::WriteAll(dir / kRatesRecordFileName, test::ReadAll(dir / "marked"));
+         window.logic().TakeUpUpdatedRates();
+         window.logic().End(kResultOk);
+       }},
+      {"an update that stores nothing",
+       [](const fs::path& dir) {
+         ASSERT_TRUE(std::holds_alternative<Failure>(
+             StoreEuroRates(dir, File("2026-12-23", {{"USD", "-1"}}), kToday)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TempFolder temp;
+    const fs::path& dir = temp.path();
+    const ConverterState first = SavedByAFirstStart(dir);
+    const test::Bytes factory_file = test::ReadAll(dir / kRatesFileName);
+    const RatesRecord marked = StoppedBeforeTheUnmark(dir, first);
+    test::WriteAll(dir / "marked", test::ReadAll(dir / kRatesRecordFileName));
+    c.reader(dir);
+    const std::optional<RatesRecord> settled = ReadRatesRecord(dir);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->replacing, 0U);
+    EXPECT_EQ(settled->rates, marked.rates);
+
+    // The user restores the built-in rates, which writes back the very file the update
+    // replaced; the next start keeps them.
+    {
+      Converter window(dir);
+      EXPECT_EQ(window.state().rates[kYen], 120.0);
+      window.logic().OnCommand(kCommandRestoreRates);
+      window.logic().End(kResultOk);
+    }
+    EXPECT_EQ(test::ReadAll(dir / kRatesFileName), factory_file);
+    Converter next(dir);
+    next.Category(25);
+    EXPECT_EQ(next.state().rates[kYen], data::kFactoryRateTable[kYen]);
+    EXPECT_EQ(next.state().rates[kEuro], data::kFactoryRateTable[kEuro]);
+    EXPECT_EQ(next.screen().RatesInUseShown(), kFactory);
+  }
+}
+
+TEST_F(StoreRatesTest, AMarkNamingAnotherRatesFileBringsNoRates) {
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
+  RatesRecord marked = MarkedOver(on_disk);
+  // The rates file it replaced held other rates: the user's, restored or typed since.
+  ConverterState other = on_disk;
+  other.rates[kYen] = 99.0;
+  marked.replacing = RatesFileFingerprint(other);
+  test::WriteAll(dir_ / kRatesRecordFileName, test::ToBytes(EncodeRatesRecord(marked)));
+  const test::Bytes rates_file = test::ReadAll(dir_ / kRatesFileName);
+  EXPECT_EQ(BelievedRates(marked, on_disk), on_disk.rates);
+
+  Converter window(dir_);
+  window.Category(25);
+  EXPECT_EQ(window.state().rates, on_disk.rates);
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), rates_file);
+  ASSERT_TRUE(ReadRatesRecord(dir_));
+  EXPECT_EQ(ReadRatesRecord(dir_)->replacing, 0U);
+}
+
+TEST_F(StoreRatesTest, ADamagedRateUnderAMatchingMarkIsNotTaken) {
+  const ConverterState on_disk = SavedByAFirstStart(dir_);
+  const test::Bytes rates_file = test::ReadAll(dir_ / kRatesFileName);
+  const RatesRecord marked = MarkedOver(on_disk);
+  test::Bytes bytes = test::ToBytes(EncodeRatesRecord(marked));
+  // The Yen's rate, a million times what was stored: still a finite positive number.
+  const double damaged = marked.rates[kYen] * 1e6;
+  std::memcpy(bytes.data() + 24 + kYen * sizeof(double), &damaged, sizeof damaged);
+  test::WriteAll(dir_ / kRatesRecordFileName, bytes);
+
+  Converter window(dir_);
+  window.Category(25);
+  EXPECT_EQ(window.state().rates, on_disk.rates);
+  EXPECT_EQ(window.screen().RatesInUseShown(), kFactory);
+  window.logic().End(kResultOk);
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), rates_file);
+  // The next update replaces the damaged record.
+  ASSERT_TRUE(std::holds_alternative<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}}))));
+  ASSERT_TRUE(ReadRatesRecord(dir_));
+}
+
+TEST_F(StoreRatesTest, OlderRatesNeverReplaceTheBanksNewerOnes) {
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      StoreEuroRates(dir_, File("2026-12-29", {{"USD", "1.25"}, {"JPY", "150"}}), {2027, 1, 4})));
+  const test::Bytes rates_file = test::ReadAll(dir_ / kRatesFileName);
+  const test::Bytes record = test::ReadAll(dir_ / kRatesRecordFileName);
+  const auto older =
+      StoreEuroRates(dir_, File("2026-12-20", {{"USD", "1.5"}, {"JPY", "170"}}), {2027, 1, 4});
+  ASSERT_TRUE(std::holds_alternative<Failure>(older));
+  EXPECT_EQ(FailureLine(std::get<Failure>(older)),
+            "the source's rates of 20 Dec 2026 are older than those in use, of 29 Dec 2026: "
+            "nothing changed");
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), rates_file);
+  EXPECT_EQ(test::ReadAll(dir_ / kRatesRecordFileName), record);
+  // The same day again is stored as before.
+  EXPECT_TRUE(std::holds_alternative<std::string>(
+      StoreEuroRates(dir_, File("2026-12-29", {{"USD", "1.25"}}), {2027, 1, 4})));
+
+  // Once none of the bank's rates is in use (the built-in ones restored), older ones are
+  // newer than those.
+  {
+    Converter window(dir_);
+    window.logic().OnCommand(kCommandRestoreRates);
+    window.logic().End(kResultOk);
+  }
+  EXPECT_TRUE(std::holds_alternative<std::string>(
+      StoreEuroRates(dir_, File("2026-12-20", {{"USD", "1.5"}}), {2027, 1, 4})));
+  EXPECT_EQ(ReadRatesRecord(dir_)->date, (CalendarDate{2026, 12, 20}));
+}
+
+TEST_F(StoreRatesTest, ARecordDatedAfterTomorrowIsNotBelieved) {
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      StoreEuroRates(dir_, File("2026-12-29", {{"USD", "1.25"}, {"JPY", "150"}}), {2027, 1, 4})));
+  const RatesRecord stored = *ReadRatesRecord(dir_);
+  const CalendarDate today = TodayUtc();
+  const CalendarDate tomorrow = DateOfDayNumber(DayNumber(today) + 1);
+  const CalendarDate after_tomorrow = DateOfDayNumber(DayNumber(today) + 2);
+  const auto dated = [&](const CalendarDate& date) {
+    RatesRecord record = stored;
+    record.date = date;
+    return test::ToBytes(EncodeRatesRecord(record));
+  };
+  EXPECT_TRUE(BelievedRatesRecord(dated(tomorrow), today));
+  EXPECT_FALSE(BelievedRatesRecord(dated(after_tomorrow), today));
+  test::WriteAll(dir_ / kRatesRecordFileName, dated({2099, 6, 1}));
+  EXPECT_FALSE(ReadRatesRecord(dir_));
+  // Not believed, it is replaced by the next update, older as it is.
+  EXPECT_TRUE(std::holds_alternative<std::string>(
+      StoreEuroRates(dir_, File("2026-12-30", {{"USD", "1.25"}}), {2027, 1, 4})));
+  EXPECT_EQ(ReadRatesRecord(dir_)->date, (CalendarDate{2026, 12, 30}));
+}
+
+TEST_F(StoreRatesTest, TheCloseKeepsEveryUpdateTheWindowWasNotToldOf) {
+  Converter window(dir_);
+  window.Category(25);
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      Store(File("2026-12-22", {{"USD", "1.25"}, {"JPY", "150"}}))));
+  window.logic().TakeUpUpdatedRates();
+  EXPECT_EQ(window.state().rates[kYen], 120.0);
+  // The next one came while the window was closing.
+  ASSERT_TRUE(std::holds_alternative<std::string>(
+      Store(File("2026-12-23", {{"USD", "1.6"}, {"JPY", "160"}}))));
+  window.logic().End(kResultOk);
+  ConverterState saved;
+  DecodeRatesFile(test::ReadAll(dir_ / kRatesFileName), saved);
+  EXPECT_EQ(saved.rates[kYen], 100.0);
+  EXPECT_EQ(saved.rates[kEuro], 1.0 / 1.6);
 }
 
 TEST_F(StoreRatesTest, TheCloseKeepsRatesStoredMeanwhileButNotOverTypedOnes) {

@@ -26,8 +26,10 @@ std::u16string FailureSentence(std::u16string line) {
   return line;
 }
 
-/// What went wrong, from a failure line ("rates not updated: no network").
-std::u16string FailureReason(const std::u16string& line) {
+/// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
+/// line that says the rates in use are newer than the source's, which is no failure.
+std::optional<std::u16string> FailureReason(const std::u16string& line) {
+  if (rates::IsOlderRatesLine(Utf16ToUtf8(line))) return std::nullopt;
   const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(rates::Failure{}));
   return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
@@ -50,11 +52,14 @@ void ConverterLogic::Initialise() {
   for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
     screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
   }
-  // An update stopped before it replaced the rates file is finished before the files are read.
+  // A record still marked is settled before the files are read: an update stopped before it
+  // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
   files_.LoadStateFiles(state_);
   if (files_.folder()) {
     rates_record_ = rates::ReadRatesRecord(*files_.folder());
+    // Not settled while another process held the folder: its rates are believed all the same.
+    state_.rates = rates::BelievedRates(rates_record_, state_);
     auto_update_ = ReadAutoUpdateChoice(*files_.folder());
   }
   rates_on_disk_ = state_.rates;
@@ -346,8 +351,8 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     } else {
       TakeUpStoredRates(true);
     }
-  } else {
-    auto_update_failure_.emplace(day, FailureReason(outcome.line));
+  } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
+    auto_update_failure_.emplace(day, std::move(*reason));
   }
   ShowRatesInUse();
   DescribeForReaders();

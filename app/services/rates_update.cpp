@@ -1,5 +1,7 @@
 #include "app/services/rates_update.h"
 
+#include <unistd.h>
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "app/qt_text.h"
 #include "app/services/program_files.h"
@@ -42,15 +45,30 @@ QString RatesHelperPath() {
   return {};
 }
 
-QStringList RatesHelperArguments(const std::filesystem::path& folder,
-                                 const std::optional<QString>& source) {
-  QStringList arguments{QStringLiteral("--state-dir"), QString::fromStdString(folder.string())};
-  if (source) arguments << QStringLiteral("--source") << *source;
-  return arguments;
+void StartRatesHelper(QProcess& process, const QString& helper, const std::filesystem::path& folder,
+                      const std::optional<std::string>& source) {
+  struct CommandLine {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+  };
+  auto command = std::make_shared<CommandLine>();
+  command->words = {QFile::encodeName(helper).toStdString(), "--state-dir", folder.string()};
+  if (source) command->words.insert(command->words.end(), {"--source", *source});
+  for (std::string& word : command->words) command->argv.push_back(word.data());
+  command->argv.push_back(nullptr);
+  // QProcess passes its arguments as QString, which holds no byte that is not UTF-8: the child
+  // runs the helper with the bytes itself (execv is safe between fork and exec). Should that
+  // fail, QProcess's own start of the same program fails the same way and says so.
+  process.setChildProcessModifier([command] { ::execv(command->argv[0], command->argv.data()); });
+  QStringList arguments;
+  for (std::size_t i = 1; i < command->words.size(); ++i) {
+    arguments << QString::fromStdString(command->words[i]);
+  }
+  process.start(helper, arguments);
 }
 
 int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<QString>& source) {
+                               const std::optional<std::string>& source) {
   const QString helper = RatesHelperPath();
   if (helper.isEmpty()) {
     std::fprintf(stderr, "%s\n",
@@ -59,7 +77,7 @@ int RunRatesHelperInForeground(const std::filesystem::path& folder,
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(helper, RatesHelperArguments(folder, source));
+  StartRatesHelper(process, helper, folder, source);
   if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
     std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program did not run")));
     return 1;
@@ -71,7 +89,7 @@ int RunRatesHelperInForeground(const std::filesystem::path& folder,
   return process.exitCode();
 }
 
-QtRatesUpdater::QtRatesUpdater(QWidget* window, std::optional<QString> source)
+QtRatesUpdater::QtRatesUpdater(QWidget* window, std::optional<std::string> source)
     : window_(window), source_(std::move(source)) {}
 
 QtRatesUpdater::~QtRatesUpdater() {
@@ -95,7 +113,7 @@ bool QtRatesUpdater::Start(const std::filesystem::path& folder) {
     stopped_because_ = "the helper program did not end in time";
     process->kill();
   });
-  process->start(helper, RatesHelperArguments(folder, source_));
+  StartRatesHelper(*process, helper, folder, source_);
   if (!process->waitForStarted(-1)) {
     running_.reset();
     return false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "window/rates_updater.h"
 
@@ -17,22 +18,24 @@ namespace vantiro::qt {
 /// The helper beside the program, or in the installed library folder; empty when neither is.
 QString RatesHelperPath();
 
-/// The helper's arguments for the state folder and, if one was chosen, the source.
-QStringList RatesHelperArguments(const std::filesystem::path& folder,
-                                 const std::optional<QString>& source);
+/// Starts `helper` in `process` with the arguments for the state folder and, if one was
+/// chosen, the source (the bytes of --rates-source): "--state-dir FOLDER [--source SOURCE]",
+/// each path with its bytes as they are, also bytes that are not UTF-8.
+void StartRatesHelper(QProcess& process, const QString& helper, const std::filesystem::path& folder,
+                      const std::optional<std::string>& source);
 
 /// Runs the helper with its output on the program's own (for --update-rates) and returns its
 /// exit status.
 int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<QString>& source);
+                               const std::optional<std::string>& source);
 
 /// The rates updates of the window: the helper run with a progress box, or in the background
 /// with no box, one at a time.
 class QtRatesUpdater : public RatesUpdater {
  public:
-  /// `window` carries the progress box; `source` is where the rates are read from
-  /// (--rates-source), nothing for the bank's own file.
-  QtRatesUpdater(QWidget* window, std::optional<QString> source);
+  /// `window` carries the progress box; `source` is where the rates are read from (the bytes
+  /// of --rates-source), nothing for the bank's own file or VANTIRO_RATES_SOURCE.
+  QtRatesUpdater(QWidget* window, std::optional<std::string> source);
   QtRatesUpdater(const QtRatesUpdater&) = delete;
   QtRatesUpdater& operator=(const QtRatesUpdater&) = delete;
   /// Ends an update still running; its caller hears nothing more.
@@ -51,7 +54,7 @@ class QtRatesUpdater : public RatesUpdater {
   static RatesUpdateOutcome NotRun();
 
   QWidget* window_;
-  std::optional<QString> source_;
+  std::optional<std::string> source_;
   std::unique_ptr<QProcess> running_;
   /// The last helper that ended in the background, kept until it is safe to delete.
   std::unique_ptr<QProcess> ended_;

@@ -62,7 +62,13 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     read.exit_status = 0;
     return read;
   }
-  if (parser.isSet(source)) read.rates_source = parser.value(source);
+  if (parser.isSet(source)) {
+    // The value's own bytes, also those that are not UTF-8, which arguments() replaces: the
+    // same command line read again with each byte a character of its own.
+    QStringList bytes;
+    for (int i = 0; i < argc; ++i) bytes << QString::fromLatin1(argv[i]);
+    if (parser.parse(bytes)) read.rates_source = parser.value(source).toLatin1().toStdString();
+  }
   if (parser.isSet(update)) {
     const std::optional<std::filesystem::path> folder = UserStateFolder();
     if (!folder) {

@@ -3,8 +3,8 @@
 // work without a display.
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string>
 
 namespace vantiro::qt {
 
@@ -12,8 +12,8 @@ struct CommandLine {
   /// Set when the command line has been answered and the program ends with this status:
   /// --help, --version, --update-rates, or an error in the options.
   std::optional<int> exit_status;
-  /// The --rates-source value, which the window's update uses too.
-  std::optional<QString> rates_source;
+  /// The bytes of the --rates-source value, which the window's update uses too.
+  std::optional<std::string> rates_source;
 };
 
 /// Reads the options of `argv` and answers those that need no window.

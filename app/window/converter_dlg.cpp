@@ -158,7 +158,8 @@ FieldEdit* CreateCaption(QWidget* parent, const QRect& rect) {
 
 }  // namespace
 
-CConverterDlg::CConverterDlg(StateFiles files, std::optional<QString> rates_source, QWidget* parent)
+CConverterDlg::CConverterDlg(StateFiles files, std::optional<std::string> rates_source,
+                             QWidget* parent)
     : QDialog(parent),
       commands_(new QActionGroup(this)),
       widgets_(CreateWidgets()),
@@ -190,6 +191,7 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<QString> rates_sour
   addAction(close_action_);
   open_menu_action_->setShortcut(QKeySequence(Qt::Key_F10));
   addAction(open_menu_action_);
+  auto_update_timer_->setObjectName(QStringLiteral("autoUpdateTimer"));
   auto_update_timer_->setInterval(kAutoUpdateIntervalMs);
   ConnectSignals();
 }

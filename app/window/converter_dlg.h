@@ -32,8 +32,8 @@ class CConverterDlg : public QDialog {
   static constexpr int kMenuStripHeight = 26;
 
   /// `files` are the state files; `rates_source` is where the rates updates read the rates
-  /// from (--rates-source), nothing for the bank's own file.
-  explicit CConverterDlg(StateFiles files, std::optional<QString> rates_source = std::nullopt,
+  /// from (the bytes of --rates-source), nothing for the bank's own file.
+  explicit CConverterDlg(StateFiles files, std::optional<std::string> rates_source = std::nullopt,
                          QWidget* parent = nullptr);
   ~CConverterDlg() override;
 

@@ -19,8 +19,9 @@
 namespace vantiro::qt::test {
 
 std::unique_ptr<CConverterDlg> OpenWindow(std::optional<QString> rates_source) {
-  auto window =
-      std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()), std::move(rates_source));
+  auto window = std::make_unique<CConverterDlg>(
+      StateFiles(UserStateFolder()),
+      rates_source ? std::optional(rates_source->toStdString()) : std::nullopt);
   window->Start();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return nullptr;

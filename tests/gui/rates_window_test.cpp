@@ -160,6 +160,8 @@ class RatesWindowTest : public FreshWindowTest {
   void automaticUpdateAsksNothingWhileTheRecordIsCurrent();
   void automaticUpdateFailureChangesNothingAndIsSaid();
   void menuUpdateWaitsForTheRunningAutomaticOne();
+  void automaticUpdateLooksAgainTwiceADay();
+  void reportShowsASourceNamedInAnyBytesAsOneLine();
 
  private:
   /// Turns the automatic update on as a run before this one left it.
@@ -222,7 +224,7 @@ QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
 
 void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
   window_.reset();
-  CConverterDlg window{StateFiles(UserStateFolder()), SavedCopy()};
+  CConverterDlg window{StateFiles(UserStateFolder()), SavedCopy().toStdString()};
   bool acted = false;
   Report report;
   QString about_line;
@@ -328,7 +330,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{StateFiles(UserStateFolder()), SourceAt(silent.port())};
+  CConverterDlg window{StateFiles(UserStateFolder()), SourceAt(silent.port()).toStdString()};
   bool asked = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -542,6 +544,42 @@ void RatesWindowTest::menuUpdateWaitsForTheRunningAutomaticOne() {
   QVERIFY(!window_->RatesService().Running());
   // The automatic update was taken over: it tells of no failure of its own.
   QVERIFY(!ToQString(window_->logic().RatesInUse()).contains(QStringLiteral(" failed: ")));
+}
+
+void RatesWindowTest::automaticUpdateLooksAgainTwiceADay() {
+  window_.reset();
+  window_ = OpenWindow(SavedCopy());
+  QVERIFY(window_ != nullptr);
+  RunAfterFirstFrame();
+  // Looked once the first frame was out; the next look comes in twelve hours, and again twelve
+  // hours after that.
+  const auto* timer = window_->findChild<QTimer*>(QStringLiteral("autoUpdateTimer"));
+  QVERIFY(timer != nullptr);
+  QVERIFY(timer->isActive());
+  QVERIFY(!timer->isSingleShot());
+  constexpr int kTwelveHoursMs = 12 * 60 * 60 * 1000;
+  QCOMPARE(timer->interval(), kTwelveHoursMs);
+  QVERIFY(timer->remainingTime() > kTwelveHoursMs - 60 * 1000);
+}
+
+void RatesWindowTest::reportShowsASourceNamedInAnyBytesAsOneLine() {
+  // A path with a byte that is not UTF-8 and a right-to-left override, which would show what
+  // follows it reversed: the helper is given the bytes as they are, and the box escapes both.
+  const std::string missing =
+      QDir(data_home_->path()).filePath(QStringLiteral("rates-")).toStdString() +
+      "\xff\xe2\x80\xae" + "lmx.xml";
+  window_.reset();
+  window_ = std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()), missing);
+  window_->Start();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  Report report;
+  const BoxAnswerer answerer([&](QWidget* box) { return report.Take(box); });
+  window_->CommandAction(kCommandUpdateRates)->trigger();
+  QCOMPARE(report.text,
+           QStringLiteral("Rates not updated: cannot read %1rates-\\xff\\xe2\\x80\\xaelmx.xml "
+                          "(No such file or directory).")
+               .arg(QDir(data_home_->path()).path() + QLatin1Char('/')));
 }
 
 }  // namespace vantiro::qt::test

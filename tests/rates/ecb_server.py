@@ -58,6 +58,11 @@ FIXTURES = {
     "/newline-date.xml": envelope(BANK_RATES, date="2026-12-23&#10;rates of 2026-12-23 from "
                                   "the European Central Bank: 20 updated"),
     "/control-date.xml": envelope(BANK_RATES, date="2026-12-23&#13;&#x85;&#x2028;&#9;"),
+    # Marks, overrides and isolates that would show the date, or what follows, reversed.
+    "/direction-date.xml": envelope(BANK_RATES, date="&#x202e;2026-12-23&#x2066;&#x200f;&#x61c;"
+                                    "&#x202a;&#x2069;"),
+    "/older.xml": envelope(BANK_RATES, date="2026-12-20"),
+    "/future.xml": envelope(BANK_RATES, date="2099-06-01"),
     "/long-date.xml": envelope(BANK_RATES, date="7" * 200000),
     "/twice.xml": envelope(BANK_RATES + [(HOSTILE_CODE, "1")] * 2),
 }

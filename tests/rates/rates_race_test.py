@@ -8,13 +8,20 @@ Usage: rates_race_test.py VANTIRO_RATES VANTIRO_SCRIPT [ROUNDS]
 Two saved copies of the bank's file differ in their day and their rates. After every round
 the rates file and the record must agree: every currency the record says the update carried
 has the record's rate in the rates file, and that rate belongs to the record's day. A helper
-that said it stored its rates (exit status 0) must find them in the rates file afterwards. The
-counts and times are printed; only the counts of pairs that disagree and of lost updates are
-checked.
+that said it stored the newer day's rates (exit status 0) must find them in the rates file
+afterwards; the older day's never replace them. The counts and times are printed; only the
+counts of pairs that disagree and of lost updates are checked.
+
+Then the helper stopped by strace at each of its steps in the state folder: killed there, the
+next start settles the record, and the user's restore of the built-in rates (which writes back
+the very rates file the update replaced) stays at the start after; failing there, the two
+files stay as they were, also for the start after.
 """
 
 import os
+import json
 import random
+import re
 import shutil
 import signal
 import struct
@@ -27,12 +34,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ecb_server  # noqa: E402
 
 HELPER, SCRIPT = sys.argv[1], sys.argv[2]
+OLDER, NEWER = "2026-12-22", "2026-12-23"
 ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 300
 EURO, YEN = 2, 24
 # The two days: the Euro's rate in US Dollars tells which one a rates file holds.
 DAYS = {"2026-12-22": ("1.10", "150"), "2026-12-23": ("1.25", "160")}
 ENV = {k: v for k, v in os.environ.items() if k != "VANTIRO_RATES_SOURCE"}
 ENV["LC_ALL"] = "C.UTF-8"
+# The sanitizer build's leak check at the exit stops the threads with ptrace, which strace
+# holds: a helper under strace is not leak-checked (the other rounds check it).
+TRACED_ENV = dict(ENV, ASAN_OPTIONS=":".join(
+    filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
 failures = []
 
 
@@ -46,11 +58,24 @@ def euro_rate(day):
     return 1.0 / float(DAYS[day][0])
 
 
-def fingerprint(data):
+def fnv1a(data):
     value = 0xcbf29ce484222325
     for byte in data:
         value = ((value ^ byte) * 0x100000001b3) & 0xffffffffffffffff
-    return value or 1
+    return value
+
+
+def fingerprint(data):
+    return fnv1a(data) or 1
+
+
+def mark_of(record):
+    """The record's mark; 0 for the oldest layout, None for a record that is not whole."""
+    if len(record) == 424:
+        if struct.unpack_from("<Q", record, 416)[0] != fnv1a(record[:416]):
+            return None
+        return struct.unpack_from("<Q", record, 408)[0]
+    return struct.unpack_from("<Q", record, 408)[0] if len(record) == 416 else 0
 
 
 def read(path):
@@ -67,13 +92,12 @@ def pair(folder):
     record = read(os.path.join(folder, "VTecb"))
     if rates_file is None or len(rates_file) != 400:
         return "no rates file"
-    if record is None or len(record) not in (408, 416):
+    if record is None or len(record) not in (408, 416, 424) or mark_of(record) is None:
         return "no record"
     day = record[:10].decode()
     carried = struct.unpack_from("<Q", record, 16)[0]
     recorded = struct.unpack_from("<48d", record, 24)
-    # The older, shorter record has no mark.
-    mark = struct.unpack_from("<Q", record, 408)[0] if len(record) == 416 else 0
+    mark = mark_of(record)
     rates = list(struct.unpack_from("<48d", rates_file, 16))
     if mark != 0 and mark == fingerprint(rates_file):
         # Stopped before the rates file was replaced: the reader takes the record's rates.
@@ -90,10 +114,10 @@ def pair(folder):
 def marked_and_stopped(folder):
     record = read(os.path.join(folder, "VTecb"))
     rates_file = read(os.path.join(folder, "VTcur"))
-    if record is None or rates_file is None or len(record) != 416:
+    if record is None or rates_file is None:
         return False
-    mark = struct.unpack_from("<Q", record, 408)[0]
-    return mark != 0 and mark == fingerprint(rates_file)
+    mark = mark_of(record)
+    return bool(mark) and mark == fingerprint(rates_file)
 
 
 def helper(folder, source):
@@ -117,15 +141,15 @@ def racing_updates(root, sources):
     for n in range(ROUNDS):
         folder = os.path.join(root, f"race-{n}")
         os.mkdir(folder, 0o700)
-        first, second = helper(folder, sources["2026-12-22"]), helper(folder,
-                                                                   sources["2026-12-23"])
+        first, second = helper(folder, sources[OLDER]), helper(folder, sources[NEWER])
         codes = [first.wait(30), second.wait(30)]
         for process in (first, second):
             process.communicate()
         seen = pair(folder)
+        # The older day's update, second, finds the newer rates in use and stores nothing.
         if isinstance(seen, str):
             disagree += 1
-        elif codes != [0, 0]:
+        elif codes[1] != 0 or seen[0] != NEWER:
             lost += 1
         shutil.rmtree(folder)
     per_round = (time.monotonic() - started) / ROUNDS * 1000
@@ -138,17 +162,17 @@ def killed_updates(root, sources):
     # How long a helper takes, to spread the kills over its whole run.
     runs = []
     for n in range(20):
-        folder = primed(root, f"timing-{n}", sources["2026-12-23"])
+        folder = primed(root, f"timing-{n}", sources[OLDER])
         started = time.monotonic()
-        helper(folder, sources["2026-12-22"]).communicate()
+        helper(folder, sources[NEWER]).communicate()
         runs.append(time.monotonic() - started)
         shutil.rmtree(folder)
     runs.sort()
     run = runs[len(runs) // 2]
     disagree = stopped = after_reader = 0
     for n in range(ROUNDS):
-        folder = primed(root, f"kill-{n}", sources["2026-12-23"])
-        process = helper(folder, sources["2026-12-22"])
+        folder = primed(root, f"kill-{n}", sources[OLDER])
+        process = helper(folder, sources[NEWER])
         time.sleep(random.uniform(0, run * 1.2))
         process.send_signal(signal.SIGKILL)
         process.communicate()
@@ -173,14 +197,14 @@ def closing_window(root, sources):
     rounds = max(ROUNDS // 5, 10)
     disagree = lost = 0
     for n in range(rounds):
-        folder = primed(root, f"close-{n}", sources["2026-12-23"])
+        folder = primed(root, f"close-{n}", sources[OLDER])
         window = subprocess.Popen([SCRIPT, "--state-dir", folder], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, env=ENV)
         # The window has loaded the older update's rates and shows a currency.
         window.stdin.write(b'category 25\nfrom 0\nto 2\ntype "100"\nshow\n')
         window.stdin.flush()
         window.stdout.readline()
-        update = helper(folder, sources["2026-12-22"])
+        update = helper(folder, sources[NEWER])
         time.sleep(random.uniform(0, 0.01))
         window.stdin.write(b"close\n")
         window.stdin.close()
@@ -190,12 +214,105 @@ def closing_window(root, sources):
         seen = pair(folder)
         if isinstance(seen, str):
             disagree += 1
-        elif update.returncode == 0 and seen[1][EURO] != euro_rate("2026-12-22"):
+        elif update.returncode == 0 and seen[1][EURO] != euro_rate(NEWER):
             lost += 1
         shutil.rmtree(folder)
     print(f"an update while the window closes: {rounds} rounds, {disagree} pairs disagree, "
           f"{lost} updates written over", flush=True)
     check(disagree == 0 and lost == 0, f"closing window: {disagree} disagree, {lost} lost")
+
+
+def script(folder, commands):
+    return subprocess.run([SCRIPT, "--state-dir", folder], input=commands.encode(), env=ENV,
+                          capture_output=True, check=True).stdout
+
+
+def euros_for_100_dollars(folder):
+    shown = script(folder, 'category 25\nfrom 0\nto 2\ntype "100"\nshow\n')
+    return json.loads(shown.decode().splitlines()[-1])["result"]
+
+
+def steps_in_folder(root, source, primed_with=None):
+    """The helper's calls on the state folder's files, as (call, its count among the calls of
+    that name, what it touches), from a traced run on the files of a first start, or of an
+    update from `primed_with`."""
+    if primed_with:
+        folder = primed(root, "traced", primed_with)
+    else:
+        folder = os.path.join(root, "traced")
+        os.mkdir(folder, 0o700)
+        script(folder, "close\n")
+    calls = os.path.join(root, "calls")
+    subprocess.run(["strace", "-f", "-qq", "-y", "-o", calls, "-e",
+                    "trace=openat,fchmod,write,fsync,rename", HELPER, "--state-dir", folder,
+                    "--source", source], env=TRACED_ENV, capture_output=True, check=True)
+    counts = {}
+    steps = []
+    with open(calls) as f:
+        for line in f:
+            found = re.match(r"\d+ +(\w+)\(", line)
+            if not found:
+                continue
+            name = found.group(1)
+            counts[name] = counts.get(name, 0) + 1
+            touched = re.search(re.escape(folder) + r"/?([^\">]*)", line)
+            if touched:
+                steps.append((name, counts[name], touched.group(1) or "the folder"))
+    shutil.rmtree(folder)
+    return steps
+
+
+def stopped_at_each_step(root, sources):
+    steps = steps_in_folder(root, sources[NEWER])
+    wrong = []
+    started = time.monotonic()
+    for n, (name, when, touched) in enumerate(steps):
+        # The built-in rates in the rates file, as a first start leaves it.
+        folder = os.path.join(root, f"step-{n}")
+        os.mkdir(folder, 0o700)
+        script(folder, "close\n")
+        factory = read(os.path.join(folder, "VTcur"))
+        subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={name}", "-e",
+                        f"inject={name}:error=EIO:signal=KILL:when={when}", HELPER,
+                        "--state-dir", folder, "--source", sources[NEWER]], env=TRACED_ENV,
+                       capture_output=True)
+        seen = pair(folder)
+        # The next start, the restore of the built-in rates, the close; and the start after.
+        script(folder, "menu 32805\nclose\n")
+        restored = read(os.path.join(folder, "VTcur")) == factory
+        shown = euros_for_100_dollars(folder)
+        if seen == "disagree" or not restored or shown != "80.8":
+            wrong.append(f"{name} #{when} on {touched}: {seen if isinstance(seen, str) else seen[0]}"
+                         f", restored {restored}, 100 US Dollars are {shown} euros")
+        shutil.rmtree(folder)
+    took = (time.monotonic() - started) / max(len(steps), 1) * 1000
+    print(f"helper killed at each of its {len(steps)} steps in the folder, then a restore: "
+          f"{len(wrong)} wrong, {took:.0f} ms a step", flush=True)
+    for what in wrong:
+        print("  ", what, flush=True)
+    check(len(steps) >= 15 and not wrong, f"killed at a step: {len(steps)} steps, {wrong}")
+
+    # A failing step of the rates file's write: the record goes back as it was, and the next
+    # start has the older update's rates.
+    failed = []
+    writes = [step for step in steps_in_folder(root, sources[NEWER], sources[OLDER])
+              if step[2].startswith(".VTcur.")]
+    for name, when, _ in writes:
+        folder = primed(root, f"fail-{name}-{when}", sources[OLDER])
+        before = (read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb")))
+        done = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={name}",
+                               "-e", f"inject={name}:error=EIO:when={when}", HELPER,
+                               "--state-dir", folder, "--source", sources[NEWER]],
+                              env=TRACED_ENV, capture_output=True)
+        after = (read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb")))
+        shown = euros_for_100_dollars(folder)
+        if done.returncode != 1 or after != before or shown != "%.9g" % (100 * euro_rate(OLDER)):
+            failed.append(f"{name} #{when}: exit {done.returncode}, files kept {after == before}"
+                          f", 100 US Dollars are {shown} euros")
+        shutil.rmtree(folder)
+    print(f"the rates file's write failing at each of its {len(writes)} steps: "
+          f"{len(failed)} wrong", flush=True)
+    check(len(writes) >= 4 and not failed, f"failed write: {len(writes)} steps, {failed}")
 
 
 # What the window types before it closes: the Russian Rouble's rate (row 32 of the rate editor,
@@ -237,7 +354,7 @@ def go_on(process):
 
 def traced_helper(folder, source, inject):
     return subprocess.Popen(["strace", "-f", "-qq", "-o", "/dev/null", "-e", inject, HELPER,
-                             "--state-dir", folder, "--source", source], env=ENV,
+                             "--state-dir", folder, "--source", source], env=TRACED_ENV,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
@@ -267,7 +384,7 @@ def outcome(folder, window, update):
     kept = [rate for rate in TYPED_RATES if rate in seen[1]]
     lost = len(TYPED_RATES) - len(kept)
     # The update said it stored its rates: they are in the rates file.
-    if update.returncode == 0 and seen[1][EURO] != euro_rate("2026-12-23"):
+    if update.returncode == 0 and seen[1][EURO] != euro_rate(NEWER):
         lost += 1
     return 0, lost
 
@@ -282,9 +399,9 @@ def stalled_helper(root, sources):
     disagree = lost = 0
     waits = []
     for n, (step, inject) in enumerate(steps.items()):
-        folder = primed(root, f"stopped-{n}", sources["2026-12-22"])
+        folder = primed(root, f"stopped-{n}", sources[OLDER])
         window = typing_window(folder)
-        update = traced_helper(folder, sources["2026-12-23"], inject)
+        update = traced_helper(folder, sources[NEWER], inject)
         while not stopped(update) and update.poll() is None:
             time.sleep(0.01)
         started = time.monotonic()
@@ -305,9 +422,9 @@ def stalled_helper(root, sources):
     check(disagree == 0 and lost == 0, f"stopped helper: {disagree} disagree, {lost} lost")
 
     # Stopped for good after its record: the close gives up, writes nothing, and says so.
-    folder = primed(root, "stopped-for-good", sources["2026-12-22"])
+    folder = primed(root, "stopped-for-good", sources[OLDER])
     window = typing_window(folder)
-    update = traced_helper(folder, sources["2026-12-23"], steps["the record marked"])
+    update = traced_helper(folder, sources[NEWER], steps["the record marked"])
     while not stopped(update) and update.poll() is None:
         time.sleep(0.01)
     before = (read(os.path.join(folder, "VTdat")), read(os.path.join(folder, "VTcur")))
@@ -332,9 +449,9 @@ def stalled_helper(root, sources):
           f"{'agrees' if whole else 'disagrees'}", flush=True)
 
     # A slow disk: each fsync of the helper waits 1.5 s, and the window closes meanwhile.
-    folder = primed(root, "slow-disk", sources["2026-12-22"])
+    folder = primed(root, "slow-disk", sources[OLDER])
     window = typing_window(folder)
-    update = traced_helper(folder, sources["2026-12-23"], "inject=fsync:delay_enter=1500000")
+    update = traced_helper(folder, sources[NEWER], "inject=fsync:delay_enter=1500000")
     # The helper holds the folder once its first temporary file is there.
     while update.poll() is None and not any(name.startswith(".VT") for name in os.listdir(folder)):
         time.sleep(0.01)
@@ -363,6 +480,7 @@ def main():
     racing_updates(root, sources)
     killed_updates(root, sources)
     closing_window(root, sources)
+    stopped_at_each_step(root, sources)
     stalled_helper(root, sources)
     shutil.rmtree(root, ignore_errors=True)
     if failures:

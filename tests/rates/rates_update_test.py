@@ -8,14 +8,17 @@ is byte for byte as it was and no record of an update appeared. The good case re
 converted rates back through the replay tool.
 
 Then the window itself (offscreen) with the automatic update: off by default (no request),
-on (the start takes up the rates by itself), no request while the record is current, and a
-failure that stores nothing.
+on (the start takes up the rates by itself), no request while the record is current, a
+request all the same while the record is dated after tomorrow, and a failure that stores
+nothing. Then the record against newer and older sources and a damaged rate under a mark
+that matches the rates file.
 """
 
 import datetime
 import json
 import os
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -79,6 +82,31 @@ def euros_for_100_dollars(folder):
     return json.loads(shown.decode().splitlines()[-1])["result"]
 
 
+def fnv1a(data):
+    value = 0xcbf29ce484222325
+    for byte in data:
+        value = ((value ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+    return value
+
+
+def rewrite_record(folder, date=None, mark=None, damage=None):
+    """The record in `folder` with another date or mark and its checksum made anew; then, with
+    `damage` (slot, factor), one rate changed under that checksum."""
+    path = os.path.join(folder, "VTecb")
+    record = bytearray(read(path))
+    if date:
+        record[:10] = date.encode()
+    if mark is not None:
+        struct.pack_into("<Q", record, 408, mark)
+    struct.pack_into("<Q", record, 416, fnv1a(record[:416]))
+    if damage:
+        slot, factor = damage
+        rate = struct.unpack_from("<d", record, 24 + 8 * slot)[0]
+        struct.pack_into("<d", record, 24 + 8 * slot, rate * factor)
+    with open(path, "wb") as f:
+        f.write(record)
+
+
 def wait_for(condition, limit):
     started = time.monotonic()
     while not condition():
@@ -89,7 +117,8 @@ def wait_for(condition, limit):
 
 
 def open_window(home, ca_file, source, automatic, record_date=None):
-    """The window on a state folder of its own, the automatic update on or not."""
+    """The window on a state folder of its own, the automatic update on or not, with a
+    record of `record_date` (which may lie after tomorrow) or none."""
     folder = os.path.join(home, "vantiro")
     if automatic:
         with open(os.path.join(folder, "VTauto"), "w") as f:
@@ -97,9 +126,10 @@ def open_window(home, ca_file, source, automatic, record_date=None):
     if record_date:
         saved = os.path.join(home, "saved.xml")
         with open(saved, "wb") as f:
-            f.write(ecb_server.envelope(ecb_server.BANK_RATES, record_date))
+            f.write(ecb_server.envelope(ecb_server.BANK_RATES, "2026-12-22"))
         code, _, err, _ = finish(start(home, ca_file, saved), 60)
         check(code == 0, f"record of {record_date}: {err!r}")
+        rewrite_record(folder, date=record_date)
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700)
     # Closed as its background update ends, the window can leave an object of Qt's own behind
@@ -133,6 +163,8 @@ def automatic_update_cases(root, ca_file, good):
         ("automatic off", False, None, "/good.xml", False, False),
         ("automatic on", True, None, "/good.xml", True, True),
         ("automatic on, record current", True, today, "/good.xml", False, False),
+        # A record no update can have written stops nothing.
+        ("automatic on, record of 2099", True, "2099-06-01", "/good.xml", True, True),
         ("automatic on, server error", True, None, "/500", True, False),
     ]
     for name, automatic, record_date, path, asks, stores in cases:
@@ -165,6 +197,33 @@ def automatic_update_cases(root, ca_file, good):
             check(record == before, f"{name}: the record changed")
 
 
+def record_cases(root, ca_file, good):
+    home, folder = state_folder(root, "newer-record")
+    code, _, err, _ = finish(start(home, ca_file, good.url("/good.xml")), 60)
+    check(code == 0, f"newer record: {err!r}")
+    files = (read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb")))
+    check(len(files[1]) == 424, f"a record of {len(files[1])} bytes")
+    code, out, err, _ = finish(start(home, ca_file, good.url("/older.xml")), 60)
+    print(f"older source: {code} {err.strip()}", flush=True)
+    check(code == 1 and out == "" and err == "the source's rates of 20 Dec 2026 are older than "
+          "those in use, of 23 Dec 2026: nothing changed\n", f"older source: {code} {err!r}")
+    check((read(os.path.join(folder, "VTcur")), read(os.path.join(folder, "VTecb"))) == files,
+          "older source: the files changed")
+
+    # A record whose mark names the rates file there, one of its rates damaged to another
+    # fine rate (the Yen a million times over): the start takes nothing from it.
+    rates_file = files[0]
+    rewrite_record(folder, mark=fnv1a(rates_file) or 1, damage=(24, 1e6))
+    yen = subprocess.run([SCRIPT, "--state-dir", folder],
+                         input=b'category 25\nfrom 0\nto 24\ntype "100"\nshow\nclose\n',
+                         capture_output=True, check=True).stdout
+    shown = json.loads(yen.decode().splitlines()[-1])["result"]
+    expected = "%.9g" % (100 * 163.54 / 1.0427)
+    print(f"damaged rate under a matching mark: 100 US Dollars are {shown} yen", flush=True)
+    check(shown == expected, f"damaged record: 100 US Dollars are {shown} yen, not {expected}")
+    check(read(os.path.join(folder, "VTcur")) == rates_file, "damaged record: VTcur changed")
+
+
 def main():
     root = tempfile.mkdtemp(prefix="vantiro-rates-test-")
     certificates = os.path.join(root, "certificates")
@@ -178,6 +237,10 @@ def main():
         f.write(ecb_server.FIXTURES["/good.xml"])
     kept_line = ("rates of 2026-12-23 from the European Central Bank: 20 updated; "
                  "kept: Russian Rouble, Currency 'A', Currency 'B'")
+    # A saved copy whose name holds a byte that is not UTF-8, as a str of those bytes.
+    not_utf8_copy = os.fsdecode(os.path.join(os.fsencode(root), b"rates-\xff.xml"))
+    with open(not_utf8_copy, "wb") as f:
+        f.write(ecb_server.FIXTURES["/good.xml"])
 
     # name, source, environment, exit status, words of the line
     cases = [
@@ -211,6 +274,18 @@ def main():
          'Central Bank: 20 updated" of the rates is not a real date'),
         ("controls in the date", good.url("/control-date.xml"), {}, 1,
          'rates not updated: the date "2026-12-23\\x0d\\xc2\\x85\\xe2\\x80\\xa8\\x09" of'),
+        ("direction controls in the date", good.url("/direction-date.xml"), {}, 1,
+         'rates not updated: the date "\\xe2\\x80\\xae2026-12-23\\xe2\\x81\\xa6\\xe2\\x80\\x8f'
+         '\\xd8\\x9c\\xe2\\x80\\xaa\\xe2\\x81\\xa9" of the rates is not a real date'),
+        ("a date after tomorrow", good.url("/future.xml"), {}, 1,
+         "rates not updated: the date 2099-06-01 of the rates lies in the future"),
+        # The path's bytes reach the helper as they are, from the option and the variable.
+        ("a path that is not UTF-8", not_utf8_copy, {}, 0, kept_line),
+        ("a path that is not UTF-8, from the variable", None,
+         {"VANTIRO_RATES_SOURCE": not_utf8_copy}, 0, kept_line),
+        ("a missing path that is not UTF-8", os.fsdecode(os.path.join(os.fsencode(root),
+                                                                      b"gone-\xfe.xml")), {}, 1,
+         "rates not updated: cannot read " + root + "/gone-\\xfe.xml (No such file"),
         ("a date of 200,000 bytes", good.url("/long-date.xml"), {}, 1,
          'rates not updated: the date "7777'),
         ("a code listed twice", good.url("/twice.xml"), {}, 1,
@@ -270,6 +345,7 @@ def main():
             check(record is None, f"{name}: a record of an update appeared")
 
     automatic_update_cases(root, ca_file, good)
+    record_cases(root, ca_file, good)
 
     # The options that answer by themselves, without a display.
     env = environment(os.path.join(root, "options"), ca_file)
