@@ -3,23 +3,13 @@
 #include <xcb/xcb.h>
 
 #include <QSocketNotifier>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <utility>
+
+#include "app/window/xcb_requests.h"
 
 namespace vantiro::qt {
 namespace {
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 /// The most bytes of text taken from the clipboard (in 4-byte units, as X counts).
 constexpr std::uint32_t kMaxTextWords = 64 * 1024;
