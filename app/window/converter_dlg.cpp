@@ -1,5 +1,6 @@
 #include "app/window/converter_dlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -315,7 +316,14 @@ QAction* CConverterDlg::CommandAction(int command) const {
 int CConverterDlg::Run() {
   Initialise();
   const int result = exec();
-  saved_ = logic_.End(result);
+  // The window leaves the screen before the save, which may wait seconds for the state folder.
+  // Requests to the display (the hide among them) go out when the event loop is about to
+  // block, and this thread now blocks on the save: they go out now.
+  hide();
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    emit dispatcher->aboutToBlock();
+  }
+  saved_ = logic_.End(result, close_requested_);
   emit stateSaved();
   return result;
 }
@@ -371,6 +379,7 @@ void CConverterDlg::showConversion(const QString& request) {
 }
 
 void CConverterDlg::requestClose() {
+  close_requested_ = true;
   CloseOpenPopups();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QDialog*>(top);
@@ -498,8 +507,8 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
   return RowChooser{[&engine, list](int row, int direction) {
                       return engine.ChoosableRowToward(list, row, direction);
                     },
-                    [&engine, list](int start, const QString& letters) {
-                      return engine.FindChoosableRowByName(list, start, ToU16String(letters));
+                    [&engine, list](int current, const QString& typed) {
+                      return engine.FindChoosableRowByTyping(list, current, ToU16String(typed));
                     }};
 }
 
