@@ -17,14 +17,16 @@ package_packages=("${run_packages[@]}" dpkg-dev lintian)
 # (at-spi2-core) with pyatspi; the screen-reader test also runs it under Orca. The click
 # benchmark plays into a private PulseAudio server's null sink through ALSA's pulse plugin
 # (libasound2-plugins). The rates test makes its certificates with openssl. strace injects
-# errors into the saves.
+# errors into the saves. The search provider's tests drive it with gdbus (libglib2.0-bin) and
+# Python's GObject bindings, then through GNOME Shell run headless; without its recommended
+# packages gnome-shell leaves PulseAudio installed, which the click benchmark plays into.
 test_packages=("${package_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
                pkg-config libxcb-damage0-dev libxcb-xtest0-dev
                locales clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
                desktop-file-utils appstream debootstrap python3 weston xvfb x11-utils xdotool
                imagemagick dbus-daemon dbus-bin dbus-session-bus-common at-spi2-core
                python3-pyatspi orca pulseaudio pulseaudio-utils libasound2-plugins openssl
-               strace)
+               strace libglib2.0-bin python3-gi gnome-shell)
 
 # The quick converter's benchmark runs beside GNU units.
 bench_packages=("${test_packages[@]}" units)

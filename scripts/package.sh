@@ -30,7 +30,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $cppflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" --target vantiro vantiro_sound vantiro-rates vantiro-convert -j"$(nproc)"
+cmake --build "$build" --target vantiro vantiro_sound vantiro-rates vantiro-convert \
+  vantiro-search-provider -j"$(nproc)"
 
 echo "== assemble the package"
 # dpkg-shlibdeps and dpkg-gencontrol work on a debian/ folder, with the package's files in
@@ -46,11 +47,13 @@ gzip -9n "$stage/usr/share/man/man1/vantiro.1"
 
 # Stripped as dh_strip strips, without the compiler's notes; the sound module is loaded, never
 # run, so it is not executable.
-# The rates helper and the converter are run by the program, from the helper programs' folder.
+# The rates helper and the converter are run by the program, from the helper programs' folder;
+# the search provider, beside them, by the session bus.
 helper=$stage/usr/libexec/vantiro/vantiro-rates
 converter=$stage/usr/libexec/vantiro/vantiro-convert
+provider=$stage/usr/libexec/vantiro/vantiro-search-provider
 strip --remove-section=.comment --remove-section=.note "$stage/usr/bin/vantiro" "$helper" \
-  "$converter"
+  "$converter" "$provider"
 modules=("$stage/usr/lib/$multiarch/vantiro/"*.so)
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "${modules[@]}"
 chmod 0644 "${modules[@]}"
@@ -59,7 +62,7 @@ cp "$packaging/control" "$packaging/changelog" "$build/debian/"
 (
   cd "$build"
   dpkg-shlibdeps -Tdebian/substvars -e"$stage/usr/bin/vantiro" -e"$helper" -e"$converter" \
-    "${modules[@]/#/-e}"
+    -e"$provider" "${modules[@]/#/-e}"
   dpkg-gencontrol -pvantiro -P"$stage" -Tdebian/substvars
 )
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)

@@ -209,6 +209,25 @@ bool ConverterLogic::End(int result) {
   }
 }
 
+bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
+  if (Ignored() || !IsValidConversionRequest(request)) return false;
+  screen_.SetFocus(Control::kCategory);
+  screen_.Select(ListControl::kCategory, request.category);
+  OnCategoryChanged();
+  screen_.SetFocus(Control::kFromList);
+  screen_.Select(ListControl::kFrom, request.from_row);
+  OnListChanged(ListControl::kFrom);
+  screen_.SetFocus(Control::kToList);
+  screen_.Select(ListControl::kTo, request.to_row);
+  OnListChanged(ListControl::kTo);
+  screen_.SetFocus(Control::kInput);
+  OnFocusReceived(Control::kInput);
+  screen_.SelectAllText(Control::kInput);
+  screen_.SetInputText(Utf8ToUtf16(request.value_text));
+  OnInputChanged();
+  return true;
+}
+
 void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.

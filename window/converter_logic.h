@@ -15,6 +15,7 @@
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 #include "window/auto_update.h"
+#include "window/conversion_request.h"
 #include "window/rates_updater.h"
 #include "window/spoken_words.h"
 
@@ -50,6 +51,13 @@ class ConverterLogic {
   /// file is not saved the screen asks whether to try again (the state stays in memory until
   /// then). False when the state was to be saved and was not.
   bool End(int result);
+
+  /// Shows the conversion asked for from outside the window (the desktop's search): picks
+  /// its entry, then its two rows, then types its value over the input, each as a tap and
+  /// an edit of the user's would, so the focus rules, the per-entry memory and the close's
+  /// save treat it as the user's own choice. False, changing nothing, when the request is
+  /// not a valid one (IsValidConversionRequest) or the window is busy exchanging its texts.
+  bool ShowConversion(const ConversionRequest& request);
 
   void CopyResult();
   void PasteEntry();

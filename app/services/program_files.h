@@ -8,12 +8,14 @@
 namespace vantiro::qt {
 
 enum class ProgramFile {
-  kSoundModule,  // loaded: the library folder's vantiro/
-  kRatesHelper,  // run: the helper programs' folder's vantiro/
-  kConverter,    // run in the program's place by --convert: the helper programs' folder's vantiro/
+  kSoundModule,    // loaded by the window: the library folder's vantiro/
+  kRatesHelper,    // run by the window: the helper programs' folder's vantiro/
+  kConverter,      // run in the window program's place by --convert: the same folder
+  kWindowProgram,  // the window program, run by a helper program: the programs' folder
 };
 
-/// Where `file` may be, in the order to try: beside the program, then its installed place.
+/// Where `file` may be, in the order to try: beside the running program, then its installed
+/// place seen from the running program's installed folder.
 QStringList ProgramFilePaths(ProgramFile file);
 /// The same for a program in `program_dir`, before the application object is made.
 QStringList ProgramFilePaths(ProgramFile file, const QString& program_dir);

@@ -77,6 +77,13 @@ CommandLine ReadCommandLine(int argc, char** argv) {
                      "the bank's XML file) instead of the bank; also "
                      "VANTIRO_RATES_SOURCE."),
       QStringLiteral("URL-or-FILE"));
+  const QCommandLineOption show(
+      QStringLiteral("show-conversion"),
+      QStringLiteral("Open the window on entry CATEGORY of the category box (0 to 52), "
+                     "converting VALUE from row FROM of the left list to row TO of the right "
+                     "one; a window that runs already comes forward and shows it. The "
+                     "desktop's search opens its answers so."),
+      QStringLiteral("CATEGORY,FROM,TO,VALUE"));
   const QCommandLineOption convert(
       QStringLiteral("convert"),
       QStringLiteral("Answer <QUESTION>, such as \"5 ft in m\", with one line (a line for each "
@@ -85,6 +92,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
       QStringLiteral("QUESTION"));
   parser.addOption(update);
   parser.addOption(source);
+  parser.addOption(show);
   parser.addOption(convert);
 
   const auto fail = [&](const QString& what) {
@@ -117,6 +125,14 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     QStringList bytes;
     for (int i = 0; i < argc; ++i) bytes << QString::fromLatin1(argv[i]);
     if (parser.parse(bytes)) read.rates_source = parser.value(source).toLatin1().toStdString();
+  }
+  if (parser.isSet(show)) {
+    read.conversion = ReadConversionRequest(parser.value(show).toStdString());
+    if (!read.conversion) {
+      return fail(
+          QStringLiteral("--show-conversion takes CATEGORY,FROM,TO,VALUE: an entry that "
+                         "converts, a row of each of its lists and a number"));
+    }
   }
   if (parser.isSet(update)) {
     const std::optional<std::filesystem::path> folder = UserStateFolder();

@@ -1,10 +1,12 @@
-// The program's command line: --help, --version, --update-rates, --rates-source and
-// --convert. It is read before any window or display is needed, so the options that answer
-// by themselves work without a display.
+// The program's command line: --help, --version, --update-rates, --rates-source,
+// --show-conversion and --convert. It is read before any window or display is needed, so the
+// options that answer by themselves work without a display.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "window/conversion_request.h"
 
 namespace vantiro::qt {
 
@@ -15,6 +17,9 @@ struct CommandLine {
   std::optional<int> exit_status;
   /// The bytes of the --rates-source value, which the window's update uses too.
   std::optional<std::string> rates_source;
+  /// The --show-conversion value: the conversion the window opens on, or that the running
+  /// copy is asked to show.
+  std::optional<ConversionRequest> conversion;
 };
 
 /// Reads the options of `argv` and answers those that need no window.

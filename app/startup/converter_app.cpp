@@ -26,6 +26,10 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                      const TerminationWatcher& watcher, CConverterDlg& window) {
   QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
                    &CConverterDlg::bringToFront);
+  QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &window,
+                   [&window](const QString&, const QString&, const QString& conversion) {
+                     if (!conversion.isEmpty()) window.showConversion(conversion);
+                   });
   QObject::connect(&guard, &SingleInstanceGuard::ratesChanged, &window,
                    &CConverterDlg::takeUpRatesFromDisk);
   // The lock stays until the state is saved; later starts wait for it.
@@ -76,7 +80,7 @@ std::optional<int> CConverterApp::ClaimOnlyCopy() {
   folder_ = UserStateFolder();
   guard_ = std::make_unique<SingleInstanceGuard>(QCoreApplication::applicationFilePath(), folder_);
   // Until the claim is decided a signal ends this start at once, as it has nothing to save.
-  switch (guard_->Claim(startup_id_)) {
+  switch (guard_->Claim(startup_id_, command_line_.conversion)) {
     case SingleInstanceGuard::Claimed::kOnlyCopy:
       break;
     case SingleInstanceGuard::Claimed::kRaisedRunningCopy:
@@ -92,6 +96,7 @@ std::optional<int> CConverterApp::ClaimOnlyCopy() {
 
 CConverterDlg& CConverterApp::CreateWindow() {
   window_ = std::make_unique<CConverterDlg>(StateFiles(folder_), command_line_.rates_source);
+  if (command_line_.conversion) window_->ShowAtStart(*command_line_.conversion);
   ConnectRequests(*application_, *guard_, *watcher_, *window_);
   return *window_;
 }

@@ -30,6 +30,7 @@ constexpr char kRaiseRequest[] = "raise";
 constexpr char kRatesRequest[] = "rates-changed";
 constexpr char kActivationField[] = "activation=";
 constexpr char kStartupField[] = "startup=";
+constexpr char kConversionField[] = "conversion=";
 constexpr char kAnswer[] = "ok\n";
 constexpr int kListenBacklog = 16;
 // A request is one short line; a longer one is no request.
@@ -58,12 +59,18 @@ bool IsToken(QByteArrayView token) {
 }
 
 /// "raise", with the activation token and the startup id the desktop gave this start, so the
-/// running copy may use them to come to the front and to end the launcher's busy cursor.
-QByteArray RaiseRequest(const QByteArray& startup_id) {
+/// running copy may use them to come to the front and to end the launcher's busy cursor, and
+/// the conversion to show.
+QByteArray RaiseRequest(const QByteArray& startup_id,
+                        const std::optional<ConversionRequest>& conversion) {
   QByteArray request(kRaiseRequest);
   const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
   if (IsToken(token)) request += ' ' + QByteArray(kActivationField) + token;
   if (IsToken(startup_id)) request += ' ' + QByteArray(kStartupField) + startup_id;
+  if (conversion && IsValidConversionRequest(*conversion)) {
+    request += ' ' + QByteArray(kConversionField) +
+               QByteArray::fromStdString(WriteConversionRequest(*conversion));
+  }
   return request + '\n';
 }
 
@@ -257,7 +264,8 @@ SingleInstanceGuard::Asked SingleInstanceGuard::AskUntilAnswered(const QByteArra
   }
 }
 
-SingleInstanceGuard::Claimed SingleInstanceGuard::Claim(const QByteArray& startup_id) {
+SingleInstanceGuard::Claimed SingleInstanceGuard::Claim(
+    const QByteArray& startup_id, const std::optional<ConversionRequest>& conversion) {
   if (!OpenLockFile()) {
     Say(path_.isEmpty() ? "no private folder for the lock of the single running copy "
                           "(XDG_RUNTIME_DIR and the state folder are unusable): this copy "
@@ -267,7 +275,7 @@ SingleInstanceGuard::Claimed SingleInstanceGuard::Claim(const QByteArray& startu
     return Claimed::kOnlyCopy;
   }
   const qint64 deadline = NowMs() + kAnswerWaitMs;
-  const QByteArray request = RaiseRequest(startup_id);
+  const QByteArray request = RaiseRequest(startup_id, conversion);
   for (;;) {
     const int error = Lock(LOCK_EX);
     if (error == 0) {
@@ -386,16 +394,22 @@ bool SingleInstanceGuard::Answer(const QByteArray& line) {
   if (words.first() != kRaiseRequest) return false;
   QByteArray token;
   QByteArray startup_id;
+  QByteArray conversion;
   for (qsizetype i = 1; i < words.size(); ++i) {
     const QByteArray& word = words[i];
-    QByteArray* field = word.startsWith(kActivationField) ? &token
-                        : word.startsWith(kStartupField)  ? &startup_id
-                                                          : nullptr;
+    QByteArray* field = word.startsWith(kActivationField)   ? &token
+                        : word.startsWith(kStartupField)    ? &startup_id
+                        : word.startsWith(kConversionField) ? &conversion
+                                                            : nullptr;
     if (field == nullptr || !field->isEmpty()) return false;
     *field = word.mid(word.indexOf('=') + 1);
-    if (!IsToken(*field)) return false;
+    if (field == &conversion ? !ReadConversionRequest(conversion.toStdString())
+                             : !IsToken(*field)) {
+      return false;
+    }
   }
-  emit activationRequested(QString::fromLatin1(token), QString::fromLatin1(startup_id));
+  emit activationRequested(QString::fromLatin1(token), QString::fromLatin1(startup_id),
+                           QString::fromLatin1(conversion));
   return true;
 }
 

@@ -3,7 +3,8 @@
 // process ends, however it ends), so which copy runs is decided by the lock alone. It also
 // listens on a Unix-domain socket beside the lock file; a later copy connects, sends one
 // request line ("raise ..." or "rates-changed") and waits a bounded time for "ok". The copy
-// removes both files as it ends.
+// removes both files as it ends. A raise may carry a conversion for the window to show
+// ("conversion=9,0,3,5"), which the running copy checks like every other field.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <list>
 #include <optional>
+
+#include "window/conversion_request.h"
 
 class QSocketNotifier;
 class QTimer;
@@ -41,10 +44,12 @@ class SingleInstanceGuard : public QObject {
   /// Takes the lock, or asks the copy that holds it to come to the front, handing over this
   /// start's activation token (XDG_ACTIVATION_TOKEN) and `startup_id`, the DESKTOP_STARTUP_ID
   /// the program started with (Qt's X11 start-up takes it out of the environment, so the
-  /// start routine reads it before). Waits two seconds at most: for a copy that is starting
-  /// or closing, or that does not answer, which is then said in one line on stderr. Without
-  /// a private folder for the lock this copy runs unguarded, and says so in one line.
-  Claimed Claim(const QByteArray& startup_id = qgetenv("DESKTOP_STARTUP_ID"));
+  /// start routine reads it before), and the `conversion` this start was asked to show.
+  /// Waits two seconds at most: for a copy that is starting or closing, or that does not
+  /// answer, which is then said in one line on stderr. Without a private folder for the lock
+  /// this copy runs unguarded, and says so in one line.
+  Claimed Claim(const QByteArray& startup_id = qgetenv("DESKTOP_STARTUP_ID"),
+                const std::optional<ConversionRequest>& conversion = std::nullopt);
 
   /// Tells the running copy, if there is one, that the rates file was replaced on disk, so it
   /// takes the new rates up. Needs no claim; waits a bounded time. True when a running copy
@@ -65,8 +70,10 @@ class SingleInstanceGuard : public QObject {
 
  signals:
   /// A later copy asked this one to come to the front, handing over the activation token
-  /// and the startup id its desktop gave it (each empty when there was none).
-  void activationRequested(const QString& activation_token, const QString& startup_id);
+  /// and the startup id its desktop gave it (each empty when there was none), and the
+  /// conversion it was asked to show, a valid request's text (empty when there was none).
+  void activationRequested(const QString& activation_token, const QString& startup_id,
+                           const QString& conversion);
   /// A later process replaced the rates file on disk.
   void ratesChanged();
 

@@ -313,9 +313,7 @@ QAction* CConverterDlg::CommandAction(int command) const {
 }
 
 int CConverterDlg::Run() {
-  logic_.Initialise();
-  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  widgets_.keypad->AvailabilityChanged();
+  Initialise();
   const int result = exec();
   saved_ = logic_.End(result);
   emit stateSaved();
@@ -323,13 +321,18 @@ int CConverterDlg::Run() {
 }
 
 void CConverterDlg::Start() {
-  logic_.Initialise();
-  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
-  widgets_.keypad->AvailabilityChanged();
+  Initialise();
   show();
   // A window shown without its own event loop may take its activation before its first paint;
   // its icon is there by the time the caller's event loop has run once.
   ScheduleDeferredLoad();
+}
+
+void CConverterDlg::Initialise() {
+  logic_.Initialise();
+  if (conversion_at_start_) logic_.ShowConversion(*std::exchange(conversion_at_start_, {}));
+  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
+  widgets_.keypad->AvailabilityChanged();
 }
 
 void CConverterDlg::LoadDeferredResources() {
@@ -355,6 +358,16 @@ void CConverterDlg::bringToFront(const QString& activation_token, const QString&
   if (!startup_id.isEmpty()) CompleteX11Startup(*target, startup_id.toLatin1());
   target->activateWindow();
   if (hand_over) qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+void CConverterDlg::showConversion(const QString& request) {
+  const std::optional<ConversionRequest> conversion = ReadConversionRequest(request.toStdString());
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!conversion || (modal != nullptr && modal != this)) return;
+  // An open list or menu would show what the conversion replaces.
+  CloseOpenPopups();
+  logic_.ShowConversion(*conversion);
+  widgets_.keypad->AvailabilityChanged();
 }
 
 void CConverterDlg::requestClose() {

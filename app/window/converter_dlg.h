@@ -45,6 +45,8 @@ class CConverterDlg : public QDialog {
   bool saved() const { return saved_; }
   /// Initialises the dialog and shows the window without a modal loop of its own.
   void Start();
+  /// The conversion Run or Start shows once the window has started (--show-conversion).
+  void ShowAtStart(ConversionRequest request) { conversion_at_start_ = std::move(request); }
 
   ConverterLogic& logic() { return logic_; }
   const ConverterWidgets& widgets() const { return widgets_; }
@@ -63,6 +65,10 @@ class CConverterDlg : public QDialog {
   /// cursor and tells the window manager which launch asked.
   void bringToFront(const QString& activation_token = QString(),
                     const QString& startup_id = QString());
+  /// Shows the conversion that `request` writes (a ConversionRequest's text), as the desktop's
+  /// search asks through a later start; nothing happens for one that is not valid, or while
+  /// the window shows a box of its own, which keeps what it is asking about.
+  void showConversion(const QString& request);
   /// A close request from the system: closes open menus and boxes, then the window.
   void requestClose();
   void accept() override;
@@ -109,6 +115,8 @@ class CConverterDlg : public QDialog {
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
   void ConnectSignals();
+  /// Starts the logic, and shows the conversion asked for at start.
+  void Initialise();
   /// The window's icon and the key clicks, loaded after the first frame.
   void LoadDeferredResources();
   /// Arms, once, the zero timer that runs LoadDeferredResources.
@@ -142,6 +150,7 @@ class CConverterDlg : public QDialog {
   QtScreen screen_;
   QtRatesUpdater rates_updater_;
   ConverterLogic logic_;
+  std::optional<ConversionRequest> conversion_at_start_;
 };
 
 }  // namespace vantiro::qt

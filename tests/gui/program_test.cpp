@@ -31,11 +31,13 @@
 
 #include "app/startup/converter_app.h"
 #include "app/startup/single_instance_guard.h"
+#include "app/startup/termination_watcher.h"
 #include "app/widgets/widgets.h"
 #include "data/currency.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
+#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {
@@ -177,6 +179,8 @@ class ProgramTest : public QObject {
   void stoppedCopyMakesLaterStartsGiveUp();
   void simultaneousStartsLeaveOneCopy_data();
   void simultaneousStartsLeaveOneCopy();
+  void conversionRequestsShowInTheWindow();
+  void conversionOptionStartsOrReachesTheWindow();
   void closedErrorStreamDoesNotEndTheStart();
   void failedSaveAsksBeforeTheWindowCloses_data();
   void failedSaveAsksBeforeTheWindowCloses();
@@ -191,6 +195,12 @@ class ProgramTest : public QObject {
   QString StateFile(const char* name) const;
   /// The rates the rates file holds now (in the state's rates); nothing without the file.
   std::optional<ConverterState> RatesOnDisk() const;
+  /// What the state file holds now; nothing without the file.
+  std::optional<ConverterState> StateOnDisk() const;
+  /// The state folder's file `name` read with `decode`; nothing without the file.
+  std::optional<ConverterState> OnDisk(const char* name,
+                                       void (*decode)(std::span<const std::uint8_t>,
+                                                      ConverterState&)) const;
 
   std::unique_ptr<QTemporaryDir> root_;
 };
@@ -216,15 +226,25 @@ QProcessEnvironment ProgramTest::Environment(bool with_platform) const {
   return env;
 }
 
-std::optional<ConverterState> ProgramTest::RatesOnDisk() const {
-  QFile rates_file(StateFile("VTcur"));
-  if (!rates_file.open(QIODevice::ReadOnly)) return std::nullopt;
+std::optional<ConverterState> ProgramTest::OnDisk(const char* name,
+                                                  void (*decode)(std::span<const std::uint8_t>,
+                                                                 ConverterState&)) const {
+  QFile file(StateFile(name));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   ConverterState state;
-  const QByteArray bytes = rates_file.readAll();
-  DecodeRatesFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size())),
-                  state);
+  const QByteArray bytes = file.readAll();
+  decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                   static_cast<std::size_t>(bytes.size())),
+         state);
   return state;
+}
+
+std::optional<ConverterState> ProgramTest::RatesOnDisk() const {
+  return OnDisk("VTcur", DecodeRatesFile);
+}
+
+std::optional<ConverterState> ProgramTest::StateOnDisk() const {
+  return OnDisk("VTdat", DecodeStateFile);
 }
 
 QString ProgramTest::StateFile(const char* name) const {
@@ -674,6 +694,111 @@ void ProgramTest::simultaneousStartsLeaveOneCopy() {
     }
     QCOMPARE(running, 1);
   }
+}
+
+void ProgramTest::conversionRequestsShowInTheWindow() {
+  qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
+  const std::optional<std::filesystem::path> folder = UserStateFolder();
+  SingleInstanceGuard running(QStringLiteral(VANTIRO_PROGRAM), folder);
+  QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
+  const TerminationWatcher watcher;
+  CConverterDlg window{StateFiles(folder)};
+  ConnectRequests(*qApp, running, watcher, window);
+  window.ShowAtStart({7, 1, 4, "5"});  // 5 foot to meter
+  window.Start();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  const ConverterWidgets& widgets = window.widgets();
+  const auto shown = [&widgets] {
+    return QStringList{QString::number(widgets.category->currentIndex()),
+                       QString::number(widgets.from_list->currentRow()),
+                       QString::number(widgets.to_list->currentRow()), widgets.input->text(),
+                       widgets.result->text()};
+  };
+  QCOMPARE(shown(), (QStringList{"7", "1", "4", "5", "1.524"}));
+  // The input has the focus with the value selected, so the next number typed converts.
+  QCOMPARE(QApplication::focusWidget(), widgets.input);
+  QTest::keyClick(widgets.input, Qt::Key_7);
+  QCOMPARE(shown(), (QStringList{"7", "1", "4", "7", "2.1336"}));
+
+  // A later start asks the running copy, as `vantiro --show-conversion 5,1,0,98.6` does.
+  QCOMPARE(WhileAnswering([folder] {
+             return SingleInstanceGuard(QStringLiteral(VANTIRO_PROGRAM), folder)
+                 .Claim({}, ConversionRequest{5, 1, 0, "98.6"});
+           }),
+           Claimed::kRaisedRunningCopy);
+  QCOMPARE(shown(), (QStringList{"5", "1", "0", "98.6", "37"}));
+  QCOMPARE(QApplication::focusWidget(), widgets.input);
+
+  // A request for an entry that converts nothing, a row past the list or a value that is no
+  // number is no request at all: nothing comes forward or changes.
+  for (const QByteArray& line :
+       {QByteArray("raise conversion=26,0,0,5\n"), QByteArray("raise conversion=7,99,0,5\n"),
+        QByteArray("raise conversion=7,1,4,5;ls\n"), QByteArray("raise conversion=\n"),
+        QByteArray("raise conversion=7,1,4,5 conversion=7,1,4,6\n")}) {
+    const int fd = Connect(running.ServerName());
+    QVERIFY(fd >= 0);
+    const QByteArray answer = Exchange(fd, line);
+    ::close(fd);
+    QCOMPARE(answer, QByteArray());
+    QCOMPARE(shown(), (QStringList{"5", "1", "0", "98.6", "37"}));
+  }
+
+  // A box the window shows keeps what it is about: the request is taken, and the window
+  // comes forward with the box, but nothing changes under it.
+  bool asked_under_box = false;
+  WhenModalShown([&](QWidget* box) {
+    auto* about = qobject_cast<QDialog*>(box);
+    if (about == nullptr || about == &window) return;
+    QCOMPARE(WhileAnswering([folder] {
+               return SingleInstanceGuard(QStringLiteral(VANTIRO_PROGRAM), folder)
+                   .Claim({}, ConversionRequest{7, 1, 4, "5"});
+             }),
+             Claimed::kRaisedRunningCopy);
+    QCOMPARE(shown(), (QStringList{"5", "1", "0", "98.6", "37"}));
+    asked_under_box = true;
+    about->reject();
+  });
+  window.logic().OnCommand(kCommandAbout);
+  QVERIFY(asked_under_box);
+}
+
+void ProgramTest::conversionOptionStartsOrReachesTheWindow() {
+  QProcess first;
+  first.setProcessEnvironment(Environment(true));
+  first.start(QStringLiteral(VANTIRO_PROGRAM),
+              {QStringLiteral("--show-conversion"), QStringLiteral("7,1,4,5")});
+  QVERIFY(first.waitForStarted());
+  QVERIFY(WaitForFirstFrame(first.processId(), kStartWaitMs));
+
+  QProcess second;
+  second.setProcessEnvironment(Environment(true));
+  second.start(QStringLiteral(VANTIRO_PROGRAM), {QStringLiteral("--show-conversion=5,1,0,98.6")});
+  QVERIFY(second.waitForFinished(kStartWaitMs));
+  QCOMPARE(second.exitCode(), 0);
+
+  // An option the program cannot read ends it at once, with two lines and no window.
+  QProcess refused;
+  refused.setProcessEnvironment(Environment(true));
+  refused.start(QStringLiteral(VANTIRO_PROGRAM),
+                {QStringLiteral("--show-conversion"), QStringLiteral("26,0,0,5")});
+  QVERIFY(refused.waitForFinished(kStartWaitMs));
+  QCOMPARE(refused.exitCode(), 2);
+  QCOMPARE(refused.readAllStandardError().count('\n'), 2);
+
+  first.terminate();
+  QVERIFY(first.waitForFinished(kStartWaitMs));
+  QCOMPARE(first.exitCode(), 0);
+  // Both conversions are kept as the user's own: the entry shown last, each with its rows
+  // and value.
+  const std::optional<ConverterState> state = StateOnDisk();
+  QVERIFY(state);
+  const ConversionSession& session = state->session;
+  QCOMPARE(session.CurrentCategory, 5);
+  QCOMPARE((std::array{session.FromRow[5], session.ToRow[5]}), (std::array{1, 0}));
+  QCOMPARE(session.EnteredValue[5], 98.6);
+  QCOMPARE((std::array{session.FromRow[7], session.ToRow[7]}), (std::array{1, 4}));
+  QCOMPARE(session.EnteredValue[7], 5.0);
 }
 
 void ProgramTest::closedErrorStreamDoesNotEndTheStart() {

@@ -101,9 +101,11 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
-# With the AppStream library that software centres read the installed programs through.
-step "apt-get install ./$(basename "$deb") appstream"
+# With the AppStream library that software centres read the installed programs through, and a
+# session bus with a D-Bus client, which the desktop's search reaches the provider through.
+step "apt-get install ./$(basename "$deb") appstream dbus-daemon libglib2.0-bin"
 in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" appstream \
+  dbus-daemon libglib2.0-bin \
   >"$work/install.log" 2>&1 || { tail -n 20 "$work/install.log" >&2; fail "apt-get install failed"; }
 rm "$root/tmp/$(basename "$deb")"
 mapfile -t package_files < <(in_root dpkg-query -L vantiro)
@@ -182,6 +184,21 @@ answer=$(chroot --userspec=4242:4242 "$root" env -i HOME=/home/user PATH=/usr/bi
 [ "$(md5sum "$data"/*)" = "$sums" ] || fail "vantiro --convert changed the state folder"
 echo "   $answer"
 
+step "search through the installed provider on a session bus of the user's own"
+search=$(chroot --userspec=4242:4242 "$root" env -i HOME=/home/user PATH=/usr/bin:/bin \
+         XDG_RUNTIME_DIR=/run/user/4242 dbus-run-session -- sh -c '
+  set -e
+  call() { gdbus call --session --dest org.example.Vantiro.SearchProvider \
+             --object-path /org/example/Vantiro/SearchProvider \
+             --method org.gnome.Shell.SearchProvider2."$@"; }
+  call GetInitialResultSet "[\"100\", \"usd\", \"in\", \"eur\"]"
+  call GetResultMetas "[\"25,0,2,100\"]"' 2>&1) || fail "the search provider did not answer: $search"
+grep -qF "(['25,0,2,100'],)" <<<"$search" || fail "the search provider found: $search"
+grep -qF "'description': <'100 US Dollar (USD) = 80 Euro (EUR); ECB reference rates of 23 Dec 2026'>" \
+  <<<"$search" || fail "the search provider described: $search"
+[ "$(md5sum "$data"/*)" = "$sums" ] || fail "the search provider changed the state folder"
+echo "   $(tail -n 1 <<<"$search")"
+
 step "apt-get purge vantiro"
 in_root apt-get purge -y -q vantiro >"$work/purge.log" 2>&1 ||
   { tail -n 20 "$work/purge.log" >&2; fail "apt-get purge failed"; }
@@ -191,11 +208,12 @@ in_root appstreamcli get org.example.Vantiro >/dev/null 2>&1 &&
 for file in "${package_files[@]}"; do
   case $file in
     /.|/usr|/usr/bin|/usr/lib|/usr/lib/*-linux-gnu|/usr/libexec|/usr/share|/usr/share/applications| \
-    /usr/share/doc|/usr/share/icons|/usr/share/man|/usr/share/man/man1|/usr/share/metainfo) ;;
+    /usr/share/doc|/usr/share/icons|/usr/share/man|/usr/share/man/man1|/usr/share/metainfo| \
+    /usr/share/dbus-1|/usr/share/dbus-1/services) ;;
     *) [ ! -e "$root$file" ] || fail "$file is still there after the purge" ;;
   esac
 done
 leftover=$(find "$root" -path "$root/proc" -prune -o -iname '*vantiro*' -print |
            grep -vxF "$data" || true)
 [ -z "$leftover" ] || fail "left after the purge: $leftover"
-step "done: installed, started, closed with its state kept, a question answered, purged"
+step "done: installed, started, closed with its state kept, questions answered, purged"

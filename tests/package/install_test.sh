@@ -21,10 +21,18 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256
 
 expected=(bin/vantiro share/applications/org.example.Vantiro.desktop
           share/metainfo/org.example.Vantiro.metainfo.xml share/man/man1/vantiro.1
-          share/icons/hicolor/scalable/apps/vantiro.svg)
+          share/icons/hicolor/scalable/apps/vantiro.svg
+          share/gnome-shell/search-providers/org.example.Vantiro.SearchProvider.ini
+          share/krunner/dbusplugins/org.example.Vantiro.desktop
+          share/dbus-1/services/org.example.Vantiro.SearchProvider.service)
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "cmake --install did not install $file"
 done
+# The session bus starts the search provider installed under this prefix.
+grep -qxF "Exec=$prefix/libexec/vantiro/vantiro-search-provider" \
+  "$prefix/share/dbus-1/services/org.example.Vantiro.SearchProvider.service" ||
+  fail "the search provider's service file does not name $prefix/libexec/vantiro/vantiro-search-provider"
+[ -x "$prefix/libexec/vantiro/vantiro-search-provider" ] || fail "no search provider under $prefix"
 for size in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/vantiro.png
   [ -s "$icon" ] || fail "no ${size}x${size} icon"
