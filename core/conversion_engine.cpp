@@ -1,5 +1,6 @@
 #include "core/conversion_engine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/entry_text.h"
@@ -253,6 +254,15 @@ int ConversionEngine::FindChoosableRowByName(ListControl list, int start,
     }
   }
   return -1;
+}
+
+int ConversionEngine::FindChoosableRowByTyping(ListControl list, int current,
+                                               std::u16string_view typed) const {
+  if (typed.empty()) return -1;
+  const bool repeated =
+      std::all_of(typed.begin(), typed.end(), [&](char16_t c) { return c == typed.front(); });
+  return repeated ? FindChoosableRowByName(list, current + 1, typed.substr(0, 1))
+                  : FindChoosableRowByName(list, std::max(current, 0), typed);
 }
 
 void ConversionEngine::RecordLinkedPartner(CategoryIndex c) {

@@ -38,6 +38,10 @@ class ConversionEngine {
   /// The first row from `start` on (going round) that can be chosen and whose name begins
   /// with `prefix`, ignoring case; a currency is matched on its name. -1 when there is none.
   int FindChoosableRowByName(ListControl list, int start, std::u16string_view prefix) const;
+  /// The row the letters `typed` on a list in quick succession find, from the `current` row
+  /// (-1 for none): the same letter again goes on to the next row with it, other letters
+  /// search from the current row on. -1 when there is none.
+  int FindChoosableRowByTyping(ListControl list, int current, std::u16string_view typed) const;
   /// The entry changed: recomputes the result with the factors last taken from the lists.
   void RecalcFromInput();
   void FocusToInput();

@@ -44,7 +44,13 @@ class MemoryScreen : public Screen {
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override { Image(key).visible = visible; }
 
-  std::u16string ClipboardText() const override { return clipboard_; }
+  std::u16string ClipboardText() const { return clipboard_; }
+  /// Reads the clipboard at once; nothing while SetClipboardSilent says its owner is silent.
+  void ReadClipboardText(ClipboardReader read) override {
+    read(clipboard_silent_ ? std::nullopt : std::optional(clipboard_));
+  }
+  /// The program holding the clipboard answers no read.
+  void SetClipboardSilent(bool silent) { clipboard_silent_ = silent; }
   void SetClipboardText(std::u16string_view text) override { clipboard_ = text; }
 
   void PlaySound(std::string_view name) override;
@@ -128,6 +134,7 @@ class MemoryScreen : public Screen {
   Control last_selected_all_ = Control::kNone;
   std::array<KeyImage, 34> key_images_{};
   std::u16string clipboard_;
+  bool clipboard_silent_ = false;
   std::u16string rates_in_use_;
   std::u16string about_rates_in_use_;
   std::vector<SoundRun> sounds_;

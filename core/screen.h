@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -123,8 +125,11 @@ class Screen {
   virtual void PlaceKeyImage(int key, PixelRect rect) = 0;
   virtual void ShowKeyImage(int key, bool visible) = 0;
 
-  // The clipboard's plain text.
-  virtual std::u16string ClipboardText() const = 0;
+  // The clipboard's plain text. A read hands the text to `read`, at once or later from the
+  // window's event loop, or nothing when the program holding the clipboard did not answer
+  // within about a second; the window answers input meanwhile.
+  using ClipboardReader = std::function<void(std::optional<std::u16string>)>;
+  virtual void ReadClipboardText(ClipboardReader read) = 0;
   virtual void SetClipboardText(std::u16string_view text) = 0;
 
   /// Starts one of the click sounds ("computer1", "computer2", "typewriter") and returns.

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,9 +164,26 @@ void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
   WriteProgramMessage(path.string() + " not saved (" + why + ")");
 }
 
+// Why a write failed, in English whatever the locale, with the system's error number where
+// it gave one.
+struct WriteFailure {
+  std::string why;
+  int error = 0;
+};
+
+// The system's description of `error`, in English whatever the locale the window took from
+// the environment.
+std::string ErrorText(int error) {
+  const char* text = ::strerrordesc_np(error);
+  return text != nullptr ? std::string(text) : "error " + std::to_string(error);
+}
+
 // Keeps the first failure's reason.
-bool Failed(std::string* why, const char* step, int error) {
-  if (why != nullptr && why->empty()) *why = std::string(step) + ": " + std::strerror(error);
+bool Failed(WriteFailure* failure, const char* step, int error) {
+  if (failure != nullptr && failure->why.empty()) {
+    failure->why = std::string(step) + ": " + ErrorText(error);
+    failure->error = error;
+  }
   return false;
 }
 
@@ -245,20 +263,24 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder) {
 // one. Where the file system has no such locks (some network file systems), nothing is
 // cleaned up and saves go on as before. No wait is longer than `tries` milliseconds: another
 // program may hold the lock as long as it likes.
-StateFolderLock::StateFolderLock(const std::filesystem::path& folder, int operation, int tries)
+StateFolderLock::StateFolderLock(const std::filesystem::path& folder, int operation, int wait_ms)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (fd_ < 0) return;
-  for (int tried = 0;; ++tried) {
+  // Timed by the clock, not by counting tries: a try and its pause take longer than a
+  // millisecond on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+  for (;;) {
     if (::flock(fd_, operation | LOCK_NB) == 0) {
       locked_ = true;
       return;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) return;
-    if (tried == tries) {
-      busy_ = errno == EWOULDBLOCK;
+    const int error = errno;
+    if (error != EWOULDBLOCK && error != EINTR) return;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      busy_ = error == EWOULDBLOCK;
       return;
     }
-    if (errno == EWOULDBLOCK) ::usleep(1000);
+    if (error == EWOULDBLOCK) ::usleep(1000);
   }
 }
 
@@ -313,7 +335,7 @@ enum class Written { kDone, kFailed, kTemporaryRemoved };
 
 // One try of the atomic write: create, fill and flush the temporary file, then rename it.
 Written WriteThroughTemporary(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes, std::string* why) {
+                              std::span<const std::uint8_t> bytes, WriteFailure* why) {
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
@@ -344,17 +366,14 @@ Written WriteThroughTemporary(const std::filesystem::path& path,
   return Written::kDone;
 }
 
-// How long a save waits for the folder's shared lock, in milliseconds.
-constexpr int kSaveTries = 1000;
-
 // The atomic write without the lock, which the caller holds (or could not take in time).
 bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 std::string* why) {
+                 WriteFailure* why) {
   // The new file replaces a regular file or a link (the link itself, never what it points
   // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-    if (why != nullptr) *why = KindOf(entry.st_mode);
+    if (why != nullptr) *why = {KindOf(entry.st_mode), S_ISDIR(entry.st_mode) ? EISDIR : 0};
     return false;
   }
   constexpr int kWrites = 3;
@@ -374,15 +393,28 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
 
 }  // namespace
 
+namespace {
+
+// ReplaceFile with the reason as text alone.
+bool ReplaceFileSayingWhy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          std::string* why) {
+  WriteFailure failure;
+  if (ReplaceFile(path, bytes, &failure)) return true;
+  if (why != nullptr) *why = failure.why;
+  return false;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* why) {
-  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveTries);
-  return ReplaceFile(path, bytes, why);
+  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
+  return ReplaceFileSayingWhy(path, bytes, why);
 }
 
 bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                           std::string* why) {
-  return ReplaceFile(path, bytes, why);
+  return ReplaceFileSayingWhy(path, bytes, why);
 }
 
 std::optional<std::filesystem::path> FindUserStateFolder() {
@@ -481,19 +513,37 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
                                                      std::span<const std::uint8_t> bytes,
                                                      bool kept) const {
   if (!folder_) return std::nullopt;
-  NotSaved failure{*folder_ / name, {}};
+  WriteFailure why;
   if (kept) {
-    failure.why = "it could not be read at the start and is kept as it is";
-  } else if (ReplaceFile(failure.path, bytes, &failure.why)) {
+    why.why = "it could not be read at the start and is kept as it is";
+  } else if (ReplaceFile(*folder_ / name, bytes, &why)) {
     return std::nullopt;
   }
-  ReportNotSaved(failure.path, failure.why);
-  return failure;
+  ReportNotSaved(*folder_ / name, why.why);
+  return NotSaved{*folder_ / name, why.why, why.error};
+}
+
+std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone) const {
+  const std::string why = "the folder is in use by another program";
+  // One line for the save, however many files it had to write.
+  WriteProgramMessage(folder_->string() + ": settings not saved (" + why + ")");
+  std::vector<NotSaved> failures;
+  if (!rates_file_alone) failures.push_back({*folder_ / kStateFileName, why, EWOULDBLOCK});
+  failures.push_back({*folder_ / kRatesFileName, why, EWOULDBLOCK});
+  return failures;
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterState& state) const {
   // One wait for the lock for both files.
   const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
+  return SaveStateFiles(state, saving.get());
+}
+
+std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterState& state,
+                                                             const StateFolderLock* saving) const {
+  // Written without the lock, a save could come between an update's record and its rates
+  // file, and what the update stored would be lost.
+  if (saving != nullptr && saving->busy()) return FolderInUse(false);
   std::vector<NotSaved> failures;
   if (auto failure = Save(kStateFileName, EncodeStateFile(state), state_file_kept_)) {
     failures.push_back(std::move(*failure));
@@ -504,13 +554,17 @@ std::vector<StateFiles::NotSaved> StateFiles::SaveStateFiles(const ConverterStat
   return failures;
 }
 
-std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving() const {
+std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving(int wait_ms) const {
   if (!folder_) return nullptr;
-  return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, kSaveTries);
+  return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, wait_ms);
 }
 
 bool StateFiles::SaveRatesFile(const ConverterState& state) const {
   const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
+  if (saving && saving->busy()) {
+    FolderInUse(true);
+    return false;
+  }
   return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
 }
 

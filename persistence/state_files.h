@@ -32,23 +32,31 @@ void DecodeRatesFile(std::span<const std::uint8_t> bytes, ConverterState& state)
 /// The local date and time now, in the rates file's stamp layout.
 RatesStamp LocalTimeStamp();
 
+/// How long a save waits for the state folder's shared lock, in milliseconds.
+inline constexpr int kSaveWaitMs = 1000;
+/// How long the close waits for the lock in all, in milliseconds: longer than a rates update
+/// holds it on a slow disk (three atomic writes, each flushed twice), short enough not to hold
+/// up a logout.
+inline constexpr int kCloseWaitMs = 10000;
+
 /// Replaces `path` by a file holding `bytes` (mode 0600) so that the old file or the new
 /// one is always whole: written to a temporary file in the same folder, flushed to disk,
-/// then renamed over the old one, under the folder's shared lock (waited for a second at
+/// then renamed over the old one, under the folder's shared lock (waited for kSaveWaitMs at
 /// most; without it the save goes on all the same). Only a regular file or a link (the link
 /// itself) is replaced. Returns false, leaving the old entry as it was, when the folder
 /// cannot be written, a step of the write fails or the entry is a folder, named pipe, device
-/// or socket; `why`, when given, then says why in a few words ("No space left on device").
+/// or socket; `why`, when given, then says why in a few English words, whatever the locale
+/// ("write: No space left on device").
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* why = nullptr);
 
 /// The state folder's lock, held while this object lives: LOCK_SH (sys/file.h) by a save,
 /// so that saves run side by side, LOCK_EX by the clean-up at start and by a rates update,
-/// which then run alone. Waited for `tries` milliseconds at most; when it is not taken, the
-/// caller decides whether to go on without it.
+/// which then run alone. Waited for `wait_ms` milliseconds at most; when it is not taken,
+/// the caller decides whether to go on without it.
 class StateFolderLock {
  public:
-  StateFolderLock(const std::filesystem::path& folder, int operation, int tries);
+  StateFolderLock(const std::filesystem::path& folder, int operation, int wait_ms);
   ~StateFolderLock();
   StateFolderLock(const StateFolderLock&) = delete;
   StateFolderLock& operator=(const StateFolderLock&) = delete;
@@ -100,28 +108,39 @@ class StateFiles {
   /// one line on stderr. A state file that is missing or not read leaves the program on
   /// "Temperature", Celsius to Fahrenheit.
   void LoadStateFiles(ConverterState& state);
-  /// A file that was not saved, and why ("write: No space left on device").
+  /// A file that was not saved, and why ("write: No space left on device", with ENOSPC).
   struct NotSaved {
     std::filesystem::path path;
     std::string why;
+    /// The system's error number, 0 where the reason is not one of the system's.
+    int error = 0;
   };
 
-  /// Writes both files. A file that could not be read whole at the load is kept as it is
-  /// (what it held may still be recovered). Each file not saved is named on stderr, with the
-  /// reason, in one line, and returned; the result is empty when both were saved.
+  /// Writes both files while `saving`, a lock HoldForSaving took, is held. A file that could
+  /// not be read whole at the load is kept as it is (what it held may still be recovered).
+  /// Each file not saved is named on stderr, with the reason, in one line, and returned; the
+  /// result is empty when both were saved. When another process held the lock all the wait
+  /// nothing is written: both files are returned, with EWOULDBLOCK, after one line on stderr
+  /// that says the folder is in use.
+  std::vector<NotSaved> SaveStateFiles(const ConverterState& state,
+                                       const StateFolderLock* saving) const;
+  /// SaveStateFiles under a lock of its own, waited for kSaveWaitMs at most.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state) const;
   /// Writes the rates file alone, as SaveStateFiles does; false (after the line on stderr)
   /// when it was not saved.
   bool SaveRatesFile(const ConverterState& state) const;
-  /// The folder's lock as the saves take it (none without a folder), held while the result
-  /// lives: while a save holds it, no rates update stores its files.
-  std::unique_ptr<StateFolderLock> HoldForSaving() const;
+  /// The folder's lock as the saves take it (none without a folder), waited for `wait_ms`
+  /// at most and held while the result lives: while a save holds it, no rates update stores
+  /// its files.
+  std::unique_ptr<StateFolderLock> HoldForSaving(int wait_ms = kSaveWaitMs) const;
 
   const std::optional<std::filesystem::path>& folder() const { return folder_; }
 
  private:
   std::optional<NotSaved> Save(const char* name, std::span<const std::uint8_t> bytes,
                                bool kept) const;
+  /// The files not saved because another process held the folder's lock all the wait.
+  std::vector<NotSaved> FolderInUse(bool rates_file_alone) const;
 
   std::optional<std::filesystem::path> folder_;
   /// Files that could not be read whole: the saves leave them alone.

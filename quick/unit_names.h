@@ -34,8 +34,9 @@ struct UnitMatch {
 /// "º" as "°", apostrophes dropped.
 std::u16string FoldName(std::u16string_view text);
 
-/// Every unit that `text` names (compared folded), each once with its best fit; for a unit
-/// shown on two rows of a list (the short list and the full list), the first row.
+/// Every unit that `text` names (compared folded; a plural also as the singular it may be:
+/// "feet", "inches mercury", "nautical miles"), each once with its best fit; for a unit shown
+/// on two rows of a list (the short list and the full list), the first row.
 std::vector<UnitMatch> FindUnits(std::u16string_view text);
 
 /// Up to `most` names of units close to `text` (a few letters changed, added or left out),

@@ -69,6 +69,23 @@ TEST(LetterSearchTest, UnitsAreFoundFromTheStartRow) {
   EXPECT_EQ(engine.FindChoosableRowByName(ListControl::kFrom, 0, u"-"), -1);  // the more row
 }
 
+TEST(LetterSearchTest, SameLetterAgainGoesOnToTheNextMatch) {
+  Converter converter;
+  converter.Category(kCurrency);
+  const ConversionEngine& engine = converter.logic().engine();
+  // From the Japanese Yen, "s" and "s" again: Singapore, then Swedish, then round to the first.
+  const int first = engine.FindChoosableRowByTyping(ListControl::kFrom, 24, u"s");
+  const int second = engine.FindChoosableRowByTyping(ListControl::kFrom, first, u"ss");
+  EXPECT_GT(first, 24);
+  EXPECT_GT(second, first);
+  EXPECT_EQ(converter.screen().RowText(ListControl::kFrom, first).substr(0, 2), u"\u00B7S");
+  EXPECT_EQ(converter.screen().RowText(ListControl::kFrom, second).substr(0, 2), u"\u00B7S");
+  // Other letters search on from the current row, which they may keep.
+  EXPECT_EQ(engine.FindChoosableRowByTyping(ListControl::kFrom, 40, u"sw"), 40);
+  EXPECT_EQ(engine.FindChoosableRowByTyping(ListControl::kFrom, -1, u"j"), 24);
+  EXPECT_EQ(engine.FindChoosableRowByTyping(ListControl::kFrom, 24, u""), -1);
+}
+
 struct SourceCase {
   const char* name;
   ListControl list;

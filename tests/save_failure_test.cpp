@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "converter_fixture.h"
 #include "core/utf.h"
@@ -166,17 +168,87 @@ TEST_F(SaveFailureTest, RetryThatWorksSavesTheStateKeptInMemory) {
   EXPECT_EQ(Converter(root_).CurrentCategory(), 6);
 }
 
-TEST_F(SaveFailureTest, SaveDoesNotWaitLongForALockAnotherProgramHolds) {
+/// Holds the folder's lock as a rates update does (`flock -x`), until released.
+class FolderHolder {
+ public:
+  explicit FolderHolder(const fs::path& folder)
+      : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~FolderHolder() { Release(); }
+  FolderHolder(const FolderHolder&) = delete;
+  FolderHolder& operator=(const FolderHolder&) = delete;
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST_F(SaveFailureTest, CloseWaitsForTheFolderAndWritesNothingWithoutIt) {
   Converter converter(root_);
   converter.Category(6);
-  // As `flock -x` on the folder does, for longer than this test runs.
-  const int held = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(converter.logic().End(kResultOk));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  ::close(held);
+  const test::Bytes state_file = ReadAll(root_ / kStateFileName);
+  const test::Bytes rates_file = ReadAll(root_ / kRatesFileName);
+  {
+    // Held for longer than a save waits by itself, as an update on a slow disk does; until
+    // it is released, nothing is written.
+    FolderHolder update(root_);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+      EXPECT_EQ(ReadAll(root_ / kStateFileName), state_file);
+      EXPECT_EQ(ReadAll(root_ / kRatesFileName), rates_file);
+      update.Release();
+    });
+    EXPECT_TRUE(converter.logic().End(kResultOk));
+    release.join();
+  }
   EXPECT_EQ(Converter(root_).CurrentCategory(), 6);
+  EXPECT_TRUE(converter.screen().TakeDialogs().empty());
+
+  // Held for good by another program: the close gives up within its bound and says why.
+  Converter again(root_);
+  again.Category(7);
+  const test::Bytes saved = ReadAll(root_ / kStateFileName);
+  const FolderHolder other(root_);
+  const auto start = std::chrono::steady_clock::now();
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(again.logic().End(kResultOk));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
+  EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + root_.string() +
+                     ": settings not saved (the folder is in use by another program)\n");
+  EXPECT_EQ(ReadAll(root_ / kStateFileName), saved);
+  EXPECT_EQ(ReadAll(root_ / kRatesFileName).size(), kRatesFileSize);
+  const std::vector<std::u16string> boxes = again.screen().TakeDialogs();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], u"Your settings could not be saved: Vantiro could not write to the folder " +
+                          Utf8ToUtf16(root_.string()) +
+                          u" because another program kept the folder in use.\n\n" +
+                          std::u16string(kRetryAndClose) +
+                          u"\nVTdat: the folder is in use by another program"
+                          u"\nVTcur: the folder is in use by another program");
+}
+
+TEST_F(SaveFailureTest, BoxGivesTheSystemsReasonInEnglishUnderAnyLocale) {
+  // The system's own text is in the language of the locale the window takes from the
+  // environment; the box words its reasons from the error numbers.
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  test::WriteAll(root_ / "file", {1});
+  Converter converter(root_ / "file" / "vantiro");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(converter.logic().End(kResultOk));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::setlocale(LC_ALL, before.c_str());
+  EXPECT_NE(err.find("VTdat not saved (create: Not a directory)"), std::string::npos) << err;
+  const std::vector<std::u16string> boxes = converter.screen().TakeDialogs();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(
+      boxes[0].ends_with(u"\nVTdat: create: Not a directory\nVTcur: create: Not a directory"))
+      << Utf16ToUtf8(boxes[0]);
 }
 
 TEST_F(SaveFailureTest, RatesFileSavedAlone) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "calculator/keys.h"
@@ -330,22 +331,35 @@ TEST_P(SaveFailureTextTest, BoxSaysWhichFolderWhyAndWhatTheButtonsDo) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Failures, SaveFailureTextTest, ::testing::Values(
     SaveFailureCase{"PermissionDenied",
-                    {{"VTdat", "/home/a/.local/share/vantiro", "create: Permission denied"},
-                     {"VTcur", "/home/a/.local/share/vantiro", "create: Permission denied"}},
+                    {{"VTdat", "/home/a/.local/share/vantiro", "create: Permission denied", EACCES},
+                     {"VTcur", "/home/a/.local/share/vantiro", "create: Permission denied", EACCES}},
                     u"Your settings could not be saved: Vantiro could not write to the folder "
                     u"/home/a/.local/share/vantiro because you are not allowed to write there.",
                     u"\nVTdat: create: Permission denied\nVTcur: create: Permission denied"},
     SaveFailureCase{"DiskFullAndReadOnly",
-                    {{"VTdat", "/d", "write: No space left on device"},
-                     {"VTcur", "/d", "create: Read-only file system"}},
+                    {{"VTdat", "/d", "write: No space left on device", ENOSPC},
+                     {"VTcur", "/d", "create: Read-only file system", EROFS}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because the disk is full; the disk can only be read.",
                     u"\nVTdat: write: No space left on device\nVTcur: create: Read-only file system"},
-    SaveFailureCase{"UnknownReason", {{"VTcur", "/d", "rename: Input/output error"}},
+    // The reason comes from the number: the system's text may be in any language.
+    SaveFailureCase{"ReasonOfTheNumberNotOfTheText",
+                    {{"VTdat", "/d", "create: Keine Berechtigung", EACCES}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because you are not allowed to write there.",
+                    u"\nVTdat: create: Keine Berechtigung"},
+    SaveFailureCase{"FolderInUse",
+                    {{"VTdat", "/d", "the folder is in use by another program", EWOULDBLOCK},
+                     {"VTcur", "/d", "the folder is in use by another program", EWOULDBLOCK}},
+                    u"Your settings could not be saved: Vantiro could not write to the folder /d "
+                    u"because another program kept the folder in use.",
+                    u"\nVTdat: the folder is in use by another program"
+                    u"\nVTcur: the folder is in use by another program"},
+    SaveFailureCase{"UnknownReason", {{"VTcur", "/d", "rename: Input/output error", EIO}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because the system said: rename: Input/output error.",
                     u"\nVTcur: rename: Input/output error"},
-    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", ""}},
+    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", "", 0}},
                     u"Your settings could not be saved: Vantiro could not write to its data "
                     u"folder because the system refused it.",
                     u"\nVTdat"}
@@ -362,6 +376,13 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   converter.screen().SetClipboardText(u"0");
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
+  // A clipboard whose owner does not answer leaves the entry as it was, and says so.
+  converter.screen().SetClipboardText(u"5");
+  converter.screen().SetClipboardSilent(true);
+  converter.logic().OnCommand(kCommandPaste);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, kClipboardSilentNotice);
+  EXPECT_EQ(converter.Input(), u"0");
+  converter.screen().SetClipboardSilent(false);
   converter.PickRowByKey(ListControl::kCategory, kCurrency);
   EXPECT_EQ(converter.screen().TakeNotices().back().text,
             u"-Currency Converter-, " + converter.logic().RatesInUse());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -209,16 +210,25 @@ bool ConverterLogic::RunCommand(int command) {
   }
 }
 
-bool ConverterLogic::End(int result) {
+bool ConverterLogic::End(int result, bool system_request) {
   if (result != kResultOk && result != kResultCancel) return true;
   for (;;) {
+    // The whole wait for the folder, however it is spent: an update on a slow disk holds the
+    // lock for seconds, and a program that holds it for good must not hold up a logout.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kCloseWaitMs);
     if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     // While the save holds the folder's lock no update stores its rates; one stored since
-    // this window last looked is kept, except where a rate was typed here since.
-    const std::unique_ptr<StateFolderLock> saving = files_.HoldForSaving();
-    KeepRatesStoredMeanwhile();
-    const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_);
+    // this window last looked is kept, except where a rate was typed here since. Without
+    // the lock nothing is written.
+    const std::unique_ptr<StateFolderLock> saving =
+        files_.HoldForSaving(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (!saving || !saving->busy()) KeepRatesStoredMeanwhile();
+    const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_, saving.get());
     if (failures.empty()) return true;
+    if (system_request && saving && saving->busy()) return false;
     std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,
@@ -227,7 +237,7 @@ bool ConverterLogic::End(int result) {
       const std::string line = failure.path.filename().string() + ": " + failure.why;
       files.push_back(UnsavedFile{failure.path.filename().string(),
                                   IsValidUtf8(folder) ? folder : std::string(),
-                                  IsValidUtf8(line) ? failure.why : std::string()});
+                                  IsValidUtf8(line) ? failure.why : std::string(), failure.error});
     }
     const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
@@ -263,9 +273,15 @@ void ConverterLogic::CopyResult() {
 
 void ConverterLogic::PasteEntry() {
   screen_.SelectAllText(Control::kInput);
-  const std::u16string pasted = screen_.ClipboardText();
-  if (!screen_.InputReadOnly() && !pasted.empty()) {
-    screen_.SetInputText(pasted);
+  screen_.ReadClipboardText(
+      [this](const std::optional<std::u16string>& pasted) { TakePastedText(pasted); });
+}
+
+void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted) {
+  if (!pasted) {
+    screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
+  } else if (!screen_.InputReadOnly() && !pasted->empty()) {
+    screen_.SetInputText(*pasted);
     OnInputChanged();
     screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
   }

@@ -49,10 +49,13 @@ class ConverterLogic {
   /// A menu command; false when the number is not one of the menu's commands.
   bool OnCommand(int command);
 
-  /// The window has ended with `result`; an OK or a cancel saves the state files. When a
+  /// The window has ended with `result`; an OK or a cancel saves the state files, waiting
+  /// kCloseWaitMs at most for the state folder's lock and writing nothing without it. When a
   /// file is not saved the screen asks whether to try again (the state stays in memory until
-  /// then). False when the state was to be saved and was not.
-  bool End(int result);
+  /// then), except where the system asked for the close (`system_request`: a signal, the end
+  /// of the session) and the folder stayed in use: the line on stderr says so, and the close
+  /// holds up nothing more. False when the state was to be saved and was not.
+  bool End(int result, bool system_request = false);
 
   /// Shows the conversion asked for from outside the window (the desktop's search): picks
   /// its entry, then its two rows, then types its value over the input, each as a tap and
@@ -62,6 +65,7 @@ class ConverterLogic {
   bool ShowConversion(const ConversionRequest& request);
 
   void CopyResult();
+  /// Reads the clipboard and puts its text into the input (the read may answer later).
   void PasteEntry();
   void SetKeySound(int key_sound);
   void ShowAbout();
@@ -90,6 +94,8 @@ class ConverterLogic {
 
  private:
   bool Ignored() const { return engine_.Exchanging(); }
+  /// The clipboard's text for a paste; nothing when its owner did not answer.
+  void TakePastedText(const std::optional<std::u16string>& pasted);
   bool RunCommand(int command);
   /// Whether the currency converter or the rate editor is shown.
   bool CurrencyShown() const;

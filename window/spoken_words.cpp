@@ -1,5 +1,7 @@
 #include "window/spoken_words.h"
 
+#include <cerrno>
+
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
@@ -87,22 +89,25 @@ void KeyDisplayInto(const ScreenTexts& texts, const std::u16string& answer,
   }
 }
 
-/// The system's reason for a failed save in words a user knows.
-std::string PlainReason(const std::string& why) {
-  struct Reason {
-    std::string_view says;
-    std::string_view plain;
-  };
-  static constexpr Reason kReasons[] = {
-      {"Permission denied", "you are not allowed to write there"},
-      {"Operation not permitted", "you are not allowed to write there"},
-      {"No space left on device", "the disk is full"},
-      {"Disk quota exceeded", "your disk quota is used up"},
-      {"Read-only file system", "the disk can only be read"},
-      {"a folder", "a folder stands where a settings file belongs"},
-  };
-  for (const Reason& reason : kReasons) {
-    if (why.find(reason.says) != std::string::npos) return std::string(reason.plain);
+/// The system's reason for a failed save in words a user knows, from its error number: the
+/// system's own text is in the language of the user's locale.
+std::string PlainReason(int error, const std::string& why) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "you are not allowed to write there";
+    case ENOSPC:
+      return "the disk is full";
+    case EDQUOT:
+      return "your disk quota is used up";
+    case EROFS:
+      return "the disk can only be read";
+    case EISDIR:
+      return "a folder stands where a settings file belongs";
+    case EWOULDBLOCK:
+      return "another program kept the folder in use";
+    default:
+      break;
   }
   return why.empty() ? std::string("the system refused it") : "the system said: " + why;
 }
@@ -120,7 +125,7 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
   std::string details;
   for (const UnsavedFile& file : files) {
     if (folder.empty()) folder = file.folder;
-    const std::string reason = PlainReason(file.why);
+    const std::string reason = PlainReason(file.error, file.why);
     if (reasons.find(reason) == std::string::npos)
       reasons += (reasons.empty() ? "" : "; ") + reason;
     details += "\n" + file.name + (file.why.empty() ? "" : ": " + file.why);

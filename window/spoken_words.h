@@ -146,6 +146,9 @@ enum class InputEdit { kTyped, kPasted, kUndone, kRedone };
 
 /// What is told after a paste: the new value with the answer.
 std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
+/// A paste that gave up on the clipboard's owner.
+inline constexpr std::u16string_view kClipboardSilentNotice =
+    u"Nothing pasted: the program holding the clipboard did not answer";
 
 /// What is told after the input's text was replaced whole (`edit` not kTyped): what did it,
 /// the new value and the answer ("Undone: 5. Result: 41 Fahrenheit").
@@ -161,6 +164,9 @@ struct UnsavedFile {
   std::string name;
   std::string folder;
   std::string why;
+  /// The system's error number (errno), which the plain reason is worded from; 0 where the
+  /// reason is not one of the system's.
+  int error = 0;
 };
 
 /// The text of the box that asks what to do after the state files could not be saved: which

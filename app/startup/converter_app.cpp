@@ -1,6 +1,12 @@
 #include "app/startup/converter_app.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QThreadPool>
+#include <fstream>
+#include <string>
 
 #include "app/accessibility/accessibility.h"
 #include "app/startup/command_line.h"
@@ -39,6 +45,33 @@ void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                    &CConverterDlg::requestClose);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                    &CConverterDlg::requestClose);
+}
+
+namespace {
+
+/// Whether a thread of Qt's thread pool ("Thread (pooled)") is still in this process.
+bool PoolThreadsLeft() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  bool left = false;
+  while (const dirent* task = ::readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    left = left || name == "Thread (pooled)";
+  }
+  ::closedir(tasks);
+  return left;
+}
+
+}  // namespace
+
+void EndPaintingThreads() {
+  QThreadPool::globalInstance()->waitForDone();
+  // Qt lets go of a thread's record as the thread itself ends, a moment after the wait.
+  constexpr int kMostTries = 1000;
+  for (int tried = 0; tried < kMostTries && PoolThreadsLeft(); ++tried) ::usleep(1000);
 }
 
 CConverterApp::CConverterApp(int argc, char** argv) : argc_(argc), argv_(argv) {}
@@ -103,6 +136,7 @@ CConverterDlg& CConverterApp::CreateWindow() {
 
 int CConverterApp::RunWindow() {
   window_->Run();
+  EndPaintingThreads();
   return window_->saved() ? 0 : 1;
 }
 

@@ -21,6 +21,11 @@ class TerminationWatcher;
 /// Names the application and applies its fixed look; run once the QApplication exists.
 void PrepareApplication(QApplication& app);
 
+/// Ends the threads Qt's painting started for large pictures (in the global thread pool) and
+/// waits until the system has let them go. Run once nothing paints any more: a thread that
+/// ends as the program ends still holds Qt's record of it, which the leak check then finds.
+void EndPaintingThreads();
+
 /// Makes a second start, SIGTERM, SIGINT, SIGHUP and the desktop's log-out reach the window.
 void ConnectRequests(QApplication& app, const SingleInstanceGuard& guard,
                      const TerminationWatcher& watcher, CConverterDlg& window);

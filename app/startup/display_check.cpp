@@ -129,7 +129,8 @@ std::string WaylandSocket(const std::string& name) {
 }
 
 /// Whether a compositor on `path` accepts a connection and answers a first request (the
-/// display's "sync", which every compositor answers at once) within kDisplayWait.
+/// display's "sync", which every compositor answers at once) within kDisplayWait, as a
+/// compositor answers it.
 bool CompositorAnswers(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -150,14 +151,24 @@ bool CompositorAnswers(const std::string& path) {
   constexpr std::uint32_t kSize = 12;
   constexpr std::uint32_t kCallbackObject = 2;
   const std::uint32_t sync[] = {kDisplayObject, kSize << 16 | kSyncRequest, kCallbackObject};
-  bool answered = connected && send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync &&
-                  WaitFor(fd, POLLIN, deadline);
-  if (answered) {
-    char reply[kSize];
-    answered = recv(fd, reply, sizeof reply, MSG_DONTWAIT) > 0;
+  bool sent = connected && send(fd, sync, sizeof sync, MSG_NOSIGNAL) == sizeof sync;
+  // The answer is the callback's "done" (event 0 of object 2, 12 bytes, with a serial), the
+  // first thing a compositor sends; anything else is no compositor, whatever it sends.
+  std::uint32_t reply[3] = {};
+  std::size_t got = 0;
+  while (sent && got < sizeof reply && WaitFor(fd, POLLIN, deadline)) {
+    const ssize_t n =
+        recv(fd, reinterpret_cast<char*>(reply) + got, sizeof reply - got, MSG_DONTWAIT);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+      break;
+    }
   }
   close(fd);
-  return answered;
+  constexpr std::uint32_t kDoneEvent = 0;
+  return got == sizeof reply && reply[0] == kCallbackObject &&
+         reply[1] == (kSize << 16 | kDoneEvent);
 }
 
 }  // namespace

@@ -166,11 +166,7 @@ void UnitList::keyboardSearch(const QString& search) {
   if (now - typed_at_ > QApplication::keyboardInputInterval()) typed_.clear();
   typed_at_ = now;
   typed_ += search;
-  // The same letter again goes on to the next row with it; new letters search from here.
-  const bool repeated = typed_.count(typed_.front()) == typed_.size();
-  const QString letters = repeated ? typed_.left(1) : typed_;
-  const int start = repeated ? currentRow() + 1 : std::max(currentRow(), 0);
-  const int row = chooser_.by_name(start, letters);
+  const int row = chooser_.by_name(currentRow(), typed_);
   if (row >= 0) setCurrentRow(row);
 }
 

@@ -17,7 +17,8 @@ namespace vantiro::qt {
 /// begins with them, or -1.
 struct RowChooser {
   std::function<int(int row, int direction)> toward;
-  std::function<int(int start, const QString& letters)> by_name;
+  /// The row the letters typed so far find from the current row, -1 for none.
+  std::function<int(int current, const QString& typed)> by_name;
 };
 
 /// A unit list. `rowChosen` is raised when the user taps a row (also the row already

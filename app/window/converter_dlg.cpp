@@ -1,5 +1,6 @@
 #include "app/window/converter_dlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -316,8 +317,15 @@ int CConverterDlg::Run() {
   Initialise();
   int result = exec();
   for (;;) {
+    // The window leaves the screen before the save, which may wait seconds for the state
+    // folder. Requests to the display (the hide among them) go out when the event loop is
+    // about to block, and this thread now blocks on the save: they go out now.
+    hide();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      emit dispatcher->aboutToBlock();
+    }
     screen_.SetCloseFromUser(!close_requested_);
-    saved_ = logic_.End(result);
+    saved_ = logic_.End(result, close_requested_);
     // After a failed save the user may go back to the window, with the work as it was.
     if (saved_ || !screen_.BackToWindowChosen()) break;
     result = exec();
@@ -505,8 +513,8 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
   return RowChooser{[&engine, list](int row, int direction) {
                       return engine.ChoosableRowToward(list, row, direction);
                     },
-                    [&engine, list](int start, const QString& letters) {
-                      return engine.FindChoosableRowByName(list, start, ToU16String(letters));
+                    [&engine, list](int current, const QString& typed) {
+                      return engine.FindChoosableRowByTyping(list, current, ToU16String(typed));
                     }};
 }
 

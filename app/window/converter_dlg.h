@@ -137,7 +137,7 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   bool saved_ = true;
-  /// The close came from the system or the session (requestClose), not from the user.
+  /// The system asked the window to close (a signal, the end of the session).
   bool close_requested_ = false;
   QActionGroup* commands_;
   std::map<int, QAction*> command_actions_;

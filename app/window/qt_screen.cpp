@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include "app/widgets/keypad_view.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
+#include "app/window/x11_clipboard.h"
 
 namespace vantiro::qt {
 namespace {
@@ -99,6 +101,8 @@ QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
 UnitList* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
 }
+
+QtScreen::~QtScreen() = default;
 
 QWidget* QtScreen::Widget(Control control) const {
   switch (control) {
@@ -239,18 +243,35 @@ void QtScreen::ShowKeyImage(int key, bool visible) {
   if (found != widgets_.key_images.end()) found->second->setVisible(visible);
 }
 
-std::u16string QtScreen::ClipboardText() const {
-  // On X11 every request to the clipboard's owner waits up to five seconds (fixed in Qt's
-  // X11 plugin), and a list of formats that did not come is asked for again on each look:
-  // QClipboard::text() looked three times. The formats are asked for once here, and the text
-  // only when the owner offers it, so an owner that never answers holds the window once.
+void QtScreen::ReadClipboardText(ClipboardReader read) {
+  // Qt's X11 read waits on the window's thread up to five seconds for each answer of the
+  // clipboard's owner; the X clipboard is read on a connection of the program's own, which
+  // the event loop watches, and given up after a second.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (!x11_clipboard_) x11_clipboard_ = X11ClipboardReader::Open(qgetenv("DISPLAY"));
+    if (x11_clipboard_) {
+      x11_clipboard_->Read([read = std::move(read)](const std::optional<QString>& text) {
+        read(text ? std::optional(ToU16String(*text)) : std::nullopt);
+      });
+      return;
+    }
+  }
+  // Elsewhere the platform's own read: on Wayland the offer lists its formats without asking
+  // the owner, and Qt gives up on the text after a second, handing over nothing. The text is
+  // asked for only when the owner offers it.
   const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-  if (offered == nullptr) return {};
+  if (offered == nullptr) return read(std::u16string());
   const QStringList formats = offered->formats();
   const bool has_text = std::any_of(formats.begin(), formats.end(), [](const QString& format) {
     return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
   });
-  return has_text ? ToU16String(offered->text()) : std::u16string();
+  if (!has_text) return read(std::u16string());
+  QElapsedTimer asked;
+  asked.start();
+  const QString text = offered->text();
+  constexpr qint64 kGivenUpMs = X11ClipboardReader::kAnswerWaitMs * 9 / 10;
+  read(text.isEmpty() && asked.elapsed() >= kGivenUpMs ? std::nullopt
+                                                       : std::optional(ToU16String(text)));
 }
 
 void QtScreen::SetClipboardText(std::u16string_view text) {

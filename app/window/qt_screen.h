@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ namespace vantiro::qt {
 
 class Announcer;
 class SoundPlayer;
+class X11ClipboardReader;
 class UnitList;
 class CategoryBox;
 class FieldEdit;
@@ -45,6 +47,9 @@ struct ConverterWidgets {
 class QtScreen : public Screen {
  public:
   QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
+  ~QtScreen() override;
+  QtScreen(const QtScreen&) = delete;
+  QtScreen& operator=(const QtScreen&) = delete;
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
@@ -66,7 +71,7 @@ class QtScreen : public Screen {
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override;
 
-  std::u16string ClipboardText() const override;
+  void ReadClipboardText(ClipboardReader read) override;
   void SetClipboardText(std::u16string_view text) override;
 
   void PlaySound(std::string_view name) override;
@@ -102,6 +107,8 @@ class QtScreen : public Screen {
   QString rates_note_;
   bool close_from_user_ = true;
   bool back_to_window_ = false;
+  /// The X clipboard's reader, made at the first paste on X11.
+  std::unique_ptr<X11ClipboardReader> x11_clipboard_;
 };
 
 }  // namespace vantiro::qt

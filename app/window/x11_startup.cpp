@@ -4,23 +4,13 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "app/window/xcb_requests.h"
+
 namespace vantiro::qt {
 namespace {
-
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 /// A value of a startup-notification message: blanks, quotes and backslashes escaped.
 QByteArray Escaped(const QByteArray& value) {

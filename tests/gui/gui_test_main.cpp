@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/accessibility/accessibility.h"
+#include "app/startup/converter_app.h"
 #include "app/widgets/appearance.h"
 
 int RunWindowTests(int argc, char** argv);
@@ -44,14 +45,20 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vantiro::qt::ApplyAppearance(app);
   vantiro::qt::InstallAccessibility();
+  int status = 0;
+  const TestGroup* chosen = nullptr;
   if (argc > 1) {
     for (const TestGroup& group : kGroups) {
-      if (std::strcmp(argv[1], group.name) != 0) continue;
-      argv[1] = argv[0];
-      return group.run(argc - 1, argv + 1);
+      if (std::strcmp(argv[1], group.name) == 0) chosen = &group;
     }
   }
-  int status = 0;
-  for (const TestGroup& group : kGroups) status |= group.run(argc, argv);
+  if (chosen != nullptr) {
+    argv[1] = argv[0];
+    status = chosen->run(argc - 1, argv + 1);
+  } else {
+    for (const TestGroup& group : kGroups) status |= group.run(argc, argv);
+  }
+  // As the program does once its window has ended.
+  vantiro::qt::EndPaintingThreads();
   return status;
 }

@@ -2,6 +2,7 @@
 // that comes as a signal, and the one line it prints for a display it cannot reach.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -45,6 +48,8 @@ namespace {
 using Claimed = SingleInstanceGuard::Claimed;
 
 constexpr int kStartWaitMs = 30000;
+/// The longest a start may take to give up on a display: its five seconds and a margin.
+constexpr int kDisplayGivenUpMs = 9000;
 
 /// Listens on 127.0.0.1 at the port of an X display number (6000 + n) that is free, trying a
 /// bounded range of numbers; the display number, -1 when none was free.
@@ -189,6 +194,7 @@ class ProgramTest : public QObject {
   void failedSaveEndsTheProgramWithAnError();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
+  void signalCloseWritesNothingWhileTheFolderStaysInUse();
   void unreachableDisplaySaysSoAndEnds_data();
   void unreachableDisplaySaysSoAndEnds();
 
@@ -273,6 +279,15 @@ void ProgramTest::guardAllowsOneCopyPerProgramFile() {
   SingleInstanceGuard running(first, std::nullopt);
   QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   QVERIFY(running.ServerName().startsWith(root_->path()));
+  // The running copy holds its lock alone: not even a shared lock is had beside it.
+  const int lock = ::open(QFile::encodeName(running.ServerName() + QStringLiteral(".lock")),
+                          O_RDONLY | O_CLOEXEC);
+  QVERIFY(lock >= 0);
+  const int taken = ::flock(lock, LOCK_SH | LOCK_NB);
+  const int error = errno;
+  ::close(lock);
+  QCOMPARE(taken, -1);
+  QCOMPARE(error, EWOULDBLOCK);
   QSignalSpy raised(&running, &SingleInstanceGuard::activationRequested);
   if (second_runs) {
     SingleInstanceGuard later(second, std::nullopt);
@@ -997,6 +1012,35 @@ void ProgramTest::closeSignalsSaveAndRemoveTheSocket() {
   QCOMPARE(run.entryList(QDir::System | QDir::Files | QDir::Hidden), QStringList{});
 }
 
+void ProgramTest::signalCloseWritesNothingWhileTheFolderStaysInUse() {
+  QProcess program;
+  program.setProcessEnvironment(Environment(true));
+  program.start(QStringLiteral(VANTIRO_PROGRAM), {});
+  QVERIFY(program.waitForStarted());
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(StateFile("VTdat")) && QFile::exists(StateFile("VTcur")),
+                           kStartWaitMs);
+  QFile state_file(StateFile("VTdat"));
+  QVERIFY(state_file.open(QIODevice::ReadOnly));
+  const QByteArray before = state_file.readAll();
+  // Another program holds the folder, as `flock -x` does, for longer than the close waits.
+  const int held =
+      ::open(QFile::encodeName(StateFile("")).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  QVERIFY(held >= 0);
+  const auto release = qScopeGuard([held] { ::close(held); });
+  QCOMPARE(::flock(held, LOCK_EX), 0);
+  QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  // No box holds up the end of a session: one line, status 1, the files as they were.
+  QVERIFY(program.waitForFinished(kStartWaitMs));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(program.exitCode(), 1);
+  QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+           QStringLiteral("vantiro: ") +
+               QDir(root_->path()).filePath(QStringLiteral("data/vantiro")) +
+               QStringLiteral(": settings not saved (the folder is in use by another program)\n"));
+  QVERIFY(state_file.seek(0));
+  QCOMPARE(state_file.readAll(), before);
+}
+
 void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
   // What the environment names: an X display ("refusing": a server that hangs up on every
   // client; "not running": nothing listens; "silent": a server that takes the connection and
@@ -1036,6 +1080,12 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds_data() {
   QTest::newRow("Wayland compositor that never answers")
       << ""
       << "silent"
+      << ""
+      << ""
+      << QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
+  QTest::newRow("Wayland socket that answers garbage")
+      << ""
+      << "garbage"
       << ""
       << ""
       << QStringLiteral("vantiro: cannot open the Wayland display \"gone-0\" (@run/gone-0)\n");
@@ -1093,9 +1143,29 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   });
   if (wayland == QLatin1String("gone")) {
     QVERIFY(LeaveStaleSocket(QDir(run).filePath(QStringLiteral("gone-0"))));
-  } else if (wayland == QLatin1String("silent")) {
+  } else if (wayland == QLatin1String("silent") || wayland == QLatin1String("garbage")) {
     silent_compositor = ListenSilently(QDir(run).filePath(QStringLiteral("gone-0")));
     QVERIFY(silent_compositor >= 0);
+  }
+  // A socket that reads the first request, answers 256 random bytes and stays open.
+  std::vector<int> answered;
+  const auto close_answered = qScopeGuard([&] {
+    for (const int fd : answered) close(fd);
+  });
+  std::unique_ptr<QSocketNotifier> garbage;
+  if (wayland == QLatin1String("garbage")) {
+    garbage = std::make_unique<QSocketNotifier>(silent_compositor, QSocketNotifier::Read);
+    connect(garbage.get(), &QSocketNotifier::activated, garbage.get(), [&] {
+      const int client = accept(silent_compositor, nullptr, nullptr);
+      if (client < 0) return;
+      answered.push_back(client);
+      char request[64];
+      static_cast<void>(recv(client, request, sizeof request, 0));
+      QByteArray noise(256, Qt::Uninitialized);
+      for (char& byte : noise) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+      QCOMPARE(send(client, noise.constData(), static_cast<size_t>(noise.size()), MSG_NOSIGNAL),
+               static_cast<ssize_t>(noise.size()));
+    });
   }
   if (!wayland.isEmpty()) env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("gone-0"));
   if (!session.isEmpty()) env.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
@@ -1107,8 +1177,9 @@ void ProgramTest::unreachableDisplaySaysSoAndEnds() {
   QElapsedTimer took;
   took.start();
   program.start(QStringLiteral(VANTIRO_PROGRAM), {});
-  // The event loop runs meanwhile, so that the refusing server hangs up on the program.
-  QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kStartWaitMs);
+  // The event loop runs meanwhile, so that the refusing server hangs up on the program. A
+  // display that never answers is given up after five seconds.
+  QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kDisplayGivenUpMs);
   qInfo("the start ended after %lld ms", static_cast<long long>(took.elapsed()));
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort, no core dump
   QCOMPARE(program.exitCode(), 1);

@@ -1,5 +1,7 @@
 """The rates helper raced against itself, killed at random moments, and raced against a
-closing window (the replay tool's close), on real files.
+closing window (the replay tool's close), on real files; then stopped (SIGSTOP) after each step
+of its store, and slowed by a disk whose every flush takes 1.5 s, while a window with typed
+rates closes.
 
 Usage: rates_race_test.py VANTIRO_RATES VANTIRO_SCRIPT [ROUNDS]
 
@@ -313,6 +315,158 @@ def stopped_at_each_step(root, sources):
     check(len(writes) >= 4 and not failed, f"failed write: {len(writes)} steps, {failed}")
 
 
+# What the window types before it closes: the Russian Rouble's rate (row 32 of the rate editor,
+# a currency the bank's file does not carry) and the first custom currency's (row 42).
+TYPED = b'category 26\nfrom 32\nedit "55.5"\nfrom 42\nedit "9.75"\nshow\n'
+TYPED_RATES = (55.5, 9.75)
+
+
+def traced(process):
+    """The helper that `process`, its strace, runs; None before it is started."""
+    try:
+        with open(f"/proc/{process.pid}/task/{process.pid}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
+
+
+def stopped(process):
+    """Whether the helper under `process` has stopped: it stays stopped for 0.2 s, where
+    strace's own stops at each traced call are brief."""
+    for _ in range(10):
+        helper_pid = traced(process)
+        try:
+            with open(f"/proc/{helper_pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except (OSError, TypeError):
+            return False
+        if state not in "tT":
+            return False
+        time.sleep(0.02)
+    return True
+
+
+def go_on(process):
+    """Lets the stopped helper under `process` go on."""
+    os.kill(traced(process), signal.SIGCONT)
+
+
+def traced_helper(folder, source, inject):
+    return subprocess.Popen(["strace", "-f", "-qq", "-o", "/dev/null", "-e", inject, HELPER,
+                             "--state-dir", folder, "--source", source], env=TRACED_ENV,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def typing_window(folder):
+    window = subprocess.Popen([SCRIPT, "--state-dir", folder], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV)
+    window.stdin.write(TYPED)
+    window.stdin.flush()
+    window.stdout.readline()
+    return window
+
+
+def close(window):
+    window.stdin.write(b"close\n")
+    window.stdin.close()
+    window.stdin = None
+
+
+def outcome(folder, window, update):
+    """Counts of (pairs that disagree, rates lost) once both ended."""
+    window.wait(30)
+    window.communicate()
+    update.communicate(timeout=30)
+    seen = pair(folder)
+    if isinstance(seen, str):
+        return 1, 0
+    kept = [rate for rate in TYPED_RATES if rate in seen[1]]
+    lost = len(TYPED_RATES) - len(kept)
+    # The update said it stored its rates: they are in the rates file.
+    if update.returncode == 0 and seen[1][EURO] != euro_rate(NEWER):
+        lost += 1
+    return 0, lost
+
+
+def stalled_helper(root, sources):
+    """The helper stopped (SIGSTOP) after each step of its store, holding the folder, while a
+    window with typed rates closes; then with every fsync of its store delayed 1.5 s."""
+    steps = {"the lock taken": "inject=flock:signal=SIGSTOP:when=1",
+             "the record marked": "inject=rename:signal=SIGSTOP:when=1",
+             "the rates file written": "inject=rename:signal=SIGSTOP:when=2",
+             "the record unmarked": "inject=rename:signal=SIGSTOP:when=3"}
+    disagree = lost = 0
+    waits = []
+    for n, (step, inject) in enumerate(steps.items()):
+        folder = primed(root, f"stopped-{n}", sources[OLDER])
+        window = typing_window(folder)
+        update = traced_helper(folder, sources[NEWER], inject)
+        while not stopped(update) and update.poll() is None:
+            time.sleep(0.01)
+        started = time.monotonic()
+        close(window)
+        # Stopped for longer than a close used to wait before it wrote anyway (3.3 s).
+        time.sleep(4)
+        check(window.poll() is None, f"stopped after {step}: the window did not wait")
+        go_on(update)
+        window.wait(30)
+        waits.append(time.monotonic() - started)
+        check(window.returncode == 0, f"stopped after {step}: window status {window.returncode}")
+        counts = outcome(folder, window, update)
+        disagree, lost = disagree + counts[0], lost + counts[1]
+        shutil.rmtree(folder)
+    print(f"helper stopped for 4 s after each of its {len(steps)} steps while a window "
+          f"closes: {disagree} pairs disagree, {lost} rates lost, the closes took "
+          f"{min(waits):.2f} to {max(waits):.2f} s", flush=True)
+    check(disagree == 0 and lost == 0, f"stopped helper: {disagree} disagree, {lost} lost")
+
+    # Stopped for good after its record: the close gives up, writes nothing, and says so.
+    folder = primed(root, "stopped-for-good", sources[OLDER])
+    window = typing_window(folder)
+    update = traced_helper(folder, sources[NEWER], steps["the record marked"])
+    while not stopped(update) and update.poll() is None:
+        time.sleep(0.01)
+    before = (read(os.path.join(folder, "VTdat")), read(os.path.join(folder, "VTcur")))
+    started = time.monotonic()
+    close(window)
+    window.wait(30)
+    gave_up = time.monotonic() - started
+    said = window.stderr.read().decode()
+    check(window.returncode == 1, f"held for good: window status {window.returncode}")
+    check("settings not saved (the folder is in use by another program)" in said,
+          f"held for good: said {said!r}")
+    untouched = before == (read(os.path.join(folder, "VTdat")), read(os.path.join(folder, "VTcur")))
+    check(untouched, "held for good: the window wrote without the lock")
+    go_on(update)
+    update.communicate(timeout=30)
+    whole = not isinstance(pair(folder), str)
+    check(whole, "held for good: the pair disagrees")
+    shutil.rmtree(folder)
+    print(f"helper stopped for good after its record: the close gave up after {gave_up:.2f} s "
+          f"with status {window.returncode}, "
+          f"{'nothing written' if untouched else 'written without the lock'}, the pair "
+          f"{'agrees' if whole else 'disagrees'}", flush=True)
+
+    # A slow disk: each fsync of the helper waits 1.5 s, and the window closes meanwhile.
+    folder = primed(root, "slow-disk", sources[OLDER])
+    window = typing_window(folder)
+    update = traced_helper(folder, sources[NEWER], "inject=fsync:delay_enter=1500000")
+    # The helper holds the folder once its first temporary file is there.
+    while update.poll() is None and not any(name.startswith(".VT") for name in os.listdir(folder)):
+        time.sleep(0.01)
+    started = time.monotonic()
+    close(window)
+    window.wait(30)
+    took = time.monotonic() - started
+    check(window.returncode == 0, f"slow disk: window status {window.returncode}")
+    disagree, lost = outcome(folder, window, update)
+    shutil.rmtree(folder)
+    print(f"helper's fsync delayed 1.5 s while a window closes: {disagree} pairs disagree, "
+          f"{lost} rates lost, the close took {took:.2f} s", flush=True)
+    check(disagree == 0 and lost == 0, f"slow disk: {disagree} disagree, {lost} lost")
+
+
 def main():
     root = tempfile.mkdtemp(prefix="vantiro-rates-race-")
     sources = {}
@@ -327,6 +481,7 @@ def main():
     killed_updates(root, sources)
     closing_window(root, sources)
     stopped_at_each_step(root, sources)
+    stalled_helper(root, sources)
     shutil.rmtree(root, ignore_errors=True)
     if failures:
         print(f"{len(failures)} checks failed", flush=True)
