@@ -7,6 +7,8 @@
 // whose "default" is a sound server, opening it maps the server's client libraries. A new click
 // cuts the one still playing. Without a device, or when the device fails, the clicks are silent
 // and nothing is printed.
+#include "sound/sound_module.h"
+
 #include <alsa/asoundlib.h>
 #include <malloc.h>
 #include <poll.h>
@@ -322,18 +324,6 @@ class Player {
 
 }  // namespace
 
-extern "C" {
-__attribute__((visibility("default"))) void* vantiro_sound_open(const unsigned char* const* files,
-                                                                const std::size_t* sizes,
-                                                                int count);
-__attribute__((visibility("default"))) void vantiro_sound_open_device(void* player);
-__attribute__((visibility("default"))) void vantiro_sound_play(void* player, int clip);
-__attribute__((visibility("default"))) std::int64_t vantiro_sound_last_start_ns(const void* player);
-__attribute__((visibility("default"))) void vantiro_sound_close(void* player);
-}
-
-/// Decodes the `count` WAVE files and starts the writer, which leaves the device closed until it
-/// is wanted; returns the player.
 void* vantiro_sound_open(const unsigned char* const* files, const std::size_t* sizes, int count) {
   std::vector<std::optional<Clip>> clips;
   clips.reserve(static_cast<std::size_t>(count));
@@ -341,16 +331,12 @@ void* vantiro_sound_open(const unsigned char* const* files, const std::size_t* s
   return new Player(std::move(clips));
 }
 
-/// Opens the device in the background and keeps it open, unless that was done; returns at once.
 void vantiro_sound_open_device(void* player) { static_cast<Player*>(player)->OpenDevice(); }
 
-/// Starts click number `clip` (in the order given to vantiro_sound_open) and returns.
 void vantiro_sound_play(void* player, int clip) { static_cast<Player*>(player)->Play(clip); }
 
-/// When the latest click's first samples were handed to the device (steady clock, ns), 0 before.
 std::int64_t vantiro_sound_last_start_ns(const void* player) {
   return static_cast<const Player*>(player)->LastStartNs();
 }
 
-/// Stops the writer and closes the device.
 void vantiro_sound_close(void* player) { delete static_cast<Player*>(player); }

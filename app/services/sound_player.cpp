@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "app/services/program_files.h"
+#include "sound/sound_module.h"
 
 namespace vantiro::qt {
 namespace {
@@ -14,13 +15,12 @@ namespace {
 constexpr std::string_view kClickNames[] = {"computer1", "computer2", "typewriter"};
 constexpr int kClickCount = static_cast<int>(std::size(kClickNames));
 
-using OpenFunction = void* (*)(const unsigned char* const* files, const std::size_t* sizes,
-                               int count);
-
-using OpenDeviceFunction = void (*)(void* player);
-using PlayFunction = void (*)(void* player, int clip);
-using LastStartFunction = std::int64_t (*)(const void* player);
-using CloseFunction = void (*)(void* player);
+// The entry points' types come from the module's own declarations.
+using OpenFunction = decltype(&vantiro_sound_open);
+using OpenDeviceFunction = decltype(&vantiro_sound_open_device);
+using PlayFunction = decltype(&vantiro_sound_play);
+using LastStartFunction = decltype(&vantiro_sound_last_start_ns);
+using CloseFunction = decltype(&vantiro_sound_close);
 
 /// The sound module's entry points, all null when the module cannot be loaded.
 struct SoundModule {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sound/sound_module.h"
+
 namespace vantiro::qt {
 
 class SoundPlayer : public QObject {
@@ -46,10 +48,10 @@ class SoundPlayer : public QObject {
   bool loaded_ = false;
   /// The module's player and the entry points that serve it, all null without the module.
   void* player_ = nullptr;
-  void (*open_device_)(void* player) = nullptr;
-  void (*play_)(void* player, int clip) = nullptr;
-  std::int64_t (*last_start_)(const void* player) = nullptr;
-  void (*close_)(void* player) = nullptr;
+  decltype(&vantiro_sound_open_device) open_device_ = nullptr;
+  decltype(&vantiro_sound_play) play_ = nullptr;
+  decltype(&vantiro_sound_last_start_ns) last_start_ = nullptr;
+  decltype(&vantiro_sound_close) close_ = nullptr;
   int played_count_ = 0;
   /// The click started last, -1 before the first.
   int last_played_ = -1;
