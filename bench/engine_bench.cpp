@@ -142,7 +142,7 @@ void BM_CalculatorKey(benchmark::State& state) {
   RunAgainstBare(state, bare, [&](std::int64_t i) {
     window.TapKey(i % 2 == 0 ? kKey5 : kKeyClear);
     // The log of played clicks would otherwise grow with every key.
-    if (i % 4096 == 4095) window.screen().TakeSounds();
+    if (i % 4096 == 4095) window.clicks().TakeRuns();
   });
 }
 BENCHMARK(BM_CalculatorKey);

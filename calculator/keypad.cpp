@@ -4,22 +4,26 @@
 
 namespace vantiro {
 
-std::string_view KeySoundName(std::int32_t key_sound) {
+std::optional<Click> KeyClick(std::int32_t key_sound) {
   switch (key_sound) {
     case kKeySoundComputer1:
-      return "computer1";
+      return Click::kComputer1;
     case kKeySoundComputer2:
-      return "computer2";
+      return Click::kComputer2;
     case kKeySoundTypewriter:
-      return "typewriter";
+      return Click::kTypewriter;
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
 Keypad::Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator,
-               const std::int32_t& key_sound)
-    : screen_(screen), engine_(engine), calculator_(calculator), key_sound_(key_sound) {}
+               ClickPlayer& clicks, const std::int32_t& key_sound)
+    : screen_(screen),
+      engine_(engine),
+      calculator_(calculator),
+      clicks_(clicks),
+      key_sound_(key_sound) {}
 
 void Keypad::PlaceKeyImages() {
   for (const Key& key : kKeyTable) screen_.PlaceKeyImage(key.number, key.rect);
@@ -51,8 +55,7 @@ void Keypad::KeypadStylusUp() {
 }
 
 void Keypad::PlayKeySound() {
-  const std::string_view name = KeySoundName(key_sound_);
-  if (!name.empty()) screen_.PlaySound(name);
+  if (const std::optional<Click> click = KeyClick(key_sound_)) clicks_.Play(*click);
 }
 
 }  // namespace vantiro

@@ -3,18 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "calculator/calculator.h"
+#include "core/key_click.h"
 
 namespace vantiro {
 
-/// Name handed to the sound player for a click choice, or empty for silence.
-std::string_view KeySoundName(std::int32_t key_sound);
+/// The click of a click choice, or none for silence.
+std::optional<Click> KeyClick(std::int32_t key_sound);
 
 class Keypad {
  public:
-  /// `screen` shows the pressed-key pictures and plays the clicks chosen by `key_sound`.
-  Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator,
+  /// `screen` shows the pressed-key pictures; `clicks` plays the clicks chosen by `key_sound`.
+  Keypad(Screen& screen, ConversionEngine& engine, Calculator& calculator, ClickPlayer& clicks,
          const std::int32_t& key_sound);
 
   /// Moves every pressed-key picture onto its key; they stay hidden.
@@ -31,6 +33,7 @@ class Keypad {
   Screen& screen_;
   ConversionEngine& engine_;
   Calculator& calculator_;
+  ClickPlayer& clicks_;
   const std::int32_t& key_sound_;
   int pressed_key_ = 0;
 };

@@ -88,12 +88,6 @@ void MemoryScreen::DescribeRows(ListControl list, std::span<const std::u16string
   lists_[Index(list)].spoken.assign(names.begin(), names.end());
 }
 
-void MemoryScreen::PlaySound(std::string_view name) {
-  if (sounds_.empty() || sounds_.back().name != name)
-    sounds_.push_back(SoundRun{std::string(name)});
-  ++sounds_.back().count;
-}
-
 void MemoryScreen::Announce(std::u16string_view text, NoticeTiming timing) {
   const std::size_t slot = (first_notice_ + notice_count_) % kNoticesKept;
   if (notice_count_ == kNoticesKept) {
@@ -118,16 +112,6 @@ std::vector<MemoryScreen::Notice> MemoryScreen::TakeNotices() {
   first_notice_ = 0;
   notice_count_ = 0;
   return taken;
-}
-
-std::vector<std::string> MemoryScreen::TakeSounds() {
-  std::vector<std::string> sounds;
-  for (const SoundRun& run : TakeSoundRuns()) sounds.insert(sounds.end(), run.count, run.name);
-  return sounds;
-}
-
-std::vector<MemoryScreen::SoundRun> MemoryScreen::TakeSoundRuns() {
-  return std::exchange(sounds_, {});
 }
 
 std::vector<std::u16string> MemoryScreen::TakeDialogs() { return std::exchange(dialogs_, {}); }

@@ -44,16 +44,6 @@ class MemoryScreen : public Screen {
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override { Image(key).visible = visible; }
 
-  std::u16string ClipboardText() const { return clipboard_; }
-  /// Reads the clipboard at once; nothing while SetClipboardSilent says its owner is silent.
-  void ReadClipboardText(ClipboardReader read) override {
-    read(clipboard_silent_ ? std::nullopt : std::optional(clipboard_));
-  }
-  /// The program holding the clipboard answers no read.
-  void SetClipboardSilent(bool silent) { clipboard_silent_ = silent; }
-  void SetClipboardText(std::u16string_view text) override { clipboard_ = text; }
-
-  void PlaySound(std::string_view name) override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view) override {
     dialogs_.emplace_back(text);
   }
@@ -104,17 +94,8 @@ class MemoryScreen : public Screen {
   Control LastSelectedAll() const { return last_selected_all_; }
   const std::u16string& RatesInUseShown() const { return rates_in_use_; }
   const std::u16string& RatesInUseInAbout() const { return about_rates_in_use_; }
-  /// Sounds played and modal windows shown since the previous call.
-  std::vector<std::string> TakeSounds();
+  /// Modal windows shown since the previous call.
   std::vector<std::u16string> TakeDialogs();
-  /// The same sound played `count` times one after another.
-  struct SoundRun {
-    std::string name;
-    std::size_t count = 0;
-  };
-  /// The sounds played since the previous call, as runs: the log holds one run per change of
-  /// sound, not one name per click, so a long replay without a look at it does not grow.
-  std::vector<SoundRun> TakeSoundRuns();
 
  private:
   struct KeyImage {
@@ -133,11 +114,8 @@ class MemoryScreen : public Screen {
   Control focus_ = Control::kNone;
   Control last_selected_all_ = Control::kNone;
   std::array<KeyImage, 34> key_images_{};
-  std::u16string clipboard_;
-  bool clipboard_silent_ = false;
   std::u16string rates_in_use_;
   std::u16string about_rates_in_use_;
-  std::vector<SoundRun> sounds_;
   std::vector<std::u16string> dialogs_;
   std::array<Described, static_cast<std::size_t>(ReaderItem::kChosenRows) + 1> descriptions_;
   /// The ring of notices: the oldest at `first_notice_`, `notice_count_` of them.

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,16 +122,6 @@ class Screen {
   // Pressed-key pictures, known by key number.
   virtual void PlaceKeyImage(int key, PixelRect rect) = 0;
   virtual void ShowKeyImage(int key, bool visible) = 0;
-
-  // The clipboard's plain text. A read hands the text to `read`, at once or later from the
-  // window's event loop, or nothing when the program holding the clipboard did not answer
-  // within about a second; the window answers input meanwhile.
-  using ClipboardReader = std::function<void(std::optional<std::u16string>)>;
-  virtual void ReadClipboardText(ClipboardReader read) = 0;
-  virtual void SetClipboardText(std::u16string_view text) = 0;
-
-  /// Starts one of the click sounds ("computer1", "computer2", "typewriter") and returns.
-  virtual void PlaySound(std::string_view name) = 0;
 
   // Modal windows: each returns when the user has dismissed it.
   virtual void ShowMessageBox(std::u16string_view text, std::u16string_view caption) = 0;

@@ -288,7 +288,10 @@ class ChattyScreen : public MemoryScreen {
 TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   ChattyScreen screen;
   FakeRatesUpdater updater;
-  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, [] { return UpdateTime{}; });
+  FakeClipboard clipboard;
+  FakeClickPlayer clicks;
+  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks,
+                        [] { return UpdateTime{}; });
   screen.dialog = &dialog;
   dialog.Initialise();
   screen.SetInputText(u"100");

@@ -75,15 +75,15 @@ TEST(DialogTest, CopyTakesTheResultAsShown) {
   converter.To(3);
   converter.Type(u"1");
   converter.logic().OnCommand(kCommandCopy);
-  EXPECT_EQ(converter.screen().ClipboardText(), u"35.2739619");
+  EXPECT_EQ(converter.clipboard().Text(), u"35.2739619");
   EXPECT_EQ(converter.screen().LastSelectedAll(), Control::kResult);
 }
 
 TEST(DialogTest, CopyOfAnEmptyResultLeavesTheClipboard) {
   Converter converter;
-  converter.screen().SetClipboardText(u"kept");
+  converter.clipboard().SetText(u"kept");
   converter.logic().OnCommand(kCommandCopy);
-  EXPECT_EQ(converter.screen().ClipboardText(), u"kept");
+  EXPECT_EQ(converter.clipboard().Text(), u"kept");
 }
 
 TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
@@ -92,7 +92,7 @@ TEST(DialogTest, PasteReplacesTheEntryAndConverts) {
   converter.From(1);
   converter.To(1);
   converter.Type(u"99");
-  converter.screen().SetClipboardText(u"12abc");
+  converter.clipboard().SetText(u"12abc");
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.Input(), u"12abc");
   EXPECT_EQ(converter.Result(), u"12");
@@ -106,7 +106,7 @@ TEST(DialogTest, LongestEntryIsCutAndAFullFieldTakesNoKeystroke) {
   Converter converter;
   converter.Category(6);
   const std::u16string pasted = u"12." + std::u16string(40000, u'5');
-  converter.screen().SetClipboardText(pasted);
+  converter.clipboard().SetText(pasted);
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.Input(), pasted.substr(0, kInputMaxLength));
   EXPECT_EQ(converter.state().session.EnteredValue[6], ParseEntry(converter.Input()));
@@ -121,7 +121,7 @@ TEST(DialogTest, PasteIntoAChartChangesNothingButMovesTheFocus) {
   Converter converter;
   converter.Category(14);
   converter.Focus(Control::kToList);
-  converter.screen().SetClipboardText(u"5");
+  converter.clipboard().SetText(u"5");
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.Input(), u"");
   EXPECT_EQ(converter.screen().Focus(), Control::kFromList);

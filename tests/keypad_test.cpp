@@ -91,7 +91,7 @@ TEST(KeypadTest, PressShowsThePictureAndReleaseActsThenClicks) {
   converter.logic().OnStylusUp();
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   EXPECT_EQ(converter.Input(), u"5");
-  EXPECT_EQ(converter.screen().TakeSounds(), std::vector<std::string>{"computer1"});
+  EXPECT_EQ(converter.clicks().TakeNames(), std::vector<std::string>{"computer1"});
 }
 
 TEST(KeypadTest, ReleaseElsewhereStillPerformsTheKey) {
@@ -132,7 +132,7 @@ TEST(KeypadTest, ChartKeypadDoesNothingAtAll) {
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   converter.logic().OnStylusUp();
   EXPECT_EQ(converter.screen().Texts(), before);
-  EXPECT_TRUE(converter.screen().TakeSounds().empty());
+  EXPECT_TRUE(converter.clicks().TakeNames().empty());
   EXPECT_EQ(converter.screen().Focus(), Control::kToList);
 }
 
@@ -145,7 +145,7 @@ TEST(KeypadTest, KeyRememberedIntoAChartIsForgottenWithoutActing) {
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   EXPECT_EQ(converter.logic().keypad().PressedKey(), 0);
   EXPECT_EQ(converter.Input(), u"");
-  EXPECT_TRUE(converter.screen().TakeSounds().empty());
+  EXPECT_TRUE(converter.clicks().TakeNames().empty());
   converter.Category(6);
   converter.logic().OnStylusDown(40, 160);  // 7
   converter.logic().OnStylusUp();
@@ -158,7 +158,7 @@ TEST(KeypadTest, KeyThatDoesNothingStillShowsAndClicks) {
   converter.logic().OnStylusDown(120, 250);  // =
   EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1022});
   converter.logic().OnStylusUp();
-  EXPECT_EQ(converter.screen().TakeSounds().size(), 1u);
+  EXPECT_EQ(converter.clicks().TakeNames().size(), 1u);
 }
 
 TEST(KeypadTest, PressWithEmptyEntryMovesFocusToTheLeftList) {
@@ -180,11 +180,11 @@ TEST(KeypadTest, KeySoundChoices) {
     SCOPED_TRACE(command);
     Converter converter;
     converter.logic().OnCommand(command);
-    EXPECT_TRUE(converter.screen().TakeSounds().empty());  // choosing plays nothing
+    EXPECT_TRUE(converter.clicks().TakeNames().empty());  // choosing plays nothing
     converter.Key(kKey1);
-    EXPECT_EQ(converter.screen().TakeSounds(), sounds);
+    EXPECT_EQ(converter.clicks().TakeNames(), sounds);
   }
-  for (const int value : {-1, 0, 4, 1000}) EXPECT_TRUE(KeySoundName(value).empty()) << value;
+  for (const int value : {-1, 0, 4, 1000}) EXPECT_FALSE(KeyClick(value).has_value()) << value;
 }
 
 }  // namespace

@@ -373,16 +373,16 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   converter.screen().TakeNotices();
   converter.logic().OnCommand(kCommandCopy);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Copied 212");
-  converter.screen().SetClipboardText(u"0");
+  converter.clipboard().SetText(u"0");
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Pasted 0. Result: 32 Fahrenheit");
   // A clipboard whose owner does not answer leaves the entry as it was, and says so.
-  converter.screen().SetClipboardText(u"5");
-  converter.screen().SetClipboardSilent(true);
+  converter.clipboard().SetText(u"5");
+  converter.clipboard().SetSilent(true);
   converter.logic().OnCommand(kCommandPaste);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, kClipboardSilentNotice);
   EXPECT_EQ(converter.Input(), u"0");
-  converter.screen().SetClipboardSilent(false);
+  converter.clipboard().SetSilent(false);
   converter.PickRowByKey(ListControl::kCategory, kCurrency);
   EXPECT_EQ(converter.screen().TakeNotices().back().text,
             u"-Currency Converter-, " + converter.logic().RatesInUse());

@@ -205,7 +205,7 @@ TEST_F(StateFilesTest, StoredRowsOutsideTheirListsShowRowZero) {
   EXPECT_EQ(converter.ToRow(), 0);
   converter.Category(6);
   converter.Key(kKey4);
-  EXPECT_TRUE(converter.screen().TakeSounds().empty());  // KeySound 7 is silent...
+  EXPECT_TRUE(converter.clicks().TakeNames().empty());  // KeySound 7 is silent...
   converter.logic().End(kResultCancel);
   EXPECT_EQ(At<std::int32_t>(Read("VTdat"), 872), 7);  // ...and stays as stored
 }

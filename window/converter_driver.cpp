@@ -23,7 +23,8 @@ Control ControlOf(ListControl list) {
 }  // namespace
 
 ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir)
-    : logic_(screen_, StateFiles(std::move(state_dir)), updater_, [this] { return now_; }) {
+    : logic_(screen_, StateFiles(std::move(state_dir)), updater_, clipboard_, clicks_,
+             [this] { return now_; }) {
   logic_.Initialise();
 }
 

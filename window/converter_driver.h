@@ -47,12 +47,19 @@ class ConverterDriver {
   const ConverterLogic& logic() const { return logic_; }
   /// The rates updates asked for; none runs the helper.
   FakeRatesUpdater& updater() { return updater_; }
+  /// The clipboard the logic copies to and pastes from.
+  FakeClipboard& clipboard() { return clipboard_; }
+  const FakeClipboard& clipboard() const { return clipboard_; }
+  /// The key clicks played.
+  FakeClickPlayer& clicks() { return clicks_; }
   /// The time the automatic update is told; 2027-01-01 12:00 UTC until set.
   void SetTime(UpdateTime now) { now_ = now; }
 
  private:
   MemoryScreen screen_;
   FakeRatesUpdater updater_;
+  FakeClipboard clipboard_;
+  FakeClickPlayer clicks_;
   UpdateTime now_{1798804800, {2027, 1, 1}};
   ConverterLogic logic_;
 };

@@ -53,13 +53,15 @@ constexpr std::pair<int, int> kSoundCommands[] = {
 }  // namespace
 
 ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
+                               Clipboard& clipboard, ClickPlayer& clicks,
                                std::function<UpdateTime()> clock)
     : screen_(screen),
       files_(std::move(files)),
       engine_(screen, state_),
       calculator_(engine_, state_.MemoryRegister),
-      keypad_(screen, engine_, calculator_, state_.KeySound),
+      keypad_(screen, engine_, calculator_, clicks, state_.KeySound),
       updater_(updater),
+      clipboard_(clipboard),
       clock_(std::move(clock)) {}
 
 void ConverterLogic::Initialise() {
@@ -267,13 +269,13 @@ void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.
   const std::u16string shown = screen_.Texts().result;
-  if (!shown.empty()) screen_.SetClipboardText(shown);
+  if (!shown.empty()) clipboard_.SetText(shown);
   screen_.Announce(CopiedNotice(shown), NoticeTiming::kNow);
 }
 
 void ConverterLogic::PasteEntry() {
   screen_.SelectAllText(Control::kInput);
-  screen_.ReadClipboardText(
+  clipboard_.ReadText(
       [this](const std::optional<std::u16string>& pasted) { TakePastedText(pasted); });
 }
 

@@ -16,6 +16,7 @@
 #include "persistence/state_files.h"
 #include "rates/ecb_rates.h"
 #include "window/auto_update.h"
+#include "window/clipboard.h"
 #include "window/conversion_request.h"
 #include "window/rates_updater.h"
 #include "window/spoken_words.h"
@@ -28,9 +29,10 @@ inline constexpr int kResultCancel = 2;
 
 class ConverterLogic {
  public:
-  /// `updater` runs the rates updates; `clock` tells the automatic update the time.
-  ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
-                 std::function<UpdateTime()> clock);
+  /// `updater` runs the rates updates, `clipboard` copies and pastes, `clicks` plays the key
+  /// clicks; `clock` tells the automatic update the time.
+  ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater, Clipboard& clipboard,
+                 ClickPlayer& clicks, std::function<UpdateTime()> clock);
   ConverterLogic(const ConverterLogic&) = delete;
   ConverterLogic& operator=(const ConverterLogic&) = delete;
 
@@ -131,6 +133,7 @@ class ConverterLogic {
   /// each update's rates taken up.
   RateTable rates_on_disk_{};
   RatesUpdater& updater_;
+  Clipboard& clipboard_;
   std::function<UpdateTime()> clock_;
   bool auto_update_ = false;
   /// An automatic update is due once the rate editor is left.

@@ -12,8 +12,9 @@
 namespace vantiro::qt {
 namespace {
 
-constexpr std::string_view kClickNames[] = {"computer1", "computer2", "typewriter"};
-constexpr int kClickCount = static_cast<int>(std::size(kClickNames));
+constexpr int kClickCount = static_cast<int>(kClicks.size());
+// A click is handed to the module as its place in kClicks.
+static_assert(kClicks[0] == Click{0} && kClicks[1] == Click{1} && kClicks[2] == Click{2});
 
 // The entry points' types come from the module's own declarations.
 using OpenFunction = decltype(&vantiro_sound_open);
@@ -53,17 +54,6 @@ SoundModule LoadSoundModule() {
   return {};
 }
 
-/// The index of the click `name` in kClickNames, -1 for a name that is not a click.
-int ClickIndex(std::string_view name) {
-  const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  for (int i = 0; i < kClickCount; ++i) {
-    const std::string_view click = kClickNames[i];
-    const QString known = QString::fromLatin1(click.data(), static_cast<qsizetype>(click.size()));
-    if (wanted.compare(known, Qt::CaseInsensitive) == 0) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
@@ -72,12 +62,10 @@ SoundPlayer::~SoundPlayer() {
   if (player_ != nullptr) close_(player_);
 }
 
-QString SoundPlayer::ResourcePath(std::string_view name) {
-  const int index = ClickIndex(name);
-  if (index < 0) return {};
-  const std::string_view click = kClickNames[index];
+QString SoundPlayer::ResourcePath(Click click) {
+  const std::string_view name = ClickName(click);
   return QStringLiteral(":/sounds/") +
-         QString::fromLatin1(click.data(), static_cast<qsizetype>(click.size())) +
+         QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
          QStringLiteral(".wav");
 }
 
@@ -95,7 +83,7 @@ void SoundPlayer::Preload() {
   std::array<const unsigned char*, kClickCount> data{};
   std::array<std::size_t, kClickCount> sizes{};
   for (int i = 0; i < kClickCount; ++i) {
-    QFile file(ResourcePath(kClickNames[i]));
+    QFile file(ResourcePath(kClicks[i]));
     if (file.open(QIODevice::ReadOnly)) files[i] = file.readAll();
     data[i] = reinterpret_cast<const unsigned char*>(files[i].constData());
     sizes[i] = static_cast<std::size_t>(files[i].size());
@@ -108,17 +96,16 @@ void SoundPlayer::OpenDevice() {
   if (player_ != nullptr) open_device_(player_);
 }
 
-void SoundPlayer::Play(std::string_view name) {
-  const int index = ClickIndex(name);
-  if (index < 0) return;
+void SoundPlayer::Play(Click click) {
   ++played_count_;
-  last_played_ = index;
+  last_played_ = click;
   Preload();
-  if (player_ != nullptr) play_(player_, index);
+  // The module knows the clicks by their place in kClicks, the order it was given them.
+  if (player_ != nullptr) play_(player_, static_cast<int>(click));
 }
 
 QString SoundPlayer::LastPlayed() const {
-  return last_played_ < 0 ? QString() : ResourcePath(kClickNames[last_played_]);
+  return last_played_ ? ResourcePath(*last_played_) : QString();
 }
 
 std::int64_t SoundPlayer::LastStartNs() const {

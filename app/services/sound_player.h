@@ -8,13 +8,14 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
+#include "core/key_click.h"
 #include "sound/sound_module.h"
 
 namespace vantiro::qt {
 
-class SoundPlayer : public QObject {
+class SoundPlayer : public QObject, public ClickPlayer {
   Q_OBJECT
 
  public:
@@ -28,12 +29,11 @@ class SoundPlayer : public QObject {
   /// Opens the device in the background and keeps it open, so that the next key already clicks
   /// without delay: for when the keypad is about to be used. Loads the module first if need be.
   void OpenDevice();
-  /// Starts the click `name` ("computer1", "computer2", "typewriter"; any case), cutting the
-  /// one still playing, and returns at once.
-  void Play(std::string_view name);
+  /// Starts `click`, cutting the one still playing, and returns at once.
+  void Play(Click click) override;
 
-  /// The resource path of the click `name`, empty for a name that is not a click.
-  static QString ResourcePath(std::string_view name);
+  /// The resource path of the click's sound file.
+  static QString ResourcePath(Click click);
   /// Whether the module has been loaded (or found missing).
   bool loaded() const { return loaded_; }
   /// How many clicks have been started, and the resource path of the latest (a test reads
@@ -53,8 +53,8 @@ class SoundPlayer : public QObject {
   decltype(&vantiro_sound_last_start_ns) last_start_ = nullptr;
   decltype(&vantiro_sound_close) close_ = nullptr;
   int played_count_ = 0;
-  /// The click started last, -1 before the first.
-  int last_played_ = -1;
+  /// The click started last, none before the first.
+  std::optional<Click> last_played_;
 };
 
 }  // namespace vantiro::qt

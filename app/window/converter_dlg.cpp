@@ -168,9 +168,9 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<std::string> rates_
       close_action_(new QAction(this)),
       open_menu_action_(new QAction(this)),
       auto_update_timer_(new QTimer(this)),
-      screen_(widgets_, sounds_),
+      screen_(widgets_),
       rates_updater_(this, std::move(rates_source)),
-      logic_(screen_, std::move(files), rates_updater_, [] {
+      logic_(screen_, std::move(files), rates_updater_, clipboard_, sounds_, [] {
         const QDate today = QDate::currentDate();
         return UpdateTime{QDateTime::currentSecsSinceEpoch(),
                           {today.year(), today.month(), today.day()}};

@@ -10,6 +10,7 @@
 #include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
 #include "app/widgets/widgets.h"
+#include "app/window/qt_clipboard.h"
 #include "app/window/qt_screen.h"
 #include "window/converter_logic.h"
 #include "window/menu.h"
@@ -151,6 +152,7 @@ class CConverterDlg : public QDialog {
   QTimer* auto_update_timer_;
   QtScreen screen_;
   QtRatesUpdater rates_updater_;
+  QtClipboard clipboard_;
   ConverterLogic logic_;
   std::optional<ConversionRequest> conversion_at_start_;
 };

@@ -1,15 +1,12 @@
 #include "app/window/qt_screen.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -18,12 +15,10 @@
 
 #include "app/accessibility/accessibility.h"
 #include "app/qt_text.h"
-#include "app/services/sound_player.h"
 #include "app/widgets/appearance.h"
 #include "app/widgets/keypad_view.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
-#include "app/window/x11_clipboard.h"
 
 namespace vantiro::qt {
 namespace {
@@ -95,8 +90,7 @@ void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
 
 }  // namespace
 
-QtScreen::QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds)
-    : widgets_(widgets), sounds_(sounds) {}
+QtScreen::QtScreen(const ConverterWidgets& widgets) : widgets_(widgets) {}
 
 UnitList* QtScreen::List(ListControl list) const {
   return list == ListControl::kFrom ? widgets_.from_list : widgets_.to_list;
@@ -242,43 +236,6 @@ void QtScreen::ShowKeyImage(int key, bool visible) {
   auto found = widgets_.key_images.find(key);
   if (found != widgets_.key_images.end()) found->second->setVisible(visible);
 }
-
-void QtScreen::ReadClipboardText(ClipboardReader read) {
-  // Qt's X11 read waits on the window's thread up to five seconds for each answer of the
-  // clipboard's owner; the X clipboard is read on a connection of the program's own, which
-  // the event loop watches, and given up after a second.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (!x11_clipboard_) x11_clipboard_ = X11ClipboardReader::Open(qgetenv("DISPLAY"));
-    if (x11_clipboard_) {
-      x11_clipboard_->Read([read = std::move(read)](const std::optional<QString>& text) {
-        read(text ? std::optional(ToU16String(*text)) : std::nullopt);
-      });
-      return;
-    }
-  }
-  // Elsewhere the platform's own read: on Wayland the offer lists its formats without asking
-  // the owner, and Qt gives up on the text after a second, handing over nothing. The text is
-  // asked for only when the owner offers it.
-  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
-  if (offered == nullptr) return read(std::u16string());
-  const QStringList formats = offered->formats();
-  const bool has_text = std::any_of(formats.begin(), formats.end(), [](const QString& format) {
-    return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
-  });
-  if (!has_text) return read(std::u16string());
-  QElapsedTimer asked;
-  asked.start();
-  const QString text = offered->text();
-  constexpr qint64 kGivenUpMs = X11ClipboardReader::kAnswerWaitMs * 9 / 10;
-  read(text.isEmpty() && asked.elapsed() >= kGivenUpMs ? std::nullopt
-                                                       : std::optional(ToU16String(text)));
-}
-
-void QtScreen::SetClipboardText(std::u16string_view text) {
-  QGuiApplication::clipboard()->setText(ToQString(text));
-}
-
-void QtScreen::PlaySound(std::string_view name) { sounds_.Play(name); }
 
 void QtScreen::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
   // A window closed meanwhile (a close request during the rates update) says nothing more.

@@ -21,8 +21,6 @@ class QWidget;
 namespace vantiro::qt {
 
 class Announcer;
-class SoundPlayer;
-class X11ClipboardReader;
 class UnitList;
 class CategoryBox;
 class FieldEdit;
@@ -46,7 +44,7 @@ struct ConverterWidgets {
 
 class QtScreen : public Screen {
  public:
-  QtScreen(const ConverterWidgets& widgets, SoundPlayer& sounds);
+  explicit QtScreen(const ConverterWidgets& widgets);
   ~QtScreen() override;
   QtScreen(const QtScreen&) = delete;
   QtScreen& operator=(const QtScreen&) = delete;
@@ -70,11 +68,6 @@ class QtScreen : public Screen {
 
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override;
-
-  void ReadClipboardText(ClipboardReader read) override;
-  void SetClipboardText(std::u16string_view text) override;
-
-  void PlaySound(std::string_view name) override;
 
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
   void ShowAbout(std::u16string_view rates_in_use) override;
@@ -102,13 +95,10 @@ class QtScreen : public Screen {
   QLineEdit* Edit(Control control) const;
 
   ConverterWidgets widgets_;
-  SoundPlayer& sounds_;
   /// The rates text the result and the lists show as their tooltip now.
   QString rates_note_;
   bool close_from_user_ = true;
   bool back_to_window_ = false;
-  /// The X clipboard's reader, made at the first paste on X11.
-  std::unique_ptr<X11ClipboardReader> x11_clipboard_;
 };
 
 }  // namespace vantiro::qt

@@ -124,7 +124,7 @@ class Story {
         return "replacing the entry";
       }
       case 6:
-        converter_.screen().SetClipboardText(bytes.Text());
+        converter_.clipboard().SetText(bytes.Text());
         converter_.logic().OnCommand(kCommandPaste);
         return "pasting";
       case 7:

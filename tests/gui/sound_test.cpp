@@ -31,8 +31,8 @@ namespace {
 constexpr int kSinkWaitMs = 10000;
 
 /// The sample bytes of a click's WAVE resource (its "data" chunk).
-QByteArray ClickSamples(const char* name) {
-  QFile file(SoundPlayer::ResourcePath(name));
+QByteArray ClickSamples(Click click) {
+  QFile file(SoundPlayer::ResourcePath(click));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray wave = file.readAll();
   const qsizetype tag = wave.indexOf("data");
@@ -132,20 +132,20 @@ QString SoundTest::FileSink(const QString& path) {
 }
 
 void SoundTest::clickReachesTheDevice_data() {
-  QTest::addColumn<QString>("name");
-  QTest::newRow("computer1") << "computer1";
-  QTest::newRow("computer2") << "Computer2";
-  QTest::newRow("typewriter") << "TYPEWRITER";
+  QTest::addColumn<int>("click");
+  for (const Click click : kClicks) {
+    QTest::newRow(std::string(ClickName(click)).c_str()) << static_cast<int>(click);
+  }
 }
 
 void SoundTest::clickReachesTheDevice() {
-  QFETCH(QString, name);
+  QFETCH(int, click);
   UseDefaultDevice(FileSink(Path("sink.raw")));
-  const QByteArray expected = ClickSamples(name.toLower().toLatin1().constData());
+  const QByteArray expected = ClickSamples(static_cast<Click>(click));
   QVERIFY(!expected.isEmpty());
   SoundPlayer player;
   player.Preload();
-  player.Play(name.toStdString());
+  player.Play(static_cast<Click>(click));
   QTRY_COMPARE_WITH_TIMEOUT(ReadAll(Path("sink.raw")).size(), expected.size(), kSinkWaitMs);
   QVERIFY(ReadAll(Path("sink.raw")) == expected);
   QVERIFY(player.LastStartNs() > 0);
@@ -153,11 +153,11 @@ void SoundTest::clickReachesTheDevice() {
 
 void SoundTest::newClickCutsThePlayingOne() {
   UseDefaultDevice(FileSink(Path("sink.raw")));
-  const QByteArray first = ClickSamples("typewriter");
-  const QByteArray second = ClickSamples("computer1");
+  const QByteArray first = ClickSamples(Click::kTypewriter);
+  const QByteArray second = ClickSamples(Click::kComputer1);
   SoundPlayer player;
-  player.Play("typewriter");
-  player.Play("computer1");
+  player.Play(Click::kTypewriter);
+  player.Play(Click::kComputer1);
   // Whatever part of the first click got out before the cut, the second follows it whole.
   QTRY_VERIFY_WITH_TIMEOUT(ReadAll(Path("sink.raw")).endsWith(second), kSinkWaitMs);
   const QByteArray written = ReadAll(Path("sink.raw"));
@@ -174,10 +174,10 @@ void SoundTest::slowDeviceDoesNotHoldThePlayer() {
   UseDefaultDevice(FileSink(pipe));
   SoundPlayer player;
   player.Preload();
-  player.Play("computer2");  // returns although the device is still opening
+  player.Play(Click::kComputer2);  // returns although the device is still opening
   QCOMPARE(player.LastStartNs(), 0);
   // Now the device opens, and the click that was asked for comes through.
-  const QByteArray expected = ClickSamples("computer2");
+  const QByteArray expected = ClickSamples(Click::kComputer2);
   QFile reader(pipe);
   QVERIFY(reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
   QByteArray received;
@@ -204,8 +204,9 @@ void SoundTest::missingOrFailingDeviceIsSilent() {
     const CapturedOutput captured(Path("output.txt"));
     SoundPlayer player;
     player.Preload();
-    for (const char* name : {"computer1", "typewriter", "computer2", "computer1"}) {
-      player.Play(name);
+    for (const Click click :
+         {Click::kComputer1, Click::kTypewriter, Click::kComputer2, Click::kComputer1}) {
+      player.Play(click);
     }
     QCOMPARE(player.PlayedCount(), 4);
     QCOMPARE(player.LastStartNs(), 0);
@@ -225,8 +226,8 @@ void SoundTest::deviceOpensOnlyWhenAskedFor() {
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sink), kSinkWaitMs);
   QCOMPARE(ReadAll(sink).size(), 0);  // set up, nothing played
   player.OpenDevice();                // kept open: asking again changes nothing
-  const QByteArray expected = ClickSamples("computer1");
-  player.Play("computer1");
+  const QByteArray expected = ClickSamples(Click::kComputer1);
+  player.Play(Click::kComputer1);
   QTRY_COMPARE_WITH_TIMEOUT(ReadAll(sink).size(), expected.size(), kSinkWaitMs);
   QVERIFY(ReadAll(sink) == expected);
 }
@@ -266,7 +267,7 @@ void SoundTest::keypadAboutToBeUsedOpensTheDevice() {
   } else {
     QTest::keyClick(window->widgets().keypad, Qt::Key_5);
   }
-  const QByteArray expected = ClickSamples("computer1");
+  const QByteArray expected = ClickSamples(Click::kComputer1);
   QTRY_COMPARE_WITH_TIMEOUT(ReadAll(sink).size(), expected.size(), kSinkWaitMs);
   QVERIFY(ReadAll(sink) == expected);
 }

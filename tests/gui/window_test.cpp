@@ -804,7 +804,7 @@ void WindowTest::longestEntryIsTheMemoryScreens() {
   const std::u16string pasted = u"-4." + std::u16string(40000, u'6');
   ConverterDriver replay;  // without state files
   MemoryScreen& memory = replay.screen();
-  memory.SetClipboardText(pasted);
+  replay.clipboard().SetText(pasted);
   replay.logic().OnCommand(kCommandPaste);
   QGuiApplication::clipboard()->setText(ToQString(pasted));
   window_->CommandAction(kCommandPaste)->trigger();

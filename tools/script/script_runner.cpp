@@ -144,7 +144,7 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
     const auto text = ParseText(arguments);
     if (!text) return Error(name + " needs one JSON string literal");
     if (command == "clipboard") {
-      converter_.screen().SetClipboardText(*text);
+      converter_.clipboard().SetText(*text);
     } else if (command == "edit") {
       converter_.Edit(*text);
     } else {
@@ -231,7 +231,7 @@ void ScriptRunner::Show() {
   shown["keypad"] = converter_.logic().engine().KeypadEnabled();
   shown["focus"] = static_cast<int>(converter_.screen().Focus());
   shown["pressed"] = pressed.empty() ? 0 : pressed.front();
-  shown["clipboard"] = Utf16ToUtf8(converter_.screen().ClipboardText());
+  shown["clipboard"] = Utf16ToUtf8(converter_.clipboard().Text());
   // The sounds are written name by name from their runs, as the array of their names would
   // be dumped: a long run without a `show` holds one run per change of sound, not a name for
   // every click.
@@ -239,8 +239,8 @@ void ScriptRunner::Show() {
   line.back() = ',';
   out_ << line << "\"sounds\":[";
   bool first = true;
-  for (const MemoryScreen::SoundRun& run : converter_.screen().TakeSoundRuns()) {
-    const std::string name = Json(run.name).dump();
+  for (const FakeClickPlayer::Run& run : converter_.clicks().TakeRuns()) {
+    const std::string name = Json(std::string(ClickName(run.click))).dump();
     for (std::size_t i = 0; i < run.count; ++i) {
       out_ << (first ? "" : ",") << name;
       first = false;
