@@ -7,6 +7,7 @@
 
 #include "converter_fixture.h"
 #include "core/entry_text.h"
+#include "core/utf.h"
 #include "tests/temp_folder.h"
 #include "window/menu.h"
 
@@ -154,6 +155,31 @@ TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
   EXPECT_EQ(kMenuBar[1].label, u" Key Sounds ");
   EXPECT_EQ(kMenuBar[2].label, u" Help... ");
   EXPECT_EQ(kHelpMenu[2].submenu.front().label, u"Yes, Do it !");
+}
+
+TEST(MenuTest, EveryLabelHoldsItsMnemonicAndEveryCheckShowsItsChoice) {
+  const auto visit = [&](auto&& self, std::span<const MenuItem> items) -> void {
+    for (const MenuItem& item : items) {
+      if (item.IsSeparator()) continue;
+      SCOPED_TRACE(Utf16ToUtf8(item.label));
+      EXPECT_NE(item.label.find(item.mnemonic), std::u16string_view::npos);
+      if (!item.submenu.empty()) self(self, item.submenu);
+    }
+  };
+  for (const MenuButton& button : kMenuBar) {
+    EXPECT_NE(button.label.find(button.mnemonic), std::u16string_view::npos);
+    visit(visit, button.items);
+  }
+  // Only the automatic update's item shows a choice, and it shows that one.
+  EXPECT_EQ(kHelpMenu[5].command, kCommandAutoUpdateRates);
+  EXPECT_EQ(kHelpMenu[5].check, MenuCheck::kAutoUpdate);
+  const test::TempFolder folder;
+  Converter converter{folder.path()};
+  EXPECT_FALSE(converter.logic().Checked(MenuCheck::kNone));
+  EXPECT_FALSE(converter.logic().Checked(MenuCheck::kAutoUpdate));
+  converter.logic().OnCommand(kCommandAutoUpdateRates);
+  EXPECT_TRUE(converter.logic().Checked(MenuCheck::kAutoUpdate));
+  EXPECT_FALSE(converter.logic().Checked(MenuCheck::kNone));
 }
 
 }  // namespace

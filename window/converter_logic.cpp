@@ -265,6 +265,16 @@ bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
   return true;
 }
 
+bool ConverterLogic::Checked(MenuCheck check) const {
+  switch (check) {
+    case MenuCheck::kNone:
+      return false;
+    case MenuCheck::kAutoUpdate:
+      return auto_update_;
+  }
+  return false;
+}
+
 void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.

@@ -18,6 +18,7 @@
 #include "window/auto_update.h"
 #include "window/clipboard.h"
 #include "window/conversion_request.h"
+#include "window/menu.h"
 #include "window/rates_updater.h"
 #include "window/spoken_words.h"
 
@@ -83,6 +84,8 @@ class ConverterLogic {
 
   /// Whether the rates are updated automatically (the choice kept in the state folder).
   bool AutoUpdateOn() const { return auto_update_; }
+  /// Whether the choice a menu item shows is on.
+  bool Checked(MenuCheck check) const;
   /// The time for an automatic update has come (after the first frame, then twice a day).
   /// While the choice is on, starts one in the background unless one runs already, the
   /// record already has the newest rates the bank may have published, or the rate editor is

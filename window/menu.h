@@ -22,13 +22,26 @@ inline constexpr int kCommandUpdateRates = 32806;
 /// Turns the automatic rates update on or off.
 inline constexpr int kCommandAutoUpdateRates = 32807;
 
+/// Which choice of the window's a menu item shows with a check mark.
+enum class MenuCheck {
+  /// None: the item is not a choice.
+  kNone,
+  /// Whether the rates are updated automatically.
+  kAutoUpdate,
+};
+
 /// An item of a drop-down menu: a command, a separator (no label, command 0) or a submenu.
 struct MenuItem {
   std::u16string_view label;
   int command;
   std::span<const MenuItem> submenu;
-  /// A choice that is on or off, shown with a check mark.
-  bool checkable = false;
+  /// The letter of the label that chooses the item from the keyboard in its open menu.
+  char16_t mnemonic = 0;
+  /// The keys that send the command while its menu is closed, as "Ctrl+Shift+C; Ctrl+C"; the
+  /// first is shown in the menu.
+  std::string_view shortcuts = {};
+  /// The choice the item shows on or off with a check mark.
+  MenuCheck check = MenuCheck::kNone;
 
   constexpr bool IsSeparator() const { return label.empty() && submenu.empty(); }
 };
@@ -36,41 +49,44 @@ struct MenuItem {
 /// A button of the menu bar and the drop-down menu it opens.
 struct MenuButton {
   std::u16string_view label;
+  /// The letter of the label that opens the menu with Alt.
+  char16_t mnemonic;
   std::span<const MenuItem> items;
 };
 
 inline constexpr MenuItem kSeparator{};
 
 inline constexpr MenuItem kEditMenu[] = {
-    {u" Copy ", kCommandCopy, {}},
-    {u" Paste ", kCommandPaste, {}},
+    // Ctrl+C and Ctrl+V act only where no text field takes them for its own copy and paste.
+    {u" Copy ", kCommandCopy, {}, u'C', "Ctrl+Shift+C; Ctrl+C"},
+    {u" Paste ", kCommandPaste, {}, u'P', "Ctrl+Shift+V; Ctrl+V"},
 };
 
 inline constexpr MenuItem kKeySoundsMenu[] = {
-    {u"No Sound", kCommandSoundNone, {}},
+    {u"No Sound", kCommandSoundNone, {}, u'N'},
     kSeparator,
-    {u"Old Typewriter", kCommandSoundTypewriter, {}},
-    {u"Computer Keyboard #2", kCommandSoundComputer2, {}},
-    {u"Computer Keyboard #1", kCommandSoundComputer1, {}},
+    {u"Old Typewriter", kCommandSoundTypewriter, {}, u'O'},
+    {u"Computer Keyboard #2", kCommandSoundComputer2, {}, u'2'},
+    {u"Computer Keyboard #1", kCommandSoundComputer1, {}, u'1'},
 };
 
 inline constexpr MenuItem kRestoreRatesMenu[] = {
-    {u"Yes, Do it !", kCommandRestoreRates, {}},
+    {u"Yes, Do it !", kCommandRestoreRates, {}, u'Y'},
 };
 
 inline constexpr MenuItem kHelpMenu[] = {
-    {u"About Vantiro", kCommandAbout, {}},
+    {u"About Vantiro", kCommandAbout, {}, u'A', "F1"},
     kSeparator,
-    {u"Restore Original Currency Rates", 0, kRestoreRatesMenu},
+    {u"Restore Original Currency Rates", 0, kRestoreRatesMenu, u'R'},
     kSeparator,
-    {u"Update Rates from the ECB...", kCommandUpdateRates, {}},
-    {u"Update Rates Automatically", kCommandAutoUpdateRates, {}, true},
+    {u"Update Rates from the ECB...", kCommandUpdateRates, {}, u'U'},
+    {u"Update Rates Automatically", kCommandAutoUpdateRates, {}, u'm', {}, MenuCheck::kAutoUpdate},
 };
 
 inline constexpr std::array<MenuButton, 3> kMenuBar{{
-    {u"Edit", kEditMenu},
-    {u" Key Sounds ", kKeySoundsMenu},
-    {u" Help... ", kHelpMenu},
+    {u"Edit", u'E', kEditMenu},
+    {u" Key Sounds ", u'K', kKeySoundsMenu},
+    {u" Help... ", u'H', kHelpMenu},
 }};
 
 }  // namespace vantiro

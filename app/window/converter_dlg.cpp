@@ -67,53 +67,12 @@ constexpr int kAutoUpdateIntervalMs = 12 * 60 * 60 * 1000;
 
 QString KeyPictureName(int number) { return QStringLiteral("key_%1").arg(number); }
 
-/// The letter of each menu label that opens it from the keyboard (Alt+letter on the strip, the
-/// letter alone in an open menu).
-struct Mnemonic {
-  std::u16string_view label;
-  char16_t letter;
-};
-constexpr Mnemonic kMnemonics[] = {
-    {u"Edit", u'E'},
-    {u" Key Sounds ", u'K'},
-    {u" Help... ", u'H'},
-    {u" Copy ", u'C'},
-    {u" Paste ", u'P'},
-    {u"No Sound", u'N'},
-    {u"Old Typewriter", u'O'},
-    {u"Computer Keyboard #2", u'2'},
-    {u"Computer Keyboard #1", u'1'},
-    {u"About Vantiro", u'A'},
-    {u"Restore Original Currency Rates", u'R'},
-    {u"Yes, Do it !", u'Y'},
-    {u"Update Rates from the ECB...", u'U'},
-    {u"Update Rates Automatically", u'm'},
-};
-
 /// The label as the menu shows it: its mnemonic marked with '&'.
-QString MenuText(std::u16string_view label) {
+QString MenuText(std::u16string_view label, char16_t mnemonic) {
   QString text = ToQString(label);
-  for (const Mnemonic& mnemonic : kMnemonics) {
-    if (mnemonic.label != label) continue;
-    const qsizetype at = text.indexOf(QChar(mnemonic.letter));
-    if (at >= 0) text.insert(at, QLatin1Char('&'));
-  }
+  const qsizetype at = mnemonic != 0 ? text.indexOf(QChar(mnemonic)) : -1;
+  if (at >= 0) text.insert(at, QLatin1Char('&'));
   return text;
-}
-
-/// Shortcuts of the menu commands; the first is shown in the menu. Ctrl+C and Ctrl+V act
-/// only where no text field takes them for its own copy and paste.
-QList<QKeySequence> CommandShortcuts(int command) {
-  switch (command) {
-    case kCommandCopy:
-      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_C)};
-    case kCommandPaste:
-      return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_V)};
-    case kCommandAbout:
-      return {QKeySequence(Qt::Key_F1)};
-    default:
-      return {};
-  }
 }
 
 UnitList* CreateList(QWidget* parent, const QRect& rect) {
@@ -252,7 +211,7 @@ MenuStrip* CConverterDlg::CreateMenuStrip() {
   for (const MenuButton& button : kMenuBar) {
     auto* menu = new QMenu(strip);
     AddMenuItems(menu, button.items);
-    strip->AddMenu(MenuText(button.label), menu);
+    strip->AddMenu(MenuText(button.label, button.mnemonic), menu);
   }
   return strip;
 }
@@ -262,14 +221,20 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      AddMenuItems(menu->addMenu(MenuText(item.label)), item.submenu);
+      AddMenuItems(menu->addMenu(MenuText(item.label, item.mnemonic)), item.submenu);
     } else {
-      QAction* action = menu->addAction(MenuText(item.label));
+      QAction* action = menu->addAction(MenuText(item.label, item.mnemonic));
       action->setData(item.command);
-      action->setCheckable(item.checkable);
+      if (item.check != MenuCheck::kNone) {
+        action->setCheckable(true);
+        checks_.emplace_back(action, item.check);
+      }
       commands_->addAction(action);
-      if (const QList<QKeySequence> keys = CommandShortcuts(item.command); !keys.isEmpty()) {
-        action->setShortcuts(keys);
+      if (!item.shortcuts.empty()) {
+        action->setShortcuts(QKeySequence::listFromString(
+            QString::fromLatin1(item.shortcuts.data(),
+                                static_cast<qsizetype>(item.shortcuts.size())),
+            QKeySequence::PortableText));
         // Shortcuts act in the window while their menu is closed.
         addAction(action);
       }
@@ -345,7 +310,7 @@ void CConverterDlg::Start() {
 void CConverterDlg::Initialise() {
   logic_.Initialise();
   if (conversion_at_start_) logic_.ShowConversion(*std::exchange(conversion_at_start_, {}));
-  CommandAction(kCommandAutoUpdateRates)->setChecked(logic_.AutoUpdateOn());
+  ShowChecks();
   widgets_.keypad->AvailabilityChanged();
 }
 
@@ -545,8 +510,12 @@ void CConverterDlg::onToCaptionFocused() { logic_.OnFocusReceived(Control::kToCa
 
 void CConverterDlg::onCommandTriggered(QAction* action) {
   logic_.OnCommand(action->data().toInt());
-  // The check mark shows the choice as the logic keeps it.
-  if (action->isCheckable()) action->setChecked(logic_.AutoUpdateOn());
+  ShowChecks();
+}
+
+void CConverterDlg::ShowChecks() {
+  // The check marks show the choices as the logic keeps them.
+  for (const auto& [action, check] : checks_) action->setChecked(logic_.Checked(check));
 }
 
 void CConverterDlg::onKeypadKeyDown(int key) {

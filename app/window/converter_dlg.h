@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <map>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "app/services/rates_update.h"
 #include "app/services/sound_player.h"
@@ -115,6 +117,8 @@ class CConverterDlg : public QDialog {
   ConverterWidgets CreateWidgets();
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
+  /// Sets the check mark of every menu item that shows a choice.
+  void ShowChecks();
   void ConnectSignals();
   /// Starts the logic, and shows the conversion asked for at start.
   void Initialise();
@@ -142,6 +146,8 @@ class CConverterDlg : public QDialog {
   bool close_requested_ = false;
   QActionGroup* commands_;
   std::map<int, QAction*> command_actions_;
+  /// The menu items that show a choice, and which.
+  std::vector<std::pair<QAction*, MenuCheck>> checks_;
   ConverterWidgets widgets_;
   MenuStrip* menu_strip_;
   QAction* ok_action_;
