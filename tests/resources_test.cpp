@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "calculator/keys.h"
 
 #ifndef VANTIRO_RESOURCE_DIR
 #error "VANTIRO_RESOURCE_DIR must name the resources folder"
@@ -144,7 +148,7 @@ Bmp LoadBmp(const std::string& relative) {
 // outside).
 
 struct KeyCase {
-  const char* name;
+  std::string name;
   int bitmap;
   int left;
   int top;
@@ -152,22 +156,49 @@ struct KeyCase {
   int bottom;
 };
 
-const KeyCase kKeys[] = {
-    {"Digit0", 146, 36, 241, 67, 266},         {"Digit1", 147, 36, 213, 67, 238},
-    {"Digit2", 148, 70, 213, 101, 238},        {"Digit3", 149, 104, 213, 135, 238},
-    {"Digit4", 150, 36, 185, 67, 210},         {"Digit5", 151, 70, 185, 101, 210},
-    {"Digit6", 152, 104, 185, 135, 210},       {"Digit7", 153, 36, 157, 67, 182},
-    {"Digit8", 154, 70, 157, 101, 182},        {"Digit9", 155, 104, 157, 135, 182},
-    {"Point", 145, 70, 241, 101, 266},         {"Plus", 156, 138, 241, 169, 266},
-    {"Minus", 158, 138, 213, 169, 238},        {"Times", 159, 138, 185, 169, 210},
-    {"Divide", 160, 138, 157, 169, 182},       {"Equals", 157, 104, 241, 135, 266},
-    {"Negate", 162, 2, 241, 33, 266},          {"SquareRoot", 161, 172, 241, 203, 266},
-    {"Reciprocal", 163, 172, 213, 203, 238},   {"Percent", 164, 172, 185, 203, 210},
-    {"Backspace", 165, 2, 157, 33, 182},       {"ClearEntry", 168, 2, 185, 33, 210},
-    {"Clear", 167, 2, 213, 33, 238},           {"MemoryClear", 170, 206, 185, 237, 210},
-    {"MemoryRecall", 166, 206, 213, 237, 238}, {"MemoryAdd", 169, 206, 241, 237, 266},
-    {"SwapUnits", 171, 173, 157, 238, 182},
-};
+// Every key of the key table, named after what a reader calls it ("square root": SquareRoot).
+std::vector<KeyCase> KeyCases() {
+  std::vector<KeyCase> cases;
+  for (const vantiro::Key& key : vantiro::kKeyTable) {
+    std::string name;
+    bool word_start = true;
+    for (const char16_t c : key.spoken) {
+      if (c == u' ') {
+        word_start = true;
+        continue;
+      }
+      const char letter = static_cast<char>(c);
+      name +=
+          word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+      word_start = false;
+    }
+    cases.push_back(KeyCase{name, key.pressed_image, key.rect.left, key.rect.top, key.rect.right,
+                            key.rect.bottom});
+  }
+  return cases;
+}
+
+const std::vector<KeyCase> kKeys = KeyCases();
+
+// The resource generator draws the keys where the key table puts them: it reads that table.
+TEST(KeyTableTest, TheResourceGeneratorsKeysAreTheKeyTables) {
+  const std::string command = "python3 '" VANTIRO_RESOURCE_GENERATOR "' --keys";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  std::array<char, 256> chunk{};
+  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) {
+    printed += chunk.data();
+  }
+  ASSERT_EQ(::pclose(pipe), 0);
+  std::string expected;
+  for (const vantiro::Key& key : vantiro::kKeyTable) {
+    expected += std::to_string(key.number) + " " + std::to_string(key.pressed_image) + " " +
+                std::to_string(key.rect.left) + " " + std::to_string(key.rect.top) + " " +
+                std::to_string(key.rect.right) + " " + std::to_string(key.rect.bottom) + "\n";
+  }
+  EXPECT_EQ(printed, expected);
+}
 
 void PrintTo(const KeyCase& key, std::ostream* os) { *os << key.name << " (" << key.bitmap << ")"; }
 

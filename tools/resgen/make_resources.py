@@ -2,6 +2,11 @@
 """Generates Vantiro's artwork and key click sounds.
 
 Usage: python3 tools/resgen/make_resources.py [outdir]
+       python3 tools/resgen/make_resources.py --keys
+
+The keys' numbers, pressed pictures and rectangles are read from the program's key table,
+calculator/keys.h. --keys prints them, one key a line: number, picture, left, top, right and
+bottom, and writes nothing.
 
 outdir defaults to the repository's resources/ folder. The script writes:
 
@@ -22,6 +27,7 @@ seed, so a rerun reproduces the same files byte for byte.
 import math
 import os
 import random
+import re
 import struct
 import sys
 import zlib
@@ -46,36 +52,46 @@ UPPER_BOXES = [
 ]
 LOGO_PANEL = (180, 3, 59, 23)  # x 180..238, y 3..25
 
-# Keys: (key number, label, pressed bitmap, left, top, right, bottom, blue face).
-KEYS = [
-    (1000, "0", 146, 36, 241, 67, 266, False),
-    (1001, "1", 147, 36, 213, 67, 238, False),
-    (1002, "2", 148, 70, 213, 101, 238, False),
-    (1010, "3", 149, 104, 213, 135, 238, False),
-    (1011, "4", 150, 36, 185, 67, 210, False),
-    (1012, "5", 151, 70, 185, 101, 210, False),
-    (1013, "6", 152, 104, 185, 135, 210, False),
-    (1014, "7", 153, 36, 157, 67, 182, False),
-    (1015, "8", 154, 70, 157, 101, 182, False),
-    (1016, "9", 155, 104, 157, 135, 182, False),
-    (1017, ".", 145, 70, 241, 101, 266, False),
-    (1018, "+", 156, 138, 241, 169, 266, False),
-    (1019, "minus", 158, 138, 213, 169, 238, False),
-    (1020, "times", 159, 138, 185, 169, 210, False),
-    (1021, "divide", 160, 138, 157, 169, 182, False),
-    (1022, "=", 157, 104, 241, 135, 266, False),
-    (1023, "+/-", 162, 2, 241, 33, 266, False),
-    (1024, "sqrt", 161, 172, 241, 203, 266, False),
-    (1025, "1/x", 163, 172, 213, 203, 238, False),
-    (1026, "%", 164, 172, 185, 203, 210, False),
-    (1027, "back", 165, 2, 157, 33, 182, True),
-    (1028, "CE", 168, 2, 185, 33, 210, True),
-    (1029, "C", 167, 2, 213, 33, 238, True),
-    (1030, "MC", 170, 206, 185, 237, 210, True),
-    (1031, "MR", 166, 206, 213, 237, 238, True),
-    (1032, "M+", 169, 206, 241, 237, 266, True),
-    (1033, "swap", 171, 173, 157, 238, 182, False),
-]
+# How each key's face is drawn: the glyph drawn on it and whether the face is blue, by the
+# key's name in calculator/keys.h.
+KEY_FACES = {
+    "kKey0": ("0", False), "kKey1": ("1", False), "kKey2": ("2", False),
+    "kKey3": ("3", False), "kKey4": ("4", False), "kKey5": ("5", False),
+    "kKey6": ("6", False), "kKey7": ("7", False), "kKey8": ("8", False),
+    "kKey9": ("9", False), "kKeyPoint": (".", False), "kKeyPlus": ("+", False),
+    "kKeyMinus": ("minus", False), "kKeyTimes": ("times", False),
+    "kKeyDivide": ("divide", False), "kKeyEquals": ("=", False),
+    "kKeySignChange": ("+/-", False), "kKeySquareRoot": ("sqrt", False),
+    "kKeyReciprocal": ("1/x", False), "kKeyPercent": ("%", False),
+    "kKeyBackspace": ("back", True), "kKeyClearEntry": ("CE", True), "kKeyClear": ("C", True),
+    "kKeyMemoryClear": ("MC", True), "kKeyMemoryRecall": ("MR", True),
+    "kKeyMemoryAdd": ("M+", True), "kKeySwapUnits": ("swap", False),
+}
+
+KEY_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "calculator",
+                         "keys.h")
+
+
+def read_keys(path=KEY_TABLE):
+    """The keys of the program's key table, in its order: (key number, label, pressed bitmap,
+    left, top, right, bottom, blue face)."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    numbers = dict((name, int(value)) for name, value in
+                   re.findall(r"inline constexpr int (kKey\w+) = (\d+);", text))
+    rows = re.findall(r'\{(kKey\w+), u"[^"]*", u"[^"]*", (\d+), '
+                      r"\{(\d+), (\d+), (\d+), (\d+)\}", text)
+    keys = []
+    for name, bitmap, left, top, right, bottom in rows:
+        label, blue = KEY_FACES[name]
+        keys.append((numbers[name], label, int(bitmap), int(left), int(top), int(right),
+                     int(bottom), blue))
+    if len(keys) != len(KEY_FACES) or len(set(k[0] for k in keys)) != len(keys):
+        raise SystemExit("%s: expected the %d keys once each" % (path, len(KEY_FACES)))
+    return keys
+
+
+KEYS = read_keys()
 
 # --------------------------------------------------------------------------------------------
 # Colours
@@ -1315,6 +1331,10 @@ def write_wav(path, samples):
 
 
 def main(argv):
+    if argv[1:] == ["--keys"]:
+        for number, _, bitmap, left, top, right, bottom, _ in KEYS:
+            print(number, bitmap, left, top, right, bottom)
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     outdir = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "resources")
     outdir = os.path.normpath(outdir)
