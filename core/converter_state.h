@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "data/currency.h"
@@ -23,7 +24,13 @@ struct ConversionSession {
 };
 
 /// Rates of the 48 currency rows against the US Dollar; slot i pairs with currency row i.
-using RateTable = std::array<double, 48>;
+using RateTable = std::array<double, data::kRateSlots>;
+
+/// Whether two rates are the same double, bit for bit (0.0 and -0.0 differ): how rates are
+/// compared everywhere, so that a rate typed by hand is told from the one it replaced.
+constexpr bool SameRate(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 /// Local date and time at which the rates file was created: year, month, day of the week,
 /// day, hour, minute, second, millisecond.

@@ -113,10 +113,13 @@ inline constexpr TextColumn kRateEditorList =
 /// The rate editor's right list, which has this single row.
 inline constexpr std::u16string_view kRateEditorTarget[] = {u"=1 US Dollar (USD)"};
 
+/// How many rates the converter keeps: one slot for each row of the currency list.
+inline constexpr std::size_t kRateSlots = std::size(kCurrencyList);
+
 /// Built-in rates, slot i paired with currency row i: units of the currency per US Dollar in
 /// each name row's slot, 0.0 in each code row's slot.
 // clang-format off
-inline constexpr std::array<double, 48> kFactoryRateTable{
+inline constexpr std::array<double, kRateSlots> kFactoryRateTable{
     1.0, 0.0,     // US Dollar
     0.808, 0.0,   // Euro
     1.3949, 0.0,  // Australian Dollar
@@ -152,13 +155,13 @@ namespace currency_detail {
 
 constexpr bool RowsAlternateNameAndCode(TextColumn rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::u16string_view prefix = i % 2 == 0 ? u"\u00B7" : u"  ";
+    const std::u16string_view prefix = i % 2 == 0 ? std::u16string_view(&kRowMark, 1) : u"  ";
     if (!rows[i].starts_with(prefix) || rows[i].size() <= prefix.size()) return false;
   }
   return true;
 }
 
-constexpr bool CodeSlotsAreZero(const std::array<double, 48>& rates) {
+constexpr bool CodeSlotsAreZero(const std::array<double, kRateSlots>& rates) {
   for (std::size_t i = 1; i < rates.size(); i += 2) {
     if (rates[i] != 0.0) return false;
   }
@@ -167,12 +170,11 @@ constexpr bool CodeSlotsAreZero(const std::array<double, 48>& rates) {
 
 }  // namespace currency_detail
 
-static_assert(std::size(kCurrencyList) == 48);
+static_assert(kRateSlots == 48);
 static_assert(std::size(kCurrencyOtherNames) * 2 == std::size(kCurrencyList));
 static_assert(kRateEditorList.size() == 46);
 static_assert(kRateEditorList.front() == u"\u00B7Euro");
 static_assert(std::size(kRateEditorTarget) == 1);
-static_assert(kFactoryRateTable.size() == std::size(kCurrencyList));
 static_assert(kFactoryRateTable[0] == 1.0);
 static_assert(currency_detail::RowsAlternateNameAndCode(kCurrencyList));
 static_assert(currency_detail::CodeSlotsAreZero(kFactoryRateTable));

@@ -22,6 +22,9 @@ using UnitTable = std::span<const UnitRow>;
 /// A row of a texts-only column (temperature scales, chart columns, currency lists).
 using TextColumn = std::span<const std::u16string_view>;
 
+/// The mark that begins a currency's name row ("·Euro") and each entry of the calorie charts.
+inline constexpr char16_t kRowMark = u'\u00B7';
+
 /// Text of the row that separates a short list of common units from the full list.
 inline constexpr std::u16string_view kMoreBelowText = u"-- more(below) --";
 

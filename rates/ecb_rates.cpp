@@ -3,7 +3,6 @@
 #include <sys/file.h>
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -476,9 +475,7 @@ RateTable BelievedRates(const std::optional<RatesRecord>& record, const Converte
 bool BankRatesInUse(const RateTable& rates, const RatesRecord& record) {
   for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
     // Compared bit for bit: the same double, not a near one.
-    if ((record.carried >> slot & 1U) != 0 &&
-        std::bit_cast<std::uint64_t>(rates[slot]) ==
-            std::bit_cast<std::uint64_t>(record.rates[slot])) {
+    if ((record.carried >> slot & 1U) != 0 && SameRate(rates[slot], record.rates[slot])) {
       return true;
     }
   }
@@ -490,11 +487,8 @@ std::u16string RatesInUse(const RateTable& rates, const std::optional<RatesRecor
   bool all_factory = true;
   for (std::size_t slot = kEuroSlot; slot < kFirstCustomSlot; slot += 2) {
     // Compared bit for bit: the same double, not a near one.
-    const auto same = [&](double other) {
-      return std::bit_cast<std::uint64_t>(rates[slot]) == std::bit_cast<std::uint64_t>(other);
-    };
-    if (!record || !same(record->rates[slot])) all_as_updated = false;
-    if (!same(data::kFactoryRateTable[slot])) all_factory = false;
+    if (!record || !SameRate(rates[slot], record->rates[slot])) all_as_updated = false;
+    if (!SameRate(rates[slot], data::kFactoryRateTable[slot])) all_factory = false;
   }
   if (all_factory || !record || !BankRatesInUse(rates, *record)) {
     std::u16string text = all_factory ? u"factory rates" : u"factory rates, some edited by hand";

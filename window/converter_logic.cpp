@@ -1,7 +1,6 @@
 #include "window/converter_logic.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -349,8 +348,7 @@ void ConverterLogic::KeepRatesStoredMeanwhile() {
   rates::TakeCarriedRates(*record, stored);
   for (std::size_t slot = 0; slot < state_.rates.size(); ++slot) {
     // Compared bit for bit: a rate typed here is kept even when it is the same number.
-    if (std::bit_cast<std::uint64_t>(state_.rates[slot]) ==
-        std::bit_cast<std::uint64_t>(rates_on_disk_[slot])) {
+    if (SameRate(state_.rates[slot], rates_on_disk_[slot])) {
       state_.rates[slot] = stored[slot];
     }
   }
@@ -373,10 +371,7 @@ void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
         // The rate the update before left (or the built-in one): any other was typed by hand.
         const double left =
             rates_record_ ? rates_record_->rates[slot] : data::kFactoryRateTable[slot];
-        if (std::bit_cast<std::uint64_t>(state_.rates[slot]) !=
-            std::bit_cast<std::uint64_t>(left)) {
-          continue;
-        }
+        if (!SameRate(state_.rates[slot], left)) continue;
       }
       state_.rates[slot] = record->rates[slot];
     }
@@ -472,13 +467,11 @@ void ConverterLogic::ShowRatesInUse() {
   }
   // Worded again only when what the text tells may have changed: the rates (bit for bit, as
   // the text compares them), the record of the last update and the failure since.
-  const bool same_rates =
-      worded_rates_ &&
-      std::equal(state_.rates.begin(), state_.rates.end(), worded_rates_->rates.begin(),
-                 [](double a, double b) {
-                   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-                 }) &&
-      worded_rates_->record == rates_record_ && worded_rates_->failure == auto_update_failure_;
+  const bool same_rates = worded_rates_ &&
+                          std::equal(state_.rates.begin(), state_.rates.end(),
+                                     worded_rates_->rates.begin(), SameRate) &&
+                          worded_rates_->record == rates_record_ &&
+                          worded_rates_->failure == auto_update_failure_;
   if (same_rates && shown_rates_in_use_ && !shown_rates_in_use_->empty()) return;
   worded_rates_ = WordedRates{state_.rates, rates_record_, auto_update_failure_};
   std::u16string text = RatesInUse();

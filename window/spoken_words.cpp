@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::u16string_view kUnavailable = u"Unavailable: a chart has nothing to calculate";
 constexpr std::u16string_view kNotePrefix = u"Note on the chart: ";
-/// The mark that begins a currency's name row and each entry of the calorie charts.
-constexpr char16_t kEntryMark = u'\u00B7';
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
@@ -147,7 +145,7 @@ void AppendSpokenUnit(std::u16string_view caption, std::u16string& out) {
   const auto name = [&out, start] { return std::u16string_view(out).substr(start); };
   if (name().starts_with(u"=1 ")) out.erase(start, 3);
   // The dot that marks the currencies' name rows ("·Euro").
-  if (name().starts_with(u'\u00B7')) out.erase(start, 1);
+  if (name().starts_with(data::kRowMark)) out.erase(start, 1);
   // "Euro (EUR)" is read "Euro".
   if (name().ends_with(u')')) {
     const std::size_t open = name().rfind(u" (");
@@ -440,7 +438,7 @@ std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list)
   // blank.
   spoken.resize(static_cast<std::size_t>(count));
   for (int row = 0; row < count;) {
-    if (!row_text(row).starts_with(kEntryMark)) {
+    if (!row_text(row).starts_with(data::kRowMark)) {
       ++row;
       continue;
     }
