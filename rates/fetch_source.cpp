@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "rates/one_line.h"
+
 namespace vantiro::rates {
 namespace {
 

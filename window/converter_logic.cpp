@@ -10,7 +10,12 @@
 #include "core/catalogue.h"
 #include "core/utf.h"
 #include "data/currency.h"
-#include "rates/publish_day.h"
+#include "rates/calendar.h"
+#include "rates/failure.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
+#include "rates/rates_store.h"
+#include "rates/report.h"
 #include "window/menu.h"
 
 namespace vantiro {

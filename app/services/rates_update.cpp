@@ -14,7 +14,9 @@
 #include "app/qt_text.h"
 #include "app/services/program_files.h"
 #include "app/widgets/appearance.h"
-#include "rates/ecb_rates.h"
+#include "rates/failure.h"
+#include "rates/one_line.h"
+#include "rates/source.h"
 
 namespace vantiro::qt {
 namespace {

@@ -20,7 +20,7 @@
 #include "app/startup/single_instance_guard.h"
 #include "core/standard_streams.h"
 #include "persistence/state_files.h"
-#include "rates/ecb_rates.h"
+#include "rates/failure.h"
 
 namespace vantiro::qt {
 namespace {

@@ -11,8 +11,13 @@
 #include <string_view>
 
 #include "data/currency.h"
-#include "rates/ecb_rates.h"
+#include "rates/calendar.h"
 #include "rates/ecb_xml.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
+#include "rates/report.h"
 
 namespace {
 
