@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/converter_state.h"
+#include "core/failure.h"
 
 namespace vantiro {
 
@@ -111,9 +112,7 @@ class StateFiles {
   /// A file that was not saved, and why ("write: No space left on device", with ENOSPC).
   struct NotSaved {
     std::filesystem::path path;
-    std::string why;
-    /// The system's error number, 0 where the reason is not one of the system's.
-    int error = 0;
+    Failure failure;
   };
 
   /// Writes both files while `saving`, a lock HoldForSaving took, is held. A file that could

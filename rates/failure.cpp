@@ -11,7 +11,8 @@ constexpr std::string_view kOlderRatesEnd = ": nothing changed";
 }  // namespace
 
 std::string FailureLine(const Failure& failure) {
-  return OneLine(failure.whole_line ? failure.what : "rates not updated: " + failure.what,
+  return OneLine(failure.code == Failure::Code::kRefused ? failure.words
+                                                         : "rates not updated: " + failure.words,
                  kMaxLineBytes);
 }
 
@@ -19,7 +20,7 @@ Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use
   return Failure{std::string(kOlderRatesStart) + DisplayDate(source) +
                      " are older than those in use, of " + DisplayDate(in_use) +
                      std::string(kOlderRatesEnd),
-                 true};
+                 Failure::Code::kRefused};
 }
 
 bool IsOlderRatesLine(std::string_view line) {

@@ -1,22 +1,15 @@
-// What went wrong with an update of the rates, and the one line that says so.
+// The one line that says why an update of the rates stored nothing.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
 #include "rates/calendar.h"
 
 namespace vantiro::rates {
 
-/// What went wrong, in words for the one line ("the server answered HTTP 404").
-struct Failure {
-  std::string what;
-  /// `what` is the whole line, which says itself that nothing changed, not the reason after
-  /// "rates not updated: ".
-  bool whole_line = false;
-};
-
-/// "rates not updated: " and what went wrong (or the failure's whole line), as one safe line
+/// "rates not updated: " and what went wrong (or a refusal's whole line), as one safe line
 /// (OneLine, kMaxLineBytes).
 std::string FailureLine(const Failure& failure);
 /// The refusal of rates older than the bank's rates in use: "the source's rates of 20 Dec

@@ -19,7 +19,7 @@
 
 namespace {
 
-using vantiro::rates::Failure;
+using vantiro::Failure;
 
 int Fail(const Failure& failure) {
   std::fprintf(stderr, "%s\n", vantiro::rates::FailureLine(failure).c_str());

@@ -31,7 +31,7 @@ namespace rates = vantiro::rates;
 void CheckUpdate(const rates::EuroRates& file) {
   const vantiro::RateTable& before = vantiro::data::kFactoryRateTable;
   const auto applied = rates::ApplyEuroRates(file, before, rates::CalendarDate{2026, 12, 24});
-  if (const auto* failure = std::get_if<rates::Failure>(&applied)) {
+  if (const auto* failure = std::get_if<vantiro::Failure>(&applied)) {
     if (failure->what.empty()) Fail("a refusal says nothing");
     return;
   }
