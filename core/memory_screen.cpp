@@ -7,6 +7,7 @@ namespace vantiro {
 void MemoryScreen::ClearRows(ListControl list) {
   Rows& rows = lists_[Index(list)];
   rows.texts.clear();  // keeps the capacity for the next entry's rows
+  rows.spoken.clear();
   rows.selection = -1;
 }
 
@@ -81,6 +82,10 @@ void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
   Described& described = descriptions_.at(static_cast<std::size_t>(item));
   if (!name.empty()) described.name = name;
   described.description = description;
+}
+
+void MemoryScreen::DescribeRows(ListControl list, std::span<const std::u16string> names) {
+  lists_[Index(list)].spoken.assign(names.begin(), names.end());
 }
 
 void MemoryScreen::PlaySound(std::string_view name) {

@@ -16,6 +16,8 @@ class MemoryScreen : public Screen {
  public:
   struct Rows {
     std::vector<std::u16string> texts;
+    /// What readers call the rows, where DescribeRows said (see Screen::DescribeRows).
+    std::vector<std::u16string> spoken;
     int selection = -1;
   };
 
@@ -62,6 +64,10 @@ class MemoryScreen : public Screen {
   void ShowRatesInUse(std::u16string_view text) override { rates_in_use_ = text; }
   void Describe(ReaderItem item, std::u16string_view name,
                 std::u16string_view description) override;
+  void DescribeRows(ListControl list, std::span<const std::u16string> names) override;
+  void DescribeCommand(int command, std::u16string_view description) override {
+    command_descriptions_[command] = description;
+  }
   /// Keeps the last kNoticesKept notices in a ring, so that a long replay does not grow
   /// without end and a notice reuses the storage of the one it replaces.
   void Announce(std::u16string_view text, NoticeTiming timing) override;
@@ -84,6 +90,11 @@ class MemoryScreen : public Screen {
     NoticeTiming timing;
     friend bool operator==(const Notice&, const Notice&) = default;
   };
+  /// What the menu item of `command` tells readers besides its name.
+  std::u16string CommandDescription(int command) const {
+    const auto found = command_descriptions_.find(command);
+    return found != command_descriptions_.end() ? found->second : std::u16string();
+  }
   /// Notices told since the previous call.
   std::vector<Notice> TakeNotices();
   const Rows& rows(ListControl list) const { return lists_[Index(list)]; }
@@ -133,6 +144,7 @@ class MemoryScreen : public Screen {
   std::array<Notice, kNoticesKept> notices_{};
   std::size_t first_notice_ = 0;
   std::size_t notice_count_ = 0;
+  std::map<int, std::u16string> command_descriptions_;
   int retries_left_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,8 +64,10 @@ enum class ReaderItem {
   kChosenRows,
 };
 
-/// When a notice is told: as soon as the current action is done, or once typing pauses.
-enum class NoticeTiming { kNow, kAfterTyping };
+/// When a notice is told: as soon as the current action is done, or once typing pauses; or
+/// politely, after the notice of the user's own action, which it does not replace (news
+/// that comes by itself, as the end of an update in the background).
+enum class NoticeTiming { kNow, kAfterTyping, kPolite };
 
 /// A rectangle in client pixels; left and top inside, right and bottom outside.
 struct PixelRect {
@@ -145,8 +148,14 @@ class Screen {
   /// says besides its text. A reader hears of a change only where the text really changes.
   virtual void Describe(ReaderItem item, std::u16string_view name,
                         std::u16string_view description) = 0;
+  /// Tells readers what the rows of `list` are called, in row order, where that is not their
+  /// text (an empty name leaves the row read as it is shown). The names hold until the list
+  /// is cleared.
+  virtual void DescribeRows(ListControl list, std::span<const std::u16string> names) = 0;
+  /// Tells readers what the menu item of `command` says besides its name.
+  virtual void DescribeCommand(int command, std::u16string_view description) = 0;
   /// Tells readers `text` once, whatever has the focus; a later notice with the same timing
-  /// that comes before it is told replaces it.
+  /// that comes before it is told replaces it (a polite one only a polite one).
   virtual void Announce(std::u16string_view text, NoticeTiming timing) = 0;
 
   /// The state files could not be saved as the window ends; `text` says which and why. True

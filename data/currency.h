@@ -41,6 +41,38 @@ inline constexpr std::u16string_view kCurrencyList[] = {
 };
 // clang-format on
 
+/// What a screen reader calls each row of kCurrencyList: a name row the currency's whole
+/// name without the dot ("Hong Kong Dollar"), a code row the name with the code.
+// clang-format off
+inline constexpr std::u16string_view kCurrencySpokenNames[] = {
+    u"US Dollar",            u"US Dollar (USD)",
+    u"Euro",                 u"Euro (EUR)",
+    u"Australian Dollar",    u"Australian Dollar (AUD)",
+    u"Brazilian Real",       u"Brazilian Real (BRL)",
+    u"British Pound",        u"British Pound (GBP)",
+    u"Canadian Dollar",      u"Canadian Dollar (CAD)",
+    u"Chinese Yuan",         u"Chinese Yuan (CNY)",
+    u"Czech Koruna",         u"Czech Koruna (CZK)",
+    u"Danish Krone",         u"Danish Krone (DKK)",
+    u"Hong Kong Dollar",     u"Hong Kong Dollar (HKD)",
+    u"Hungarian Forint",     u"Hungarian Forint (HUF)",
+    u"Indian Rupee",         u"Indian Rupee (INR)",
+    u"Japanese Yen",         u"Japanese Yen (JPY)",
+    u"Korean Won",           u"Korean Won (KRW)",
+    u"Mexican Peso",         u"Mexican Peso (MXN)",
+    u"New Zealand Dollar",   u"New Zealand Dollar (NZD)",
+    u"Norwegian Krone",      u"Norwegian Krone (NOK)",
+    u"Russian Rouble",       u"Russian Rouble (RUB)",
+    u"Singapore Dollar",     u"Singapore Dollar (SGD)",
+    u"South African Rand",   u"South African Rand (ZAR)",
+    u"Swedish Krona",        u"Swedish Krona (SEK)",
+    u"Swiss Franc",          u"Swiss Franc (CHF)",
+    u"Currency 'A'",         u"Currency 'A' (Custom)",
+    u"Currency 'B'",         u"Currency 'B' (Custom)",
+};
+// clang-format on
+static_assert(std::size(kCurrencySpokenNames) == std::size(kCurrencyList));
+
 /// The other names a question may call each currency by, name row by name row (entry i names
 /// currency row 2 i), "|" between them; the list rows give the name and the code.
 // clang-format off

@@ -216,7 +216,12 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   const ConverterState before = window.state();
   window.updater().SetOutcome({false, u"rates not updated: no network"});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
+  // Readers hear of the failure once, as it happens.
+  EXPECT_EQ(window.screen().TakeNotices(),
+            (std::vector<MemoryScreen::Notice>{
+                {u"The automatic rates update failed: no network", NoticeTiming::kPolite}}));
   EXPECT_EQ(window.state().rates, before.rates);
   EXPECT_EQ(window.screen().RatesInUseShown(),
             u"ECB reference rates of 30 Dec 2026; the update of 1 Jan failed: no network");
@@ -227,8 +232,13 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   // A later update that succeeds is the latest word.
   UpdateWillStore(window, "2026-12-31");
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 31 Dec 2026");
+  EXPECT_EQ(window.screen().TakeNotices(),
+            (std::vector<MemoryScreen::Notice>{
+                {u"Rates updated automatically: now ECB reference rates of 31 Dec 2026",
+                 NoticeTiming::kPolite}}));
 }
 
 TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
@@ -240,8 +250,11 @@ TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
       rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})));
   window.updater().SetOutcome({false, older});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
+  window.screen().TakeNotices();
   window.updater().FinishBackground();
   EXPECT_EQ(window.screen().RatesInUseShown(), u"ECB reference rates of 30 Dec 2026");
+  // Nothing changed, and nothing failed: readers are told nothing.
+  EXPECT_TRUE(window.screen().TakeNotices().empty());
 
   window.screen().TakeDialogs();
   window.logic().OnCommand(kCommandUpdateRates);

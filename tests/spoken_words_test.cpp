@@ -21,6 +21,11 @@ constexpr CategoryIndex kWeight = 6;
 constexpr CategoryIndex kCurrency = 25;
 constexpr CategoryIndex kRateEditor = 26;
 constexpr CategoryIndex kChart = 14;
+constexpr CategoryIndex kRomanNumerals = 3;
+constexpr CategoryIndex kMilitaryTime = 4;
+constexpr CategoryIndex kFoodCalories = 9;
+constexpr CategoryIndex kCaloriesBurned = 13;
+constexpr CategoryIndex kChildrensClothing = 16;
 
 struct WordsCase {
   const char* name;
@@ -88,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SpokenWordsTest, ::testing::Values(
               u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
     WordsCase{"ChartColumns", kChart, 0, {u"", u"", u"  Note : a", u"b  "}, u"",
               u"Value empty", kNoNumber, kUnavailable,
-              std::u16string(u"Left column: ") + std::u16string(Catalogue(kChart).title),
-              u"Note on the chart: Note : \"Heightvs. Weight\""}
+              std::u16string(u"Left column: ") + std::u16string(Catalogue(kChart).title) +
+                  u". Note on the chart: Height vs. Weight",
+              u"Note on the chart: Height vs. Weight"}
 ), [](const ::testing::TestParamInfo<WordsCase>& c) { return std::string(c.param.name); });
 // clang-format on
 
@@ -136,17 +142,120 @@ TEST(ReaderDeliveryTest, LogicDescribesAndAnnounces) {
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFromList).name, u"Left column");
   EXPECT_EQ(converter.screen().Description(ReaderItem::kFocusedKey).description,
             u"Unavailable: a chart has nothing to calculate");
+  // Chosen from the list, whose box then tells the title: the chart's note.
   const std::vector<MemoryScreen::Notice> chosen = converter.screen().TakeNotices();
   ASSERT_EQ(chosen.size(), 1U);
-  EXPECT_EQ(chosen[0].text, Catalogue(kChart).title);
+  EXPECT_EQ(chosen[0].text, u"Note on the chart: Height vs. Weight");
   EXPECT_EQ(chosen[0].timing, NoticeTiming::kNow);
+  // By a key on the closed box: the title with the note.
+  converter.PickRowByKey(ListControl::kCategory, kWeight);
+  converter.PickRowByKey(ListControl::kCategory, kChart);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text,
+            std::u16string(Catalogue(kChart).title) + u". Note on the chart: Height vs. Weight");
 }
+
+struct NoteCase {
+  const char* name;
+  CategoryIndex chart;
+  std::u16string note;
+};
+
+class ChartNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(ChartNoteTest, NoteIsOneSentence) {
+  const NoteCase& c = GetParam();
+  EXPECT_EQ(ChartNote(Catalogue(c.chart).hint), c.note);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Charts, ChartNoteTest, ::testing::Values(
+    NoteCase{"WordsJoinedWithASpace", kChart, u"Height vs. Weight"},
+    NoteCase{"SumJoinedWithout", kRomanNumerals, u"1998 = 1000+900+90+8 = MCMXCVIII"},
+    NoteCase{"ArrowJoinedWithout", kCaloriesBurned, u"Activity ----->(1 hour)"},
+    NoteCase{"SignAfterAStop", kMilitaryTime, u"Standard Time P.M. = Military Time - 12"},
+    NoteCase{"CaloriesPerServing", kFoodCalories, u"Calories per serving"},
+    NoteCase{"NoNote", kChildrensClothing, u""}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+struct RowsCase {
+  const char* name;
+  CategoryIndex category;
+  ListControl list;
+  int row;
+  std::u16string spoken;
+};
+
+class SpokenRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(SpokenRowsTest, RowsAreReadWholeWithoutMarks) {
+  const RowsCase& c = GetParam();
+  const std::vector<std::u16string> rows = SpokenRows(c.category, c.list);
+  if (c.row < 0) {
+    EXPECT_TRUE(rows.empty());
+    return;
+  }
+  ASSERT_GT(rows.size(), static_cast<std::size_t>(c.row));
+  EXPECT_EQ(rows[static_cast<std::size_t>(c.row)], c.spoken);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lists, SpokenRowsTest, ::testing::Values(
+    RowsCase{"CurrencyName", kCurrency, ListControl::kFrom, 2, u"Euro"},
+    RowsCase{"CurrencyNameOverTwoRows", kCurrency, ListControl::kTo, 18, u"Hong Kong Dollar"},
+    RowsCase{"CurrencyCodeRow", kCurrency, ListControl::kTo, 19, u"Hong Kong Dollar (HKD)"},
+    RowsCase{"RateEditorCurrency", kRateEditor, ListControl::kFrom, 0, u"Euro"},
+    RowsCase{"RateEditorTargetAsShown", kRateEditor, ListControl::kTo, -1, u""},
+    RowsCase{"EntryFirstRow", kFoodCalories, ListControl::kFrom, 1, u"Avocado pear= 275"},
+    RowsCase{"EntrySecondRow", kFoodCalories, ListControl::kFrom, 2, u"Avocado pear= 275"},
+    RowsCase{"EntryOverThreeRows", kFoodCalories, ListControl::kFrom, 8, u"Beef gravy, canned(1 cup) = 125"},
+    RowsCase{"EntryOnOneRow", kFoodCalories, ListControl::kFrom, 0, u"Apple= 53"},
+    RowsCase{"ChartRowAsShown", kChart, ListControl::kFrom, 0, u""},
+    RowsCase{"UnitsAsShown", kWeight, ListControl::kFrom, -1, u""}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
+struct CategoryNoticeCase {
+  const char* name;
+  CategoryIndex category;
+  std::u16string_view rates_in_use;
+  std::u16string notice;
+};
+
+class CategoryNoticeTest : public ::testing::TestWithParam<CategoryNoticeCase> {};
+
+TEST_P(CategoryNoticeTest, NoticeTellsTheTitleWithWhatGoesWithIt) {
+  const CategoryNoticeCase& c = GetParam();
+  const std::u16string_view title = std::string_view(c.name).ends_with("TheTitle") ? u"" : u"Title";
+  EXPECT_EQ(CategoryNotice(title, c.category, c.rates_in_use), c.notice);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Categories, CategoryNoticeTest, ::testing::Values(
+    CategoryNoticeCase{"Units", kWeight, u"", u"Title"},
+    CategoryNoticeCase{"Currency", kCurrency, u"factory rates", u"Title, factory rates"},
+    CategoryNoticeCase{"ChartWithNote", kChart, u"",
+                       u"Title. Note on the chart: Height vs. Weight"},
+    CategoryNoticeCase{"ChartWithoutNote", kChildrensClothing, u"", u"Title"},
+    CategoryNoticeCase{"NoCategory", -1, u"", u"Title"},
+    CategoryNoticeCase{"UnitsAfterTheBoxSaidTheTitle", kWeight, u"", u""},
+    CategoryNoticeCase{"RatesAfterTheBoxSaidTheTitle", kCurrency, u"factory rates",
+                       u"factory rates"},
+    CategoryNoticeCase{"NoteAfterTheBoxSaidTheTitle", kChart, u"",
+                       u"Note on the chart: Height vs. Weight"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
 
 TEST(SpokenNumberTest, ExponentsAreReadAsPeopleSayThem) {
   EXPECT_EQ(SpokenNumber(u"1.8e+12"), u"1.8 times ten to the 12");
   EXPECT_EQ(SpokenNumber(u"1e-05"), u"1 times ten to the minus 5");
   EXPECT_EQ(SpokenNumber(u"-2.5e+100"), u"-2.5 times ten to the 100");
   EXPECT_EQ(SpokenNumber(u"212"), u"212");
+  // The results that are no number, in words.
+  EXPECT_EQ(SpokenNumber(u"inf"), u"infinity");
+  EXPECT_EQ(SpokenNumber(u"-inf"), u"minus infinity");
+  EXPECT_EQ(SpokenNumber(u"nan"), u"not a number");
+  EXPECT_EQ(SpokenNumber(u"-nan"), u"not a number");
   // Typed texts that are not a number in exponent form are read as they are.
   EXPECT_EQ(SpokenNumber(u"1e"), u"1e");
   EXPECT_EQ(SpokenNumber(u"e5"), u"e5");
@@ -187,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyNoticeTest, ::testing::Values(
                u"Memory recalled, 4. 4. Result: 4 gram"},
     NoticeCase{"MemoryClear", kWeight, {kKey4, kKeyMemoryAdd, kKeyMemoryClear},
                u"Memory cleared. 4. Result: 4 gram"},
+    NoticeCase{"SwapSaysTheNewDirection", kTemperature, {kKey1, kKey0, kKey0, kKeySwapUnits},
+               u"Fahrenheit to Celsius. 100. Result: 37.7777778 Celsius"},
+    NoticeCase{"DivisionByZero", kTemperature, {kKey1, kKeyDivide, kKey0, kKeyEquals},
+               u"infinity. Result: 32 Fahrenheit"},
     NoticeCase{"RateEditorSaysTheRateOnce", kRateEditor, {kKeyClear, kKey2},
                u"2 Euro per US Dollar"},
     NoticeCase{"ExponentSpoken", kWeight, {kKey9, kKey9, kKey9, kKey9, kKey9, kKey9, kKeyTimes,
@@ -270,13 +383,62 @@ TEST(ActionNoticeTest, CopyPasteAndCategoryTellWhatTheyDid) {
   EXPECT_EQ(converter.screen().TakeNotices().back().text, kClipboardSilentNotice);
   EXPECT_EQ(converter.Input(), u"0");
   converter.screen().SetClipboardSilent(false);
-  converter.Category(kCurrency);
+  converter.PickRowByKey(ListControl::kCategory, kCurrency);
   EXPECT_EQ(converter.screen().TakeNotices().back().text,
             u"-Currency Converter-, " + converter.logic().RatesInUse());
-  converter.Category(kWeight);
+  converter.PickRowByKey(ListControl::kCategory, kWeight);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Weight (Mass)");
+  // Chosen from the list, whose box tells the title: only the rates in use.
+  converter.Category(kCurrency);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, converter.logic().RatesInUse());
+  converter.Category(kWeight);
+  EXPECT_TRUE(converter.screen().TakeNotices().empty());
   converter.logic().OnCommand(kCommandCopy);
   EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Nothing to copy");
+  // A choice says its state once it is made.
+  converter.logic().OnCommand(kCommandAutoUpdateRates);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Automatic rates updates on");
+  converter.logic().OnCommand(kCommandAutoUpdateRates);
+  EXPECT_EQ(converter.screen().TakeNotices().back().text, u"Automatic rates updates off");
+}
+
+TEST(ActionNoticeTest, TextReplacedWholeInTheInputIsToldAtOnce) {
+  struct Case {
+    InputEdit edit;
+    std::u16string notice;
+  };
+  const Case cases[] = {
+      {InputEdit::kPasted, u"Pasted 5. Result: 41 Fahrenheit"},
+      {InputEdit::kUndone, u"Undone: 5. Result: 41 Fahrenheit"},
+      {InputEdit::kRedone, u"Redone: 5. Result: 41 Fahrenheit"},
+  };
+  for (const Case& c : cases) {
+    Converter converter;
+    converter.Category(kTemperature);
+    converter.screen().SetInputText(u"5");
+    converter.screen().TakeNotices();
+    converter.logic().OnInputChanged(c.edit);
+    EXPECT_EQ(converter.screen().TakeNotices(),
+              (std::vector<MemoryScreen::Notice>{{c.notice, NoticeTiming::kNow}}));
+  }
+}
+
+TEST(ActionNoticeTest, ClickSoundInUseIsTold) {
+  Converter converter;
+  const int sounds[] = {kCommandSoundNone, kCommandSoundTypewriter, kCommandSoundComputer2,
+                        kCommandSoundComputer1};
+  // The click used when nothing was chosen yet.
+  for (const int command : sounds) {
+    EXPECT_EQ(converter.screen().CommandDescription(command),
+              command == kCommandSoundComputer1 ? u"in use" : u"")
+        << command;
+  }
+  converter.logic().OnCommand(kCommandSoundTypewriter);
+  for (const int command : sounds) {
+    EXPECT_EQ(converter.screen().CommandDescription(command),
+              command == kCommandSoundTypewriter ? u"in use" : u"")
+        << command;
+  }
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ std::optional<std::u16string> FailureReason(const std::u16string& line) {
   return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
 
+/// The menu commands that choose the click sound, and the sound each chooses.
+constexpr std::pair<int, int> kSoundCommands[] = {
+    {kCommandSoundNone, kKeySoundNone},
+    {kCommandSoundComputer1, kKeySoundComputer1},
+    {kCommandSoundComputer2, kKeySoundComputer2},
+    {kCommandSoundTypewriter, kKeySoundTypewriter},
+};
+
 }  // namespace
 
 ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
@@ -88,6 +96,8 @@ void ConverterLogic::Initialise() {
   OnFocusReceived(Control::kResult);
   ShowRatesInUse();
   screen_.Describe(ReaderItem::kCategory, kCategoryName, kCategoryDescription);
+  DescribeRowsForReaders();
+  DescribeKeySounds();
   DescribeForReaders();
 }
 
@@ -99,11 +109,16 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
     if (auto_update_waiting_) OnAutoUpdateTime();
   }
   ShowRatesInUse();
+  DescribeRowsForReaders();
   DescribeForReaders();
+  // A choice from the open list gives the closed box the focus back, and a reader tells its
+  // title then; after a key on the closed box only the notice tells it.
   const int chosen = screen_.Selection(ListControl::kCategory);
-  screen_.Announce(CategoryNotice(screen_.RowText(ListControl::kCategory, chosen),
-                                  shown_rates_in_use_.value_or(std::u16string())),
-                   NoticeTiming::kNow);
+  const std::u16string notice =
+      CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
+                                                 : std::u16string(),
+                     chosen, shown_rates_in_use_.value_or(std::u16string()));
+  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
 }
 
 void ConverterLogic::OnListChanged(ListControl, InputSource source) {
@@ -112,14 +127,19 @@ void ConverterLogic::OnListChanged(ListControl, InputSource source) {
   DescribeForReaders();
 }
 
-void ConverterLogic::OnInputChanged() {
+void ConverterLogic::OnInputChanged(InputEdit edit) {
   if (Ignored()) return;
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowRatesInUse();
   DescribeForReaders();
-  // Told once the typing pauses, not after every keystroke.
-  screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
+  // Typing is told once it pauses, not after every keystroke; a text replaced whole at once,
+  // with the new text.
+  if (edit == InputEdit::kTyped) {
+    screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
+  } else {
+    screen_.Announce(ReplacedInputNotice(edit, LatestTexts(), Context()), NoticeTiming::kNow);
+  }
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
@@ -166,24 +186,18 @@ bool ConverterLogic::OnCommand(int command) {
 }
 
 bool ConverterLogic::RunCommand(int command) {
+  for (const auto& [sound_command, sound] : kSoundCommands) {
+    if (command == sound_command) {
+      SetKeySound(sound);
+      return true;
+    }
+  }
   switch (command) {
     case kCommandCopy:
       CopyResult();
       return true;
     case kCommandPaste:
       PasteEntry();
-      return true;
-    case kCommandSoundNone:
-      SetKeySound(kKeySoundNone);
-      return true;
-    case kCommandSoundComputer1:
-      SetKeySound(kKeySoundComputer1);
-      return true;
-    case kCommandSoundComputer2:
-      SetKeySound(kKeySoundComputer2);
-      return true;
-    case kCommandSoundTypewriter:
-      SetKeySound(kKeySoundTypewriter);
       return true;
     case kCommandAbout:
       ShowAbout();
@@ -281,7 +295,24 @@ void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted)
   engine_.FocusToFromList();
 }
 
-void ConverterLogic::SetKeySound(int key_sound) { state_.KeySound = key_sound; }
+void ConverterLogic::SetKeySound(int key_sound) {
+  state_.KeySound = key_sound;
+  DescribeKeySounds();
+}
+
+void ConverterLogic::DescribeKeySounds() {
+  for (const auto& [command, sound] : kSoundCommands) {
+    screen_.DescribeCommand(command, KeySoundDescription(state_.KeySound == sound));
+  }
+}
+
+void ConverterLogic::DescribeRowsForReaders() {
+  const int category = screen_.Selection(ListControl::kCategory);
+  for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
+    const std::vector<std::u16string> names = SpokenRows(category, list);
+    if (!names.empty()) screen_.DescribeRows(list, names);
+  }
+}
 
 void ConverterLogic::ShowAbout() {
   const std::u16string rates = RatesInUse();
@@ -357,6 +388,7 @@ void ConverterLogic::SetAutoUpdate(bool on) {
   auto_update_ = on;
   if (!on) auto_update_waiting_ = false;
   if (files_.folder()) WriteAutoUpdateChoice(*files_.folder(), on);
+  screen_.Announce(AutoUpdateNotice(on), NoticeTiming::kNow);
   // Turned on, it looks at once whether newer rates may be out.
   if (on) OnAutoUpdateTime();
 }
@@ -380,6 +412,10 @@ bool ConverterLogic::OnAutoUpdateTime() {
 
 void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
                                             rates::CalendarDate day) {
+  const std::u16string rates_before = RatesInUse();
+  // Told once, as it happens, only where it changed something for the user; politely, after
+  // what the user's own action tells.
+  std::u16string notice;
   if (outcome.stored) {
     auto_update_failure_.reset();
     if (RateEditorShown()) {
@@ -387,11 +423,16 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     } else {
       TakeUpStoredRates(true);
     }
+    if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
+      notice = AutoUpdatedNotice(rates_now);
+    }
   } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
+    notice = AutoUpdateFailedNotice(*reason);
     auto_update_failure_.emplace(day, std::move(*reason));
   }
   ShowRatesInUse();
   DescribeForReaders();
+  if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kPolite);
 }
 
 std::u16string ConverterLogic::RatesInUse() const {

@@ -43,7 +43,8 @@ class ConverterLogic {
   // Notifications, sent after the control changed.
   void OnCategoryChanged(InputSource source = InputSource::kTap);
   void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
-  void OnInputChanged();
+  /// The input's text changed; a text replaced whole (`edit` not kTyped) is told at once.
+  void OnInputChanged(InputEdit edit = InputEdit::kTyped);
   void OnFocusReceived(Control control);
   void OnStylusDown(int x, int y);
   void OnStylusUp();
@@ -111,6 +112,10 @@ class ConverterLogic {
   /// since the update before is kept as well.
   void TakeUpStoredRates(bool keep_typed);
   void OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome, rates::CalendarDate day);
+  /// Tells readers which of the click sounds' menu items is in use.
+  void DescribeKeySounds();
+  /// Gives readers the rows' spoken names, once the lists are filled for a category.
+  void DescribeRowsForReaders();
   /// What the words for readers depend on now.
   WordsContext Context() const;
   /// Gives readers the names and descriptions of the controls for what they show now.

@@ -5,11 +5,15 @@
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
+#include "data/currency.h"
 
 namespace vantiro {
 namespace {
 
 constexpr std::u16string_view kUnavailable = u"Unavailable: a chart has nothing to calculate";
+constexpr std::u16string_view kNotePrefix = u"Note on the chart: ";
+/// The mark that begins a currency's name row and each entry of the calorie charts.
+constexpr char16_t kEntryMark = u'\u00B7';
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
@@ -158,6 +162,15 @@ std::u16string SpokenUnit(std::u16string_view caption) {
 }
 
 void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
+  // What "%.9g" writes for the results that are no number.
+  if (shown == u"inf" || shown == u"-inf") {
+    out += shown == u"inf" ? u"infinity" : u"minus infinity";
+    return;
+  }
+  if (shown == u"nan" || shown == u"-nan") {
+    out += u"not a number";
+    return;
+  }
   // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
   // text was typed and is read as it is, without a search through all of it at every key.
   constexpr std::size_t kLongestWrittenNumber = 24;
@@ -248,13 +261,15 @@ void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_
   const CatalogueEntry* entry =
       category >= 0 && category < kCategoryCount ? &Catalogue(category) : nullptr;
   if (entry != nullptr && entry->kind == CategoryKind::Chart) {
-    // A chart's two columns; its note runs across the two captions.
-    const std::u16string note = Simplified(std::u16string(entry->hint.from_caption) +
-                                           std::u16string(entry->hint.to_caption));
+    // A chart's two columns; its note runs across the two captions, and the columns tell it.
+    const std::u16string note = ChartNote(entry->hint);
     words.from_list_name = u"Left column";
     words.to_list_name = u"Right column";
-    words.from_list_description = words.to_list_description = std::u16string(entry->title);
-    words.from_caption_description = words.to_caption_description = u"Note on the chart: " + note;
+    words.from_list_description = words.to_list_description =
+        note.empty() ? std::u16string(entry->title)
+                     : std::u16string(entry->title) + u". " + std::u16string(kNotePrefix) + note;
+    words.from_caption_description = words.to_caption_description =
+        std::u16string(kNotePrefix) + note;
   } else {
     // In the currency entries the lists and the result also tell which rates are in use.
     words.from_list_name = u"From unit";
@@ -317,6 +332,15 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
         AppendSpokenNumber(FormatResult(memory), notice);
         notice += u". ";
         break;
+      case KeyAction::kSwapUnits:
+        // The new direction.
+        if (context.kind != CategoryKind::RateEditor) {
+          AppendUnit(texts.from_caption, context.from_unit, notice);
+          notice += u" to ";
+          AppendUnit(texts.to_caption, context.to_unit, notice);
+          notice += u". ";
+        }
+        break;
       default:
         break;
     }
@@ -355,13 +379,79 @@ std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts
   return notice;
 }
 
-std::u16string CategoryNotice(std::u16string_view title, std::u16string_view rates_in_use) {
-  std::u16string notice(title);
+std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
+                              std::u16string_view rates_in_use) {
+  std::u16string more;
   if (!rates_in_use.empty()) {
-    notice += u", ";
-    notice += rates_in_use;
+    more = rates_in_use;
+  } else if (category >= 0 && category < kCategoryCount) {
+    const std::u16string note = ChartNote(Catalogue(category).hint);
+    if (!note.empty()) more = std::u16string(kNotePrefix) + note;
   }
-  return notice;
+  if (title.empty() || more.empty()) return std::u16string(title) + more;
+  return std::u16string(title) + (rates_in_use.empty() ? u". " : u", ") + more;
+}
+
+std::u16string AutoUpdateNotice(bool on) {
+  return on ? u"Automatic rates updates on" : u"Automatic rates updates off";
+}
+
+std::u16string KeySoundDescription(bool in_use) { return in_use ? u"in use" : u""; }
+
+std::u16string AutoUpdatedNotice(std::u16string_view rates_in_use) {
+  return u"Rates updated automatically: now " + std::u16string(rates_in_use);
+}
+
+std::u16string AutoUpdateFailedNotice(std::u16string_view failure) {
+  return u"The automatic rates update failed: " + std::u16string(failure);
+}
+
+std::u16string ChartNote(const ChartHint& hint) {
+  std::u16string note = Simplified(hint.from_caption);
+  const std::u16string rest = Simplified(hint.to_caption);
+  // A half that ends in a sign or a dash goes on in the other half ("1000+900+" "90+8").
+  if (!note.empty() && !rest.empty() && note.back() != u'+' && note.back() != u'-') note += u' ';
+  note += rest;
+  std::erase(note, u'"');
+  constexpr std::u16string_view kShownPrefix = u"Note : ";
+  if (note.starts_with(kShownPrefix)) note.erase(0, kShownPrefix.size());
+  return note;
+}
+
+std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list) {
+  std::vector<std::u16string> spoken;
+  if (category < 0 || category >= kCategoryCount) return spoken;
+  const CatalogueEntry& entry = Catalogue(category);
+  const bool from = list == ListControl::kFrom;
+  const int count = from ? entry.FromRowCount() : entry.ToRowCount();
+  const auto row_text = [&entry, from](int row) {
+    return from ? entry.FromRowText(row) : entry.ToRowText(row);
+  };
+  if (entry.kind == CategoryKind::Currency || (entry.kind == CategoryKind::RateEditor && from)) {
+    // The currency rows and their spoken names go in the same order.
+    const std::size_t first = entry.kind == CategoryKind::Currency ? 0 : data::kRateEditorFirstSlot;
+    for (int row = 0; row < count; ++row) {
+      spoken.emplace_back(data::kCurrencySpokenNames[first + static_cast<std::size_t>(row)]);
+    }
+    return spoken;
+  }
+  if (entry.kind != CategoryKind::Chart) return spoken;
+  // A chart's entry begins on a marked row and goes on over the rows below that begin with a
+  // blank.
+  spoken.resize(static_cast<std::size_t>(count));
+  for (int row = 0; row < count;) {
+    if (!row_text(row).starts_with(kEntryMark)) {
+      ++row;
+      continue;
+    }
+    int end = row + 1;
+    while (end < count && row_text(end).starts_with(u' ')) ++end;
+    std::u16string whole(row_text(row).substr(1));
+    for (int part = row + 1; part < end; ++part) whole += row_text(part);
+    whole = Simplified(whole);
+    for (; row < end; ++row) spoken[static_cast<std::size_t>(row)] = whole;
+  }
+  return spoken;
 }
 
 std::u16string CopiedNotice(std::u16string_view copied) {
@@ -371,6 +461,21 @@ std::u16string CopiedNotice(std::u16string_view copied) {
 
 std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context) {
   return u"Pasted " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
+}
+
+std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
+                                   const WordsContext& context) {
+  switch (edit) {
+    case InputEdit::kTyped:
+      break;
+    case InputEdit::kPasted:
+      return PastedNotice(texts, context);
+    case InputEdit::kUndone:
+      return u"Undone: " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
+    case InputEdit::kRedone:
+      return u"Redone: " + NumberWords(texts.input) + u". " + SpokenAnswer(texts, context);
+  }
+  return SpokenAnswer(texts, context);
 }
 
 }  // namespace vantiro

@@ -19,10 +19,23 @@ std::u16string SpokenUnit(std::u16string_view caption);
 void AppendSpokenUnit(std::u16string_view caption, std::u16string& out);
 
 /// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
-/// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5").
+/// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5") and the results that
+/// are no number in words ("inf" is "infinity", "nan" is "not a number").
 std::u16string SpokenNumber(std::u16string_view shown);
 /// SpokenNumber, appended to `out`.
 void AppendSpokenNumber(std::u16string_view shown, std::u16string& out);
+
+/// A chart's note, which runs across the two captions, as one sentence: the halves joined
+/// with a space where a word ends ("Height" and "vs. Weight"), without one inside a sum
+/// ("1000+900+" and "90+8"), without the quotes and the "Note :" the captions show.
+std::u16string ChartNote(const ChartHint& hint);
+
+/// What a reader hears of each row of a list of the entry at `category` (`list` kFrom or
+/// kTo), where it is not the row's text: a currency by its name without the dot of the list
+/// ("·Hong Kong" is "Hong Kong Dollar"), a chart's entry that runs over several rows whole
+/// on each of them, without its dot ("·Avocado" and " pear= 275" are both "Avocado pear=
+/// 275"). Empty for a row that is read as it is shown, and for the other entries.
+std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list);
 
 /// The state of the window that the words depend on.
 struct WordsContext {
@@ -108,17 +121,39 @@ void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
                        const WordsContext& context, std::u16string& notice);
 
 /// What is told when the category changes: its title, in a currency entry with the rates in
-/// use ("-Currency Converter-, factory rates").
-std::u16string CategoryNotice(std::u16string_view title, std::u16string_view rates_in_use);
+/// use ("-Currency Converter-, factory rates"), for a chart with a note with the note
+/// ("Ideal Body Weight (Range). Note on the chart: Height vs. Weight"). Without a title (where
+/// the category box tells it itself) only what comes with it, which may be nothing.
+std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
+                              std::u16string_view rates_in_use);
+
+/// What is told after the automatic rates update was turned on or off.
+std::u16string AutoUpdateNotice(bool on);
+
+/// What a menu item of the click sounds tells besides its name: whether its click is used.
+std::u16string KeySoundDescription(bool in_use);
+
+/// What is told when an automatic update in the background changed the rates in use
+/// (`rates_in_use` the new ones), or failed (`failure` what went wrong).
+std::u16string AutoUpdatedNotice(std::u16string_view rates_in_use);
+std::u16string AutoUpdateFailedNotice(std::u16string_view failure);
 
 /// What is told after the result was copied; nothing was copied when `copied` is empty.
 std::u16string CopiedNotice(std::u16string_view copied);
+
+/// How the input's text changed: typed, or replaced whole by a paste, an undo or a redo.
+enum class InputEdit { kTyped, kPasted, kUndone, kRedone };
 
 /// What is told after a paste: the new value with the answer.
 std::u16string PastedNotice(const ScreenTexts& texts, const WordsContext& context);
 /// A paste that gave up on the clipboard's owner.
 inline constexpr std::u16string_view kClipboardSilentNotice =
     u"Nothing pasted: the program holding the clipboard did not answer";
+
+/// What is told after the input's text was replaced whole (`edit` not kTyped): what did it,
+/// the new value and the answer ("Undone: 5. Result: 41 Fahrenheit").
+std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
+                                   const WordsContext& context);
 
 /// What is told when the About box opens, with which rates are in use.
 std::u16string AboutNotice(std::u16string_view rates_in_use);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/qt_text.h"
@@ -436,8 +437,13 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QString text(QAccessible::Text t) const override {
     if (!isValid()) return {};
     switch (t) {
-      case QAccessible::Name:
-        return QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+      case QAccessible::Name: {
+        // What the item tells besides its label comes with it: readers tell a menu item
+        // by its name alone.
+        const QString label = QString(action_->text()).remove(QLatin1Char('&')).trimmed();
+        const QString more = action_->property(kReaderDescription).toString();
+        return more.isEmpty() ? label : label + QStringLiteral(", ") + more;
+      }
       case QAccessible::Accelerator:
         return action_->shortcut().toString(QKeySequence::NativeText);
       default:
@@ -450,8 +456,10 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     const QRect local = menu_->actionGeometry(action_.data());
     return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
   }
+  /// A choice that is on or off is a check box, which readers tell checked or not checked.
   QAccessible::Role role() const override {
-    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    if (action_ && action_->isSeparator()) return QAccessible::Separator;
+    return action_ && action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
   }
   QAccessible::State state() const override {
     QAccessible::State state;
@@ -460,6 +468,8 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
     state.disabled = !action_->isEnabled();
     state.focusable = !action_->isSeparator();
     state.focused = state.selected = state.hotTracked = menu_->activeAction() == action_;
+    state.checkable = action_->isCheckable();
+    state.checked = action_->isChecked();
     if (action_->menu() != nullptr) state = WithPopup(state, action_->menu()->isVisible());
     return state;
   }
@@ -491,14 +501,54 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QPointer<QMenu> menu_;
 };
 
+/// A menu of the strip: its items are its children, in the order of its actions, also those
+/// that are check boxes (which Qt's own menu interface would not count among its items).
+class StripMenuAccessible : public QAccessibleWidget {
+ public:
+  explicit StripMenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = menu()->actions();
+    return index >= 0 && index < actions.size()
+               ? QAccessible::queryAccessibleInterface(actions[index])
+               : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr ? static_cast<int>(menu()->actions().indexOf(
+                                  qobject_cast<QAction*>(child->object())))
+                            : -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+    return action != nullptr && !action->isSeparator()
+               ? QAccessible::queryAccessibleInterface(action)
+               : nullptr;
+  }
+  /// A submenu hangs from the menu that opened it while that is open.
+  QAccessibleInterface* parent() const override {
+    auto* up = qobject_cast<QMenu*>(menu()->parentWidget());
+    if (up != nullptr && up->isVisible()) return QAccessible::queryAccessibleInterface(up);
+    return QAccessibleWidget::parent();
+  }
+
+ private:
+  QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+};
+
+/// Whether `menu` belongs to the menu strip.
+bool InStrip(const QObject* menu) {
+  for (const QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
+    if (qobject_cast<const MenuStrip*>(up) != nullptr) return true;
+  }
+  return false;
+}
+
 /// The menu of the strip that holds `action`, or nullptr.
 QMenu* StripMenuOf(QAction* action) {
   for (QObject* holder : action->associatedObjects()) {
     auto* menu = qobject_cast<QMenu*>(holder);
-    if (menu == nullptr) continue;
-    for (QObject* up = menu->parent(); up != nullptr; up = up->parent()) {
-      if (qobject_cast<MenuStrip*>(up) != nullptr) return menu;
-    }
+    if (menu != nullptr && InStrip(menu)) return menu;
   }
   return nullptr;
 }
@@ -508,6 +558,9 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
     auto* action = static_cast<QAction*>(object);
     QMenu* menu = StripMenuOf(action);
     return menu != nullptr ? new MenuItemAccessible(action, menu) : nullptr;
+  }
+  if (class_name == QLatin1String("QMenu") && InStrip(object)) {
+    return new StripMenuAccessible(static_cast<QMenu*>(object));
   }
   if (class_name == QLatin1String("vantiro::qt::KeypadView")) {
     return new KeypadAccessible(static_cast<KeypadView*>(object));
@@ -540,11 +593,43 @@ QAccessibleInterface* CreateInterface(const QString& class_name, QObject* object
   return nullptr;
 }
 
-/// Passes every event on to the readers but two kinds of noise: the selection changes of a
+/// Whether `event` tells of the focus on a control that does not hold it (any more), or on
+/// a row of a list not shown: a control that passes the focus on as it takes it (a caption hands it
+/// to the input) is told of after the control it passed it to, and a reader would name the wrong
+/// one.
+bool IsStaleFocus(const QAccessibleEvent& event) {
+  if (event.type() != QAccessible::Focus) return false;
+  auto* widget = qobject_cast<QWidget*>(event.object());
+  if (widget == nullptr) return false;
+  // A list not shown (the category box's while it is closed, whose row follows a key on the
+  // box) has no focus to tell: the box tells its own title.
+  if (!widget->isVisible()) return true;
+  if (event.child() >= 0) return false;
+  return !widget->isWindow() && widget->window()->windowType() != Qt::Popup &&
+         widget->focusPolicy() != Qt::NoFocus && !widget->hasFocus();
+}
+
+/// Whether `event` tells again of the focus told last in the same pass of the event loop:
+/// one Tab may pass the focus through several controls that hand it on, back to the same one.
+bool IsRepeatedFocus(const QAccessibleEvent& event) {
+  static QPointer<QObject> told;
+  static int told_child = -1;
+  if (event.type() != QAccessible::Focus) return false;
+  if (told != nullptr && told == event.object() && told_child == event.child()) return true;
+  if (told == nullptr) {
+    QTimer::singleShot(0, qApp, [] { told = nullptr; });
+  }
+  told = event.object();
+  told_child = event.child();
+  return false;
+}
+
+/// Passes every event on to the readers but some kinds of noise: the selection changes of a
 /// field without the focus (a copy or a paste selects the whole field, and a reader would
-/// tell the selection, "212 selected", over what the action did) and the window's activation
-/// while a popup is open.
+/// tell the selection, "212 selected", over what the action did), the focus of a control
+/// that no longer has it, and the window's activation while a popup is open.
 void PassOnEvent(QAccessibleEvent* event) {
+  if (IsStaleFocus(*event) || IsRepeatedFocus(*event)) return;
   if (event->type() == QAccessible::TextSelectionChanged) {
     auto* field = qobject_cast<FieldEdit*>(event->object());
     if (field != nullptr && !field->hasFocus()) return;
@@ -569,6 +654,12 @@ void PassOnEvent(QAccessibleEvent* event) {
 
 void InstallAccessibility() {
   QAccessible::installFactory(&CreateInterface);
+  QAccessible::installUpdateHandler(&PassOnEvent);
+}
+
+void DescribeQuietly(QWidget* widget, const QString& description) {
+  QAccessible::installUpdateHandler([](QAccessibleEvent* /*event*/) {});
+  widget->setAccessibleDescription(description);
   QAccessible::installUpdateHandler(&PassOnEvent);
 }
 
@@ -600,10 +691,22 @@ void Announcer::AnnounceAfterTyping(const QString& text) {
   after_typing_.start();
 }
 
+void Announcer::AnnouncePolitely(const QString& text) {
+  if (!QAccessible::isActive()) return;
+  polite_ = text;
+  if (!after_typing_.isActive()) soon_.start();
+}
+
 QWidget* Announcer::notice() const { return notice_.data(); }
 
 void Announcer::ShowNotice() {
-  if (pending_.isEmpty()) return;
+  if (pending_.isEmpty()) {
+    pending_ = std::exchange(polite_, QString());
+    if (pending_.isEmpty()) return;
+  } else if (!polite_.isEmpty()) {
+    // The polite one comes next, in a notice of its own.
+    soon_.start();
+  }
   // Its appearing is what a reader tells.
   auto* notice = new QWidget(this);
   notice->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -12,8 +12,16 @@
 
 namespace vantiro::qt {
 
+/// The property of a menu item's action that holds what the item tells readers after its
+/// label (a click sound's "in use").
+inline constexpr char kReaderDescription[] = "readerDescription";
+
 /// Installs the interfaces; call once, before the first window is shown.
 void InstallAccessibility();
+
+/// Changes what `widget` tells readers besides its name without an event of the change, which
+/// a reader would speak as the control itself.
+void DescribeQuietly(QWidget* widget, const QString& description);
 
 /// The window's status line for screen readers: a notice in it that appears is read out by
 /// Orca and similar readers, whatever has the focus. Each text comes in a notice of its own,
@@ -32,6 +40,8 @@ class Announcer : public QWidget {
   void Announce(const QString& text);
   /// Tells `text` once no other call came for kTypingPauseMs.
   void AnnounceAfterTyping(const QString& text);
+  /// Tells `text` after the notice told now or waiting, without replacing it.
+  void AnnouncePolitely(const QString& text);
 
   /// The notice shown now, or nullptr (for the accessible tree).
   QWidget* notice() const;
@@ -41,6 +51,7 @@ class Announcer : public QWidget {
 
   QPointer<QWidget> notice_;
   QString pending_;
+  QString polite_;
   QTimer soon_;
   QTimer after_typing_;
 };

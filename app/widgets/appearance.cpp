@@ -18,6 +18,8 @@ namespace {
 
 // The selection of a list without the focus: light, so that the focused list stands out.
 constexpr QRgb kUnfocusedSelection = qRgb(196, 212, 226);
+// The edge around the category box's focus ring.
+constexpr QRgb kFocusRingEdge = qRgb(255, 255, 255);
 
 bool IsItemView(const QWidget* widget) {
   return qobject_cast<const QAbstractItemView*>(widget) != nullptr;
@@ -27,9 +29,9 @@ bool IsItemView(const QWidget* widget) {
 /// every keystroke) is drawn once per size, state and palette into a cached pixmap, and then
 /// only copied; that a combo box drops its list down below or above itself, a limited
 /// number of rows high, instead of laying a menu of all its rows over itself; and that the
-/// focus shows plainly: a focused field or category box gets a ring two pixels wide, a
-/// focused list a frame in the selection colour, and a list without the focus a light
-/// selection.
+/// focus shows plainly: a focused field, category box or button gets a ring two pixels wide
+/// (the category box's with a light edge against the window's blue), a focused list a frame
+/// in the selection colour, and a list without the focus a light selection.
 class CachedPanelStyle : public QProxyStyle {
  public:
   explicit CachedPanelStyle(QStyle* fusion) : QProxyStyle(fusion) {}
@@ -45,7 +47,12 @@ class CachedPanelStyle : public QProxyStyle {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_ComboBox && (option->state & State_HasFocus) != 0) {
       painter->save();
-      DrawFocusRing(*option, *painter);
+      DrawFocusRing(*option, *painter, 2);
+      // A light edge outside the ring, so that it stands out from the window's blue as well
+      // as from the box's own face.
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->setPen(QPen(QColor::fromRgb(kFocusRingEdge), 1));
+      painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
       painter->restore();
     }
   }
@@ -64,6 +71,11 @@ class CachedPanelStyle : public QProxyStyle {
       }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus) != 0) {
+      painter->save();
+      DrawFocusRing(*option, *painter, 2);
+      painter->restore();
+    }
     if (element == CE_ShapedFrame && IsItemView(widget) && widget->hasFocus()) {
       painter->save();
       painter->setPen(QPen(option->palette.color(QPalette::Highlight), 1));
@@ -105,11 +117,12 @@ class CachedPanelStyle : public QProxyStyle {
   }
 
  private:
-  static void DrawFocusRing(const QStyleOption& option, QPainter& painter) {
+  /// A ring two pixels wide, its middle `inset` pixels inside the control's edge.
+  static void DrawFocusRing(const QStyleOption& option, QPainter& painter, int inset = 1) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(option.palette.color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 2, 2);
+    painter.drawRoundedRect(QRectF(option.rect).adjusted(inset, inset, -inset, -inset), 2, 2);
   }
 };
 

@@ -72,6 +72,8 @@ constexpr int kStartKey = kKey7;  // the top left digit
 constexpr QRgb kRingColour = qRgb(255, 176, 0);
 constexpr QRgb kRingEdgeColour = qRgb(255, 255, 255);
 constexpr QRgb kUnavailableRingColour = qRgb(150, 150, 150);
+/// Laid over the keys while they do nothing: they show faded, as a control that is off.
+constexpr QRgb kUnavailableVeil = qRgba(236, 236, 236, 170);
 
 int IndexOf(int number) {
   for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
@@ -127,9 +129,10 @@ void KeypadView::PressKey(int number) {
 }
 
 void KeypadView::AvailabilityChanged() {
-  // Only the focused keypad draws (its ring shows the availability); an update without the
-  // focus would only repaint the window's picture beneath it, on every category change.
-  if (hasFocus()) update();
+  // The keypad draws its ring while it has the focus and a veil while its keys are off; an
+  // update for neither would only repaint the window's picture beneath it, on every category
+  // change.
+  if (hasFocus() || KeysEnabled() != drawn_available_) update();
   // Told only when it changes: 27 events at every change of category would flood a reader,
   // which then drops what it was told with them.
   if (!QAccessible::isActive() || KeysEnabled() == told_available_) return;
@@ -146,9 +149,12 @@ void KeypadView::AvailabilityChanged() {
 void KeypadView::SetDisplay(const QString& display) { display_ = display; }
 
 void KeypadView::paintEvent(QPaintEvent* /*event*/) {
-  if (!hasFocus()) return;
+  drawn_available_ = KeysEnabled();
+  if (!hasFocus() && drawn_available_) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  if (!drawn_available_) painter.fillRect(rect(), QColor::fromRgba(kUnavailableVeil));
+  if (!hasFocus()) return;
   const QRectF key = KeyRect(kKeyTable[static_cast<std::size_t>(current_)]);
   // Two pixels of colour in the gap around the key and a light line on its edge, so the ring
   // shows on the dark ground and on the light faces alike.

@@ -82,8 +82,9 @@ class KeypadView : public QWidget {
   // as "="), on every layout.
   int held_qt_key_ = 0;
   quint32 held_scan_code_ = 0;
-  bool pressing_ = false;       // a keyboard key is being pressed now
-  bool told_available_ = true;  // the availability assistive tools last heard of
+  bool pressing_ = false;        // a keyboard key is being pressed now
+  bool told_available_ = true;   // the availability assistive tools last heard of
+  bool drawn_available_ = true;  // the availability the keypad was last drawn with
 
  public:
   /// Whether the press of a keyboard key is being handled now: the keypad keeps the focus.

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -45,10 +46,13 @@ void ShowTextIfCut(const QHelpEvent& help, bool cut, const QString& text, QWidge
   }
 }
 
-/// A row of a unit list, whose description for readers its list keeps.
+/// A row of a unit list, whose description for readers its list keeps, and which may be
+/// named for readers otherwise than it reads (without a change the list would repaint for).
 class UnitRow : public QListWidgetItem {
  public:
   explicit UnitRow(const QString& text) : QListWidgetItem(text) {}
+
+  void SetSpokenName(const QString& name) { spoken_name_ = name; }
 
   QVariant data(int role) const override {
     if (role == Qt::AccessibleDescriptionRole) {
@@ -56,8 +60,12 @@ class UnitRow : public QListWidgetItem {
         return list->RowDescription(this);
       }
     }
+    if (role == Qt::AccessibleTextRole && !spoken_name_.isEmpty()) return spoken_name_;
     return QListWidgetItem::data(role);
   }
+
+ private:
+  QString spoken_name_;
 };
 
 }  // namespace
@@ -76,6 +84,12 @@ void UnitList::ClearRows() {
 void UnitList::DescribeCurrentRow(const QString& description) {
   described_row_ = currentItem();
   row_description_ = description;
+}
+
+void UnitList::NameRows(const QStringList& names) {
+  for (int row = 0; row < std::min(count(), static_cast<int>(names.size())); ++row) {
+    static_cast<UnitRow*>(item(row))->SetSpokenName(names[row]);
+  }
 }
 
 QString UnitList::RowDescription(const QListWidgetItem* row) const {
@@ -266,6 +280,15 @@ FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
 void FieldEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (IsUserFocusReason(event->reason())) emit focusedByUser();
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+  edit_by_key_ = event->matches(QKeySequence::Paste)  ? WholeTextEdit::kPaste
+                 : event->matches(QKeySequence::Undo) ? WholeTextEdit::kUndo
+                 : event->matches(QKeySequence::Redo) ? WholeTextEdit::kRedo
+                                                      : WholeTextEdit::kNone;
+  QLineEdit::keyPressEvent(event);
+  edit_by_key_ = WholeTextEdit::kNone;
 }
 
 void FieldEdit::SetUnderlay(QPixmap picture) {

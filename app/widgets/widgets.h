@@ -48,6 +48,9 @@ class UnitList : public QListWidget {
   void DescribeCurrentRow(const QString& description);
   /// What `row` tells readers besides its text.
   QString RowDescription(const QListWidgetItem* row) const;
+  /// Names the rows for readers, in row order, where that is not their text (an empty name
+  /// leaves the row read as it is shown); the names hold until the rows are cleared.
+  void NameRows(const QStringList& names);
 
  signals:
   void rowChosen();
@@ -130,16 +133,23 @@ class FieldEdit : public QLineEdit {
   void SetReaderDescription(const QString& description) { reader_description_ = description; }
   const QString& ReaderDescription() const { return reader_description_; }
 
+  /// What the key being handled does to the whole text: a paste, an undo or a redo; none
+  /// for typing and outside a key.
+  enum class WholeTextEdit { kNone, kPaste, kUndo, kRedo };
+  WholeTextEdit EditByKey() const { return edit_by_key_; }
+
  signals:
   void focusedByUser();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QPixmap underlay_;
   QString reader_description_;
+  WholeTextEdit edit_by_key_ = WholeTextEdit::kNone;
 };
 
 /// A caption above the input or the result: a field without a frame that looks, and reads

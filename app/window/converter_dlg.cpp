@@ -315,15 +315,21 @@ QAction* CConverterDlg::CommandAction(int command) const {
 
 int CConverterDlg::Run() {
   Initialise();
-  const int result = exec();
-  // The window leaves the screen before the save, which may wait seconds for the state folder.
-  // Requests to the display (the hide among them) go out when the event loop is about to
-  // block, and this thread now blocks on the save: they go out now.
-  hide();
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-    emit dispatcher->aboutToBlock();
+  int result = exec();
+  for (;;) {
+    // The window leaves the screen before the save, which may wait seconds for the state
+    // folder. Requests to the display (the hide among them) go out when the event loop is
+    // about to block, and this thread now blocks on the save: they go out now.
+    hide();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+      emit dispatcher->aboutToBlock();
+    }
+    screen_.SetCloseFromUser(!close_requested_);
+    saved_ = logic_.End(result, close_requested_);
+    // After a failed save the user may go back to the window, with the work as it was.
+    if (saved_ || !screen_.BackToWindowChosen()) break;
+    result = exec();
   }
-  saved_ = logic_.End(result, close_requested_);
   emit stateSaved();
   return result;
 }
@@ -512,7 +518,22 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
                     }};
 }
 
-void CConverterDlg::onInputEdited() { logic_.OnInputChanged(); }
+void CConverterDlg::onInputEdited() {
+  switch (widgets_.input->EditByKey()) {
+    case FieldEdit::WholeTextEdit::kNone:
+      logic_.OnInputChanged();
+      return;
+    case FieldEdit::WholeTextEdit::kPaste:
+      logic_.OnInputChanged(InputEdit::kPasted);
+      return;
+    case FieldEdit::WholeTextEdit::kUndo:
+      logic_.OnInputChanged(InputEdit::kUndone);
+      return;
+    case FieldEdit::WholeTextEdit::kRedo:
+      logic_.OnInputChanged(InputEdit::kRedone);
+      return;
+  }
+}
 
 void CConverterDlg::onInputFocused() { logic_.OnFocusReceived(Control::kInput); }
 

@@ -1,14 +1,18 @@
 #include "app/window/qt_screen.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
@@ -23,6 +27,63 @@
 
 namespace vantiro::qt {
 namespace {
+
+/// How wide a tooltip of the window may be, so that it stays within the window's width.
+constexpr int kTipWidth = 220;
+
+/// `text` broken into lines at its blanks, each at most kTipWidth wide in the tooltips' font
+/// (a word longer than that stands on a line of its own).
+QString WrappedTip(const QString& text) {
+  const QFontMetrics metrics(QToolTip::font());
+  QString wrapped;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '))) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > kTipWidth) {
+      wrapped += line + QLatin1Char('\n');
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return wrapped + line;
+}
+
+/// What Escape and a close request do in the box after a failed save: press `retry`, or
+/// without it leave the box and set `back_to_window`. Watching the box's Retry button, it
+/// also takes the button's description away once the focus leaves it.
+class EscapeWatcher : public QObject {
+ public:
+  EscapeWatcher(QMessageBox& box, QPushButton* retry, bool& back_to_window)
+      : box_(box), retry_(retry), back_to_window_(back_to_window) {
+    box.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &box_) {
+      if (event->type() == QEvent::FocusOut) {
+        DescribeQuietly(static_cast<QWidget*>(watched), QString());
+      }
+      return false;
+    }
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    if (!escape && event->type() != QEvent::Close) return false;
+    if (retry_ != nullptr) {
+      retry_->click();
+    } else {
+      back_to_window_ = true;
+      box_.reject();
+    }
+    return true;
+  }
+
+ private:
+  QMessageBox& box_;
+  QPushButton* retry_;
+  bool& back_to_window_;
+};
 
 void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
   const QString value = ToQString(text);
@@ -233,14 +294,15 @@ bool QtScreen::AskRetrySave(std::u16string_view text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Vantiro"), ToQString(text),
                   QMessageBox::NoButton, widgets_.window);
   QPushButton* retry = box.addButton(QStringLiteral("&Retry"), QMessageBox::AcceptRole);
-  QPushButton* close_anyway =
-      box.addButton(QStringLiteral("&Close without saving"), QMessageBox::DestructiveRole);
+  box.addButton(QStringLiteral("&Close without saving"), QMessageBox::DestructiveRole);
   box.setDefaultButton(retry);
-  // Escape, and a close request from the system, end the program as the user asked.
-  box.setEscapeButton(close_anyway);
+  back_to_window_ = false;
+  // Escape, and a close request of the box, never lose the work.
+  EscapeWatcher escape(box, close_from_user_ ? nullptr : retry, back_to_window_);
   // The window is gone, and its status line with it; a reader tells only the focused button
-  // of the box, which so tells the box's text.
+  // of the box, which so tells the box's text, once: not again when the focus comes back.
   retry->setAccessibleDescription(ToQString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  retry->installEventFilter(&escape);
   box.exec();
   return box.clickedButton() == retry;
 }
@@ -255,10 +317,11 @@ void QtScreen::ShowRatesInUse(std::u16string_view text) {
   const QString note = ToQString(text);
   if (note == rates_note_) return;
   rates_note_ = note;
+  const QString tip = WrappedTip(note);
   for (QWidget* widget :
        {static_cast<QWidget*>(widgets_.result), static_cast<QWidget*>(widgets_.from_list),
         static_cast<QWidget*>(widgets_.to_list)}) {
-    widget->setToolTip(note);
+    widget->setToolTip(tip);
   }
 }
 
@@ -323,11 +386,32 @@ void QtScreen::Describe(ReaderItem item, std::u16string_view name,
   }
 }
 
+void QtScreen::DescribeRows(ListControl list, std::span<const std::u16string> names) {
+  QStringList spoken;
+  spoken.reserve(static_cast<qsizetype>(names.size()));
+  for (const std::u16string& name : names) spoken << ToQString(name);
+  List(list)->NameRows(spoken);
+}
+
+void QtScreen::DescribeCommand(int command, std::u16string_view description) {
+  for (QAction* action : widgets_.window->findChildren<QAction*>()) {
+    if (action->data().toInt() == command) {
+      action->setProperty(kReaderDescription, ToQString(description));
+    }
+  }
+}
+
 void QtScreen::Announce(std::u16string_view text, NoticeTiming timing) {
-  if (timing == NoticeTiming::kAfterTyping) {
-    widgets_.announcer->AnnounceAfterTyping(ToQString(text));
-  } else {
-    widgets_.announcer->Announce(ToQString(text));
+  switch (timing) {
+    case NoticeTiming::kNow:
+      widgets_.announcer->Announce(ToQString(text));
+      return;
+    case NoticeTiming::kAfterTyping:
+      widgets_.announcer->AnnounceAfterTyping(ToQString(text));
+      return;
+    case NoticeTiming::kPolite:
+      widgets_.announcer->AnnouncePolitely(ToQString(text));
+      return;
   }
 }
 

@@ -80,10 +80,20 @@ class QtScreen : public Screen {
   void ShowAbout(std::u16string_view rates_in_use) override;
   /// Shows which rates are in use as the tooltip of the result and the lists.
   void ShowRatesInUse(std::u16string_view text) override;
+  /// The box asks Retry or Close without saving; Escape keeps the work: after a close by the
+  /// user (see SetCloseFromUser) it goes back to the window, otherwise it tries again.
   bool AskRetrySave(std::u16string_view text) override;
+  /// Whether the close that a failed save follows came from the user.
+  void SetCloseFromUser(bool from_user) { close_from_user_ = from_user; }
+  /// Whether the user left the last failed-save box for the window (it was not retried).
+  bool BackToWindowChosen() const { return back_to_window_; }
 
   void Describe(ReaderItem item, std::u16string_view name,
                 std::u16string_view description) override;
+  /// Names the rows as readers read them (their accessible text).
+  void DescribeRows(ListControl list, std::span<const std::u16string> names) override;
+  /// Gives the command's menu item what it tells after its label (see kReaderDescription).
+  void DescribeCommand(int command, std::u16string_view description) override;
   void Announce(std::u16string_view text, NoticeTiming timing) override;
 
  private:
@@ -95,6 +105,8 @@ class QtScreen : public Screen {
   SoundPlayer& sounds_;
   /// The rates text the result and the lists show as their tooltip now.
   QString rates_note_;
+  bool close_from_user_ = true;
+  bool back_to_window_ = false;
   /// The X clipboard's reader, made at the first paste on X11.
   std::unique_ptr<X11ClipboardReader> x11_clipboard_;
 };

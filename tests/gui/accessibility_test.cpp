@@ -368,7 +368,7 @@ void AccessibilityTest::menuButtonOpensItsMenu_data() {
   QTest::newRow("Key Sounds, pressed")
       << int(kKeySoundsButton) << QAccessibleActionInterface::pressAction()
       << QStringList{"No Sound", "", "Old Typewriter", "Computer Keyboard #2",
-                     "Computer Keyboard #1"};
+                     "Computer Keyboard #1, in use"};
   QTest::newRow("Help, shown") << int(kHelpButton) << QAccessibleActionInterface::showMenuAction()
                                << QStringList{"About Vantiro",
                                               "",
@@ -406,6 +406,7 @@ void AccessibilityTest::menuButtonOpensItsMenu() {
   QCOMPARE(role, int(QAccessible::PopupMenu));
   // Named after its button.
   QCOMPARE(popup_name, iface->text(QAccessible::Name));
+  // The click sound in use says so.
   QCOMPARE(shown, items);
   // Opened as from the keyboard, with its first item active.
   QCOMPARE(first_focused.trimmed(), items.first());

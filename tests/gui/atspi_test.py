@@ -10,6 +10,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from x_session import TIMEOUT, check, failures, start_display, wait_for
 
@@ -94,6 +95,36 @@ def main():
         action = seven.queryAction()
         seven_action = action
         names = [action.getName(i) for i in range(action.nActions)]
+
+        # One Tab from the keypad passes the focus through the captions and the result to
+        # the empty input: only the input, where the focus ends, is told to have it.
+        value = next(n for n in by_role["text"] if n.name == "Value")
+        action.doAction(names.index("SetFocus"))
+        wait_for(TOOL, "the keypad's focus before Tab",
+                 lambda: seven.getState().contains(pyatspi.STATE_FOCUSED))
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        gained = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                gained.append("%s %s" % (event.source.getRoleName(), event.source.name))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        subprocess.run(["xdotool", "key", "Tab"], env=env, check=True, timeout=TIMEOUT)
+
+        def focus_told():
+            while context.pending():
+                context.iteration(False)
+            return value.getState().contains(pyatspi.STATE_FOCUSED) and gained
+
+        wait_for(TOOL, "the input's focus after Tab", focus_told)
+        deadline = time.monotonic() + 1.0
+        while time.monotonic() < deadline:
+            focus_told()
+            time.sleep(0.05)
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+        check(gained == ["text Value"], "focus told after one Tab: %r" % gained)
         check("Press" in names, "7 has a Press action among %r" % names)
         action.doAction(names.index("Press"))
         value = next(n for n in by_role["text"] if n.name == "Value")
@@ -165,27 +196,29 @@ def main():
 
         xdotool("key", "--delay", "50", "shift+Tab", "shift+Tab")
         wait_for(TOOL, "the From list's focus", lambda: focused(from_list))
-        for what, pressed, expected in [("Down", ["Down"], "·Euro"),
-                                        ("Down again", ["Down"], "·Australian Dollar"),
-                                        ("Up", ["Up"], "·Euro"),
-                                        ("End", ["End"], "·Currency 'B'"),
-                                        ("Home", ["Home"], "·US Dollar"),
-                                        ("j", ["j"], "·Japanese Yen"),
-                                        ("Down after j", ["Down"], "·Korean Won"),
-                                        ("u", ["u"], "·US Dollar")]:
+        # The rows are named as readers say them, without the dot they show.
+        for what, pressed, expected in [("Down", ["Down"], "Euro"),
+                                        ("Down again", ["Down"], "Australian Dollar"),
+                                        ("Up", ["Up"], "Euro"),
+                                        ("End", ["End"], "Currency 'B'"),
+                                        ("Home", ["Home"], "US Dollar"),
+                                        ("j", ["j"], "Japanese Yen"),
+                                        ("Down after j", ["Down"], "Korean Won"),
+                                        ("u", ["u"], "US Dollar")]:
             after_keys("From list, " + what, from_list, pressed, expected, chosen)
         xdotool("key", "Next")
-        wait_for(TOOL, "Page Down in the From list", lambda: chosen(from_list) != "·US Dollar")
-        check(chosen(from_list).startswith("·") and focused(from_list),
+        wait_for(TOOL, "Page Down in the From list", lambda: chosen(from_list) != "US Dollar")
+        # A code row is named with its code in brackets.
+        check(not chosen(from_list).endswith(")") and focused(from_list),
               "Page Down lands on a currency's name: %r" % chosen(from_list))
         xdotool("key", "Tab")
         wait_for(TOOL, "the To list's focus", lambda: focused(to_list))
         start = chosen(to_list)
         xdotool("key", "Down")
         wait_for(TOOL, "Down in the To list", lambda: chosen(to_list) != start)
-        check(chosen(to_list).startswith("·") and focused(to_list),
+        check(not chosen(to_list).endswith(")") and focused(to_list),
               "Down in the To list lands on a currency's name: %r" % chosen(to_list))
-        after_keys("To list, s", to_list, ["s"], "·Singapore Dollar", chosen)
+        after_keys("To list, s", to_list, ["s"], "Singapore Dollar", chosen)
 
         # A menu button's action opens its menu, which is then in the tree.
         edit = next(n for n in nodes if n.name == "Edit")

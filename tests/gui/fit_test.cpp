@@ -208,7 +208,10 @@ void FitTest::cutTextShowsAsTooltip() {
   QHelpEvent help(QEvent::ToolTip, point, target->mapToGlobal(point));
   QApplication::sendEvent(target, &help);
   QCOMPARE(QToolTip::isVisible(), !tooltip.isEmpty());
-  if (!tooltip.isEmpty()) QCOMPARE(QToolTip::text(), tooltip);
+  // The rates in use come on lines that fit the window.
+  if (!tooltip.isEmpty()) {
+    QCOMPARE(QString(QToolTip::text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), tooltip);
+  }
 }
 
 void FitTest::escapeClosesOnlyTheOpenList() {

@@ -175,7 +175,8 @@ def main():
             return
         print("Orca started in %.1f s" % (time.monotonic() - began))
         began = time.monotonic()
-        app = start([program], program_env)
+        # Rates from a file that is not there: an automatic update fails at once, offline.
+        app = start([program, "--rates-source", os.path.join(root, "absent.xml")], program_env)
         # The window's title, what it shows, then the focused control.
         if not log.wait_for("the window", 0, [r"Vantiro frame\.",
                                               r"Temperature, Celsius to Fahrenheit\.",
@@ -210,6 +211,12 @@ def main():
         story("home key", lambda: keys("Home"), [r"gram\.?"])
         story("ring on entering the keypad", lambda: keys("Tab", "Tab", "Tab"),
               [r"7 push button\."], once=[r"7 push button\."])
+        # The one Tab passes the focus through the captions and the result to the empty
+        # input: only the input is told, once.
+        story("Tab from the keypad", lambda: keys("Tab"), [r"Value text\."],
+              once=[r"Value text\."], never=[r"Result.*", r".*read only.*"])
+        story("back to the keypad", lambda: keys("shift+Tab"), [r"7 push button\."],
+              once=[r"7 push button\."], never=[r"Result.*", r".*read only.*"])
         # After each key the number being calculated, then the answer.
         result = r"%s\. Result: %s gram\.?"
         story("keyboard key", lambda: keys("5"), [result % ("5", "5")],
@@ -220,6 +227,8 @@ def main():
               [r"2\. Result: 2 gram, plus pending\.?", result % ("7", "7")])
         story("key pressed with Space", lambda: keys("space"), [result % ("7", "7")],
               once=[result % ("7", "7")], never=[r"Keypad panel\."])
+        swapped = r"gram to gram\. 7\. Result: 7 gram\.?"
+        story("units swapped", lambda: keys("s"), [swapped], once=[swapped])
 
         def tap_one():
             window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Vantiro$"],
@@ -237,6 +246,10 @@ def main():
         story("memory recall", lambda: keys("ctrl+r"), [recalled], once=[recalled])
         cleared = r"Memory cleared\. 71\. Result: 71 gram\.?"
         story("memory clear", lambda: keys("ctrl+l"), [cleared], once=[cleared])
+        infinite = r"infinity\. Result: 0 gram\.?"
+        story("division by zero", lambda: keys("slash", "0", "equal"), [infinite],
+              once=[infinite], never=[r".*\binf\b.*"])
+        story("number again", lambda: keys("shift+Delete", "7", "1"), [result % ("71", "71")])
         story("copy", lambda: keys("ctrl+shift+c"), [r"Copied 71\.?"], once=[r"Copied 71\.?"],
               never=[r".*selected\.?"])
         # A paste from outside the input; the focus then goes to the From list.
@@ -246,33 +259,42 @@ def main():
         big = r"Result: 1\.8 times ten to the 12 gram\."
         story("number with an exponent", lambda: (keys("shift+Tab"), typed("1800000000000")),
               [big], once=[big])
+        # A paste, an undo and a redo in the input say the new text with the answer, at once.
+        pasted_in = r"Pasted 180000000000071\. Result: 1\.8 times ten to the 14 gram\.?"
+        story("paste in the input", lambda: keys("ctrl+v"), [pasted_in], once=[pasted_in])
+        undone = r"Undone: 1800000000000\. " + big
+        story("undo in the input", lambda: keys("ctrl+z"), [undone], once=[undone])
 
         # "-" chooses the currency converter; the focus stays on the box. Which rates are
         # in use is told with the title.
         # The factory rates are said to be old, and how to update them.
         factory = (r"factory rates; not current: to update them, choose Update Rates from the "
                    r"ECB\.\.\. in the Help\.\.\. menu")
-        converter = r"-Currency Converter-, " + factory + r"\.?"
+        converter = [r"-Currency Converter-, " + factory + r"\.?"]
+        # The title once, in the notice: not before it from the closed box's list.
         story("category chosen by its first letter", lambda: keys("Tab", "Tab", "Tab", "minus"),
-              [converter], once=[converter])
+              converter, once=converter, never=[r"-Currency Converter-\.?"])
+        # The currencies are named without the dot of their rows.
+        dots = [r".*·.*", r".*middle dot.*"]
         story("currency list entered", lambda: keys("shift+Tab", "shift+Tab"),
-              [r"From unit\.", r"·US Dollar\."])
+              [r"From unit\.", r"US Dollar\."], never=dots)
         codes = [r".*\((USD|EUR|AUD|JPY)\)\.?"]
         story("currency list by arrows", lambda: keys("Down", "Down"),
-              [r"·Euro\.", r"·Australian Dollar\."], never=codes + [r"Value text\."])
-        story("currency by its letter", lambda: keys("j"), [r"·Japanese Yen\."],
-              once=[r"·Japanese Yen\."], never=codes)
-        story("currency list back", lambda: keys("u"), [r"·US Dollar\."])
-        rate_editor = r"-Update Currency \(Manual\)-, " + factory + r"\.?"
-        story("rate editor chosen", lambda: keys("Tab", "Tab", "Down"), [rate_editor],
-              once=[rate_editor])
+              [r"Euro\.", r"Australian Dollar\."], never=codes + dots + [r"Value text\."])
+        story("currency by its letter", lambda: keys("j"), [r"Japanese Yen\."],
+              once=[r"Japanese Yen\."], never=codes + dots)
+        story("currency list back", lambda: keys("u"), [r"US Dollar\."], never=dots)
+        rate_editor = [r"-Update Currency \(Manual\)-, " + factory + r"\.?"]
+        story("rate editor chosen", lambda: keys("Tab", "Tab", "Down"), rate_editor,
+              once=rate_editor)
         rate = r"[0-9.]+ Euro per US Dollar\."
         story("rate told on the right", lambda: keys("shift+Tab"), [r"=1 US Dollar \(USD\)\.?", rate],
               once=[rate])
-        story("rate told on the left", lambda: keys("shift+Tab"), [r"·Euro\.", rate], once=[rate])
+        story("rate told on the left", lambda: keys("shift+Tab"), [r"Euro\.", rate], once=[rate],
+              never=dots)
 
-        story("back to the converter", lambda: keys("Tab", "Tab", "Up"), [converter],
-              once=[converter])
+        story("back to the converter", lambda: keys("Tab", "Tab", "Up"), converter,
+              once=converter)
         chart = r"Women's Shoes\.?"
         story("chart chosen", lambda: keys("Up"), [chart], once=[chart])
         unavailable = r"Unavailable: a chart has nothing to calculate\."
@@ -280,10 +302,29 @@ def main():
               [r"Keypad panel\.", r"7 push button grayed\.", unavailable], once=[unavailable])
         story("chart's columns", lambda: keys("shift+Tab", "shift+Tab", "shift+Tab"),
               [r"Right column\.", r"Left column\."])
+        # A chart with a note says it once as it is chosen; its entries over several rows
+        # are heard whole on each row.
+        weights = r"Ideal Body Weight \(Range\)\. Note on the chart: Height vs\. Weight\.?"
+        story("chart with a note chosen", lambda: keys("Tab", "Tab", "Home", "i"),
+              [weights], once=[weights],
+              never=[r".*Heightvs.*", r"Ideal Body Weight \(Range\)\.?"])
+        calories = r"Food Calories\."
+        story("calorie chart chosen", lambda: keys("Home", "f"),
+              [calories + r" Note on the chart: Calories per serving\.?"])
+        avocado = r"Avocado pear= 275\.?"
+        story("entry over two rows", lambda: keys("shift+Tab", "shift+Tab", "Down", "Down"),
+              [r"Left column\.", avocado], never=dots + [r"pear= 275\.?"])
         # The opened list is named after the box.
         story("category list opened", lambda: keys("Tab", "Tab", "alt+Down"),
               [r"Category\.", r"List with 53 items\."], never=[r"List\."])
         story("category list closed", lambda: keys("Escape"), [])
+        # Chosen from the list: the box tells the title as it takes the focus back, the notice
+        # only the note.
+        fast_food = r"McDonald's & Burger King\.?"
+        serving = r"Note on the chart: Calories per serving\.?"
+        story("category chosen from its list", lambda: keys("alt+Down", "Down", "Return"),
+              [fast_food, r"Category combo box\.", fast_food, serving], once=[serving],
+              never=[r"McDonald's & Burger King[.,] .+"])
         # Orca reads a message box by itself, once.
         restored = r"Origina Currency Rates have been restored!\.?"
         story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
@@ -298,6 +339,27 @@ def main():
                  r"\.?")
         story("about box", lambda: keys("F1"), [about], once=[about])
         story("about box closed", lambda: keys("Escape"), [])
+        subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
+                       check=False, timeout=LINE_TIMEOUT)
+        # The automatic update is a check box that tells its state, and says what it did.
+        automatic = r"Update Rates Automatically.*"
+        # Each key once the menu it goes to is open: a loaded machine may open it late.
+        story("help menu again", lambda: keys("alt+h"), [r"About Vantiro\."])
+        story("automatic update item", lambda: keys("Up"),
+              [r"Update Rates Automatically.*not checked.*"])
+        # The update that the choice starts fails at once, and says so once.
+        failed = r"The automatic rates update failed: .*"
+        story("automatic update on", lambda: keys("Return"), [failed], once=[failed])
+        story("help menu once more", lambda: keys("alt+h"), [r"About Vantiro\."])
+        story("automatic update checked", lambda: keys("Up"),
+              [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
+        story("key sounds menu", lambda: keys("Escape", "alt+k"), [r"No Sound\."])
+        story("click sound in use", lambda: keys("Up"), [r"Computer Keyboard #1.*in use.*"])
+        story("other click sound", lambda: keys("Up"), [r"Computer Keyboard #2\.?"],
+              never=[r".*in use.*"])
+        story("menu closed", lambda: keys("Escape"), [])
+        subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
+                       check=False, timeout=LINE_TIMEOUT)
         check(app.poll() is None, "the program still runs")
 
         # A folder where the state file belongs: the save at the close fails, and the box
@@ -306,10 +368,16 @@ def main():
         if os.path.exists(blocked):
             os.remove(blocked)
         os.makedirs(blocked)
-        story("failed save", lambda: keys("Escape"),
-              [r".*could not write to the folder .*vantiro because a folder stands where a "
-               r"settings file belongs.*"])
-        story("closed without saving", lambda: keys("Escape"), [])
+        unsaved = (r".*could not write to the folder .*vantiro because a folder stands where a "
+                   r"settings file belongs.*")
+        story("failed save", lambda: keys("Escape"), [unsaved], once=[unsaved])
+        # Escape keeps the work: the window comes back, as the close came from the user.
+        story("escape back to the window", lambda: keys("Escape"), [r"Vantiro frame\."])
+        check(app.poll() is None, "the program runs on after Escape in the failed save's box")
+        story("failed save again", lambda: keys("Escape"), [unsaved], once=[unsaved])
+        story("Retry visited again", lambda: keys("Tab", "shift+Tab"),
+              [r"Close without saving push button\.", r"Retry push button\."], never=[unsaved])
+        story("closed without saving", lambda: keys("Tab", "space"), [])
 
         # The last story ends once Orca has had time to speak anything more.
         time.sleep(3)

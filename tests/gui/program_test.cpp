@@ -189,6 +189,8 @@ class ProgramTest : public QObject {
   void closedErrorStreamDoesNotEndTheStart();
   void failedSaveAsksBeforeTheWindowCloses_data();
   void failedSaveAsksBeforeTheWindowCloses();
+  void escapeAfterAFailedSaveKeepsTheWork_data();
+  void escapeAfterAFailedSaveKeepsTheWork();
   void failedSaveEndsTheProgramWithAnError();
   void closeSignalsSaveAndRemoveTheSocket_data();
   void closeSignalsSaveAndRemoveTheSocket();
@@ -889,6 +891,58 @@ void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
   QCOMPARE(window.saved(), retry);
   QCOMPARE(QFileInfo(blocked).size(), retry ? 884 : 0);
   QCOMPARE(QFileInfo::exists(blocked), retry);
+}
+
+void ProgramTest::escapeAfterAFailedSaveKeepsTheWork_data() {
+  QTest::addColumn<bool>("by_user");
+  QTest::newRow("closed by the user: back to the window") << true;
+  QTest::newRow("closed on request: Retry") << false;
+}
+
+void ProgramTest::escapeAfterAFailedSaveKeepsTheWork() {
+  QFETCH(bool, by_user);
+  qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
+  CConverterDlg window{StateFiles(UserStateFolder())};
+  const QString blocked = StateFile("VTdat");
+  int boxes = 0;
+  int chosen = -1;
+  QTimer back;
+  // Escape in the box; a Retry that follows finds the folder mended.
+  const std::function<void()> escape_in_box = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    ++boxes;
+    if (!by_user) QVERIFY(QDir().rmdir(blocked));
+    QTest::keyClick(box, Qt::Key_Escape);
+  };
+  WhenModalShown([&](QWidget* modal) {
+    if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
+    QTest::keyClick(window.widgets().category, Qt::Key_Down);
+    chosen = window.widgets().category->currentIndex();
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(QDir().mkdir(blocked));
+    QTimer::singleShot(0, qApp, escape_in_box);
+    if (by_user) {
+      QTest::keyClick(window.widgets().input, Qt::Key_Escape);
+      // Back in the window, with the category as it was left; once the folder is mended,
+      // its next close saves.
+      back.setInterval(10);
+      connect(&back, &QTimer::timeout, qApp, [&] {
+        if (QApplication::activeModalWidget() != &window || !window.isActiveWindow()) return;
+        back.stop();
+        QCOMPARE(window.widgets().category->currentIndex(), chosen);
+        QVERIFY(QDir().rmdir(blocked));
+        QTest::keyClick(window.widgets().input, Qt::Key_Escape);
+      });
+      back.start();
+    } else {
+      window.requestClose();
+    }
+  });
+  QCOMPARE(RunWithin(window), kResultCancel);
+  QCOMPARE(boxes, 1);
+  QVERIFY(window.saved());
+  QCOMPARE(QFileInfo(blocked).size(), 884);
 }
 
 void ProgramTest::failedSaveEndsTheProgramWithAnError() {

@@ -13,12 +13,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 #include <variant>
@@ -208,7 +210,12 @@ void RatesWindowTest::VerifyRatesInUseShown(const CConverterDlg& window, const Q
   for (const QWidget* widget :
        {static_cast<const QWidget*>(w.result), static_cast<const QWidget*>(w.from_list),
         static_cast<const QWidget*>(w.to_list)}) {
-    QCOMPARE(widget->toolTip(), text);
+    // On lines that keep the tooltip within the window's width.
+    QCOMPARE(QString(widget->toolTip()).replace(QLatin1Char('\n'), QLatin1Char(' ')), text);
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : widget->toolTip().split(QLatin1Char('\n'))) {
+      QVERIFY2(metrics.horizontalAdvance(line) <= 220, qPrintable(line));
+    }
     QVERIFY2(widget->accessibleDescription().endsWith(QStringLiteral(". ") + text),
              qPrintable(widget->accessibleDescription()));
   }
@@ -508,7 +515,8 @@ void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   ShowHundredDollarsInEuros(*window_);
   QCOMPARE(window_->widgets().result->text(), QStringLiteral("80.8"));
-  const QString said = window_->widgets().result->toolTip();
+  const QString said =
+      QString(window_->widgets().result->toolTip()).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
   QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
   QVERIFY(!QFile::exists(StateFile("VTecb")));

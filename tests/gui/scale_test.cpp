@@ -4,6 +4,7 @@
 // bitmap reader, so the program's decoding is checked against it too. Run as the first group
 // of its process, it also checks that the first frame needs no image-format plugin.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include "app/qt_text.h"
 #include "app/startup/converter_app.h"
 #include "app/widgets/pictures.h"
+#include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
@@ -64,6 +66,22 @@ QImage ScaledDown(const QImage& larger, int scale, qreal ratio, QRgb ground = kK
   return padded.scaled(static_cast<int>(std::lround(padded.width() * factor)),
                        static_cast<int>(std::lround(padded.height() * factor)),
                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+/// The relative luminance of `colour`, as contrast ratios are reckoned.
+double Luminance(QRgb colour) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+         0.0722 * linear(qBlue(colour));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double light = std::max(Luminance(a), Luminance(b));
+  const double dark = std::min(Luminance(a), Luminance(b));
+  return (light + 0.05) / (dark + 0.05);
 }
 
 int ChannelDistance(QRgb a, QRgb b) {
@@ -190,6 +208,9 @@ class ScaleTest : public FreshWindowTest {
   void aboutBoxShowsTheWholeRatesText_data();
   void aboutBoxShowsTheWholeRatesText();
   void updateReportShowsTheWholeSentence();
+  void categoryFocusRingStandsOut();
+  void keypadLooksOffInACharts();
+  void aboutBoxShowsItsFocus();
 
  private:
   /// Device pixels per layout pixel of the window's screen.
@@ -491,6 +512,92 @@ void ScaleTest::updateReportShowsTheWholeSentence() {
                                 "currencies updated. Kept as they were: Russian Rouble, "
                                 "Currency 'A', Currency 'B'."));
   QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
+void ScaleTest::categoryFocusRingStandsOut() {
+  // Along the box's top edge, above its title: the window's blue, the ring's light edge, the
+  // dark ring, the box's face.
+  CategoryBox* box = window_->widgets().category;
+  box->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(box->hasFocus());
+  const qreal ratio = Ratio();
+  const QImage shown = Grab();
+  const QRect frame = OuterDeviceRect(box->geometry(), ratio);
+  const int x = frame.left() + frame.width() / 3;
+  const auto at = [&](qreal from_top) {
+    return shown.pixel(x, frame.top() + static_cast<int>(std::floor(from_top * ratio)));
+  };
+  const QRgb outside = shown.pixel(x, frame.top() - 1);
+  const QRgb edge = at(0);
+  QRgb ring = at(1);
+  for (const qreal y : {1.5, 2.0, 2.5}) {
+    if (Luminance(at(y)) < Luminance(ring)) ring = at(y);
+  }
+  const QRgb face = at(4.5);
+  QVERIFY2(Contrast(edge, outside) >= 3.0, qPrintable(QStringLiteral("edge %1 on %2: %3")
+                                                          .arg(edge, 0, 16)
+                                                          .arg(outside, 0, 16)
+                                                          .arg(Contrast(edge, outside))));
+  QVERIFY2(Contrast(ring, edge) >= 3.0, qPrintable(QStringLiteral("ring %1 on edge %2: %3")
+                                                       .arg(ring, 0, 16)
+                                                       .arg(edge, 0, 16)
+                                                       .arg(Contrast(ring, edge))));
+  QVERIFY2(Contrast(ring, face) >= 3.0, qPrintable(QStringLiteral("ring %1 on face %2: %3")
+                                                       .arg(ring, 0, 16)
+                                                       .arg(face, 0, 16)
+                                                       .arg(Contrast(ring, face))));
+}
+
+void ScaleTest::keypadLooksOffInACharts() {
+  const QRect keypad = InnerDeviceRect(QRect(0, 156, 240, 114), Ratio());
+  const QImage working = Grab().copy(keypad);
+  CategoryBox* box = window_->widgets().category;
+  constexpr int kWomensShoes = 14;
+  box->setCurrentIndex(kWomensShoes);
+  emit box->activated(kWomensShoes);
+  QApplication::processEvents();
+  const QImage off = Grab().copy(keypad);
+  // Every key is faded: lighter than it works, and far from the look it has then.
+  double lighter = 0.0;
+  int far = 0;
+  for (int y = 0; y < off.height(); ++y) {
+    for (int x = 0; x < off.width(); ++x) {
+      lighter += Luminance(off.pixel(x, y)) - Luminance(working.pixel(x, y));
+      if (ChannelDistance(off.pixel(x, y), working.pixel(x, y)) > 60) ++far;
+    }
+  }
+  const double pixels = static_cast<double>(off.width()) * off.height();
+  QVERIFY2(lighter / pixels > 0.2, qPrintable(QString::number(lighter / pixels)));
+  QVERIFY2(far > pixels * 0.5, qPrintable(QString::number(far / pixels)));
+  // Back in a category that calculates, the keypad looks as it did.
+  box->setCurrentIndex(5);
+  emit box->activated(5);
+  QApplication::processEvents();
+  QCOMPARE(Grab().copy(keypad), working);
+}
+
+void ScaleTest::aboutBoxShowsItsFocus() {
+  // OK, the box's only button, shows its focus ring from the start: it looks otherwise than
+  // the same button without the focus.
+  CAboutDlg box(QStringLiteral("factory rates"), window_.get());
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  auto* ok = box.findChild<QPushButton*>();
+  QVERIFY(ok != nullptr);
+  QTRY_VERIFY(ok->hasFocus());
+  const QImage focused = Rgb(ok->grab().toImage());
+  ok->clearFocus();
+  QApplication::processEvents();
+  const QImage plain = Rgb(ok->grab().toImage());
+  int different = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (ChannelDistance(focused.pixel(x, y), plain.pixel(x, y)) > 60) ++different;
+    }
+  }
+  // At least a ring's worth of pixels around the label.
+  QVERIFY2(different > (focused.width() + focused.height()) * Ratio(),
+           qPrintable(QString::number(different)));
 }
 
 }  // namespace vantiro::qt::test
