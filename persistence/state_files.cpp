@@ -391,28 +391,17 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
 
 }  // namespace
 
-namespace {
-
-// ReplaceFile with the reason as text alone.
-bool ReplaceFileSayingWhy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          std::string* why) {
-  Failure failure;
-  if (ReplaceFile(path, bytes, &failure)) return true;
-  if (why != nullptr) *why = failure.words;
-  return false;
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* why) {
+                         Failure* why) {
   const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
-  return ReplaceFileSayingWhy(path, bytes, why);
+  return WriteFileHoldingLock(path, bytes, why);
 }
 
 bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          std::string* why) {
-  return ReplaceFileSayingWhy(path, bytes, why);
+                          Failure* why) {
+  // The first step that fails names the reason.
+  if (why != nullptr) *why = {};
+  return ReplaceFile(path, bytes, why);
 }
 
 std::optional<std::filesystem::path> FindUserStateFolder() {

@@ -32,7 +32,7 @@ void CheckUpdate(const rates::EuroRates& file) {
   const vantiro::RateTable& before = vantiro::data::kFactoryRateTable;
   const auto applied = rates::ApplyEuroRates(file, before, rates::CalendarDate{2026, 12, 24});
   if (const auto* failure = std::get_if<vantiro::Failure>(&applied)) {
-    if (failure->what.empty()) Fail("a refusal says nothing");
+    if (failure->words.empty()) Fail("a refusal says nothing");
     return;
   }
   const rates::RatesUpdate& update = std::get<rates::RatesUpdate>(applied);
