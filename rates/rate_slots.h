@@ -3,16 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 
 #include "core/converter_state.h"
 
 namespace vantiro::rates {
 
-inline constexpr std::size_t kSlots = std::tuple_size_v<RateTable>;
+inline constexpr std::size_t kSlots = data::kRateSlots;
 inline constexpr std::size_t kEuroSlot = 2;
-/// The two custom currencies take no rate from the bank and do not count for the rates in use.
-inline constexpr std::size_t kFirstCustomSlot = 44;
+/// The two custom currencies, whose slots the restore command keeps, take no rate from the
+/// bank and do not count for the rates in use.
+inline constexpr std::size_t kFirstCustomSlot = data::kRestoredRateSlots;
 
 /// The slots an update sets: the bank's currencies', from the Euro to the last before the two
 /// custom currencies.
