@@ -155,7 +155,7 @@ std::u16string_view CatalogueEntry::ToRowText(int row) const {
 const CatalogueEntry& Catalogue(CategoryIndex index) { return kEntries[index]; }
 
 bool IsInputEditable(CategoryIndex index) {
-  if (index < 0 || index >= kCategoryCount) return false;
+  if (!IsCatalogueIndex(index)) return false;
   const CategoryKind kind = kEntries[index].kind;
   return kind != CategoryKind::Chart && kind != CategoryKind::Heading;
 }

@@ -11,6 +11,12 @@ namespace vantiro {
 
 enum class CategoryKind { Heading, Chart, Temperature, Linear, Currency, RateEditor };
 
+/// Whether `kind` lists the currencies: the currency converter and the rate editor, whose
+/// lists hold a name row and a code row for each currency.
+constexpr bool ListsCurrencies(CategoryKind kind) {
+  return kind == CategoryKind::Currency || kind == CategoryKind::RateEditor;
+}
+
 /// The remark a chart shows across the two caption fields.
 struct ChartHint {
   std::u16string_view from_caption;

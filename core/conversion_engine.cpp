@@ -120,7 +120,7 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
   const CatalogueEntry& entry = Catalogue(c);
   const int from_read = SkipMoreBelowRow(ListControl::kFrom);
   const int to_read = SkipMoreBelowRow(ListControl::kTo);
-  if (entry.kind == CategoryKind::Currency || entry.kind == CategoryKind::RateEditor) {
+  if (ListsCurrencies(entry.kind)) {
     // Each currency has a name row and a code row below it; the rate is the name row's.
     MoveCodeRowToNameRow(ListControl::kFrom, from_read);
     MoveCodeRowToNameRow(ListControl::kTo, to_read);
@@ -214,11 +214,8 @@ bool ConversionEngine::IsRowChoosable(ListControl list, int row) const {
   if (row < 0 || row >= screen_.RowCount(list)) return false;
   if (list == ListControl::kCategory) return row != kFirstHeading && row != kSecondHeading;
   const CategoryIndex c = CurrentIndex();
-  if (c < 0 || c >= kCategoryCount) return true;
-  const CategoryKind kind = Catalogue(c).kind;
-  if ((kind == CategoryKind::Currency || kind == CategoryKind::RateEditor) && row % 2 != 0) {
-    return false;
-  }
+  if (!IsCatalogueIndex(c)) return true;
+  if (ListsCurrencies(Catalogue(c).kind) && row % 2 != 0) return false;
   return !(RowHasPrefix(screen_, list, row, data::kMoreBelowText) &&
            FindRowWithPrefix(screen_, list, data::kMoreBelowText) == row);
 }

@@ -13,6 +13,12 @@ namespace vantiro {
 using CategoryIndex = int;
 inline constexpr int kCategoryCount = 53;
 
+/// Whether `index` names an entry of the category box (-1, a category box without a selection,
+/// names none).
+constexpr bool IsCatalogueIndex(CategoryIndex index) {
+  return index >= 0 && index < kCategoryCount;
+}
+
 /// The per-entry memory of chosen rows and entered values.
 struct ConversionSession {
   std::int32_t CurrentCategory = 0;

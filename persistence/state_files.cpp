@@ -465,7 +465,7 @@ void StateFiles::LoadStateFiles(ConverterState& state) {
   if (state_file == ReadOutcome::kRead) {
     DecodeStateFile(bytes, state);
     const std::int32_t category = state.session.CurrentCategory;
-    if (category < 0 || category >= kCategoryCount) StartAtFirstStartEntry(state.session);
+    if (!IsCatalogueIndex(category)) StartAtFirstStartEntry(state.session);
   } else {
     if (state_file == ReadOutcome::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));

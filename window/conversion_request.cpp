@@ -23,7 +23,7 @@ bool IsValueCharacter(char c) {
 }  // namespace
 
 bool IsValidConversionRequest(const ConversionRequest& request) {
-  if (request.category < 0 || request.category >= kCategoryCount) return false;
+  if (!IsCatalogueIndex(request.category)) return false;
   const CatalogueEntry& entry = Catalogue(request.category);
   const bool converts = entry.kind == CategoryKind::Linear ||
                         entry.kind == CategoryKind::Temperature ||

@@ -256,8 +256,7 @@ std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& contex
 
 void DescribeCategoryWords(CategoryIndex category, std::u16string_view rates_in_use,
                            ReaderWords& words) {
-  const CatalogueEntry* entry =
-      category >= 0 && category < kCategoryCount ? &Catalogue(category) : nullptr;
+  const CatalogueEntry* entry = IsCatalogueIndex(category) ? &Catalogue(category) : nullptr;
   if (entry != nullptr && entry->kind == CategoryKind::Chart) {
     // A chart's two columns; its note runs across the two captions, and the columns tell it.
     const std::u16string note = ChartNote(entry->hint);
@@ -382,7 +381,7 @@ std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
   std::u16string more;
   if (!rates_in_use.empty()) {
     more = rates_in_use;
-  } else if (category >= 0 && category < kCategoryCount) {
+  } else if (IsCatalogueIndex(category)) {
     const std::u16string note = ChartNote(Catalogue(category).hint);
     if (!note.empty()) more = std::u16string(kNotePrefix) + note;
   }
@@ -418,7 +417,7 @@ std::u16string ChartNote(const ChartHint& hint) {
 
 std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list) {
   std::vector<std::u16string> spoken;
-  if (category < 0 || category >= kCategoryCount) return spoken;
+  if (!IsCatalogueIndex(category)) return spoken;
   const CatalogueEntry& entry = Catalogue(category);
   const bool from = list == ListControl::kFrom;
   const int count = from ? entry.FromRowCount() : entry.ToRowCount();
