@@ -132,8 +132,7 @@ void ConverterLogic::OnInputChanged(InputEdit edit) {
   if (Ignored()) return;
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
-  ShowRatesInUse();
-  DescribeForReaders();
+  ShowAfterAction();
   // Typing is told once it pauses, not after every keystroke; a text replaced whole at once,
   // with the new text.
   if (edit == InputEdit::kTyped) {
@@ -169,8 +168,7 @@ void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y)
 void ConverterLogic::OnStylusUp() {
   const int key = keypad_.PressedKey();
   keypad_.KeypadStylusUp();
-  ShowRatesInUse();
-  DescribeForReaders();
+  ShowAfterAction();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
     KeyNoticeInto(key, LatestTexts(), Context(), state_.MemoryRegister, reader_words_.answer,
@@ -181,9 +179,13 @@ void ConverterLogic::OnStylusUp() {
 
 bool ConverterLogic::OnCommand(int command) {
   const bool known = RunCommand(command);
+  ShowAfterAction();
+  return known;
+}
+
+void ConverterLogic::ShowAfterAction() {
   ShowRatesInUse();
   DescribeForReaders();
-  return known;
 }
 
 bool ConverterLogic::RunCommand(int command) {
@@ -339,8 +341,7 @@ void ConverterLogic::UpdateRates() {
   // Also after a failure or a cancel: the update may have stored its rates just before.
   TakeUpUpdatedRates();
   if (outcome.stored) auto_update_failure_.reset();
-  ShowRatesInUse();
-  DescribeForReaders();
+  ShowAfterAction();
   const std::u16string report = outcome.stored && rates_record_
                                     ? rates::UpdatedSentence(*rates_record_)
                                     : FailureSentence(outcome.line);
@@ -387,8 +388,7 @@ void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
     // Other entries show no rate; the calculator there is left as it is.
     if (CurrencyShown()) engine_.RecalcFromLists();
   }
-  ShowRatesInUse();
-  DescribeForReaders();
+  ShowAfterAction();
 }
 
 void ConverterLogic::SetAutoUpdate(bool on) {
@@ -437,8 +437,7 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     notice = AutoUpdateFailedNotice(*reason);
     auto_update_failure_.emplace(day, std::move(*reason));
   }
-  ShowRatesInUse();
-  DescribeForReaders();
+  ShowAfterAction();
   if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kPolite);
 }
 
@@ -453,15 +452,12 @@ std::u16string ConverterLogic::RatesInUse() const {
 
 bool ConverterLogic::RateEditorShown() const {
   const int category = screen_.Selection(ListControl::kCategory);
-  return category >= 0 && category < kCategoryCount &&
-         Catalogue(category).kind == CategoryKind::RateEditor;
+  return IsCatalogueIndex(category) && Catalogue(category).kind == CategoryKind::RateEditor;
 }
 
 bool ConverterLogic::CurrencyShown() const {
   const int category = screen_.Selection(ListControl::kCategory);
-  if (category < 0 || category >= kCategoryCount) return false;
-  const CategoryKind kind = Catalogue(category).kind;
-  return kind == CategoryKind::Currency || kind == CategoryKind::RateEditor;
+  return IsCatalogueIndex(category) && ListsCurrencies(Catalogue(category).kind);
 }
 
 void ConverterLogic::ShowRatesInUse() {
@@ -491,8 +487,7 @@ void ConverterLogic::ShowRatesInUse() {
 WordsContext ConverterLogic::Context() const {
   const int category = screen_.Selection(ListControl::kCategory);
   WordsContext context;
-  context.kind =
-      category >= 0 && category < kCategoryCount ? Catalogue(category).kind : CategoryKind::Heading;
+  context.kind = IsCatalogueIndex(category) ? Catalogue(category).kind : CategoryKind::Heading;
   context.pending_operator = calculator_.state().PendingOperator;
   if (shown_rates_in_use_) context.rates_in_use = *shown_rates_in_use_;
   return context;
@@ -531,8 +526,7 @@ void ConverterLogic::DescribeForReaders() {
   context.from_unit = &spoken_from_unit_;
   context.to_unit = &spoken_to_unit_;
   if (new_window_words) {
-    const std::u16string_view title =
-        category >= 0 && category < kCategoryCount ? Catalogue(category).title : u"";
+    const std::u16string_view title = IsCatalogueIndex(category) ? Catalogue(category).title : u"";
     OpeningNoticeInto(title, texts, context, window_words_);
     screen_.Describe(ReaderItem::kWindow, {}, window_words_);
   }

@@ -125,6 +125,9 @@ class ConverterLogic {
   WordsContext Context() const;
   /// Gives readers the names and descriptions of the controls for what they show now.
   void DescribeForReaders();
+  /// What follows an action that may change the texts or the rates: the rates in use shown
+  /// again and the controls described again for readers.
+  void ShowAfterAction();
 
   Screen& screen_;
   StateFiles files_;
