@@ -8,6 +8,7 @@
 #include "converter_fixture.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
+#include "rates/rates_in_use.h"
 #include "tests/temp_folder.h"
 #include "window/menu.h"
 
@@ -155,6 +156,24 @@ TEST(MenuTest, EveryItemSendsACommandTheWindowHandles) {
   EXPECT_EQ(kMenuBar[1].label, u" Key Sounds ");
   EXPECT_EQ(kMenuBar[2].label, u" Help... ");
   EXPECT_EQ(kHelpMenu[2].submenu.front().label, u"Yes, Do it !");
+}
+
+// The note on the factory rates names the menu item that brings today's rates: the item's
+// label and its menu's, as the menu bar shows them.
+TEST(MenuTest, TheFactoryRatesNoteQuotesTheUpdateItemsMenuPath) {
+  std::u16string path;
+  for (const MenuButton& button : kMenuBar) {
+    for (const MenuItem& item : button.items) {
+      if (item.command != kCommandUpdateRates) continue;
+      std::u16string_view menu = button.label;
+      while (menu.starts_with(u' ')) menu.remove_prefix(1);
+      while (menu.ends_with(u' ')) menu.remove_suffix(1);
+      path =
+          u"choose " + std::u16string(item.label) + u" in the " + std::u16string(menu) + u" menu";
+    }
+  }
+  ASSERT_FALSE(path.empty());
+  EXPECT_TRUE(rates::kFactoryRatesNote.ends_with(path)) << Utf16ToUtf8(path);
 }
 
 TEST(MenuTest, EveryLabelHoldsItsMnemonicAndEveryCheckShowsItsChoice) {
