@@ -297,7 +297,7 @@ TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   // The calculator's silent clear empties only the logic's copy; had the push of the texts
   // run a recompute, the remembered value would have followed the shown text.
   dialog.OnStylusDown(140, 250);  // +
-  dialog.OnStylusUp();
+  dialog.OnKeyUp();
   EXPECT_EQ(screen.Texts().input, u"100");
   EXPECT_EQ(dialog.state().session.EnteredValue[5], 100.0);
 }

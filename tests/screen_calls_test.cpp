@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "calculator/keys.h"
 #include "core/memory_screen.h"
 #include "window/converter_logic.h"
 #include "window/menu.h"
@@ -59,10 +58,6 @@ class CountingScreen : public Screen {
   void SetInputReadOnly(bool read_only) override {
     Count("SetInputReadOnly");
     inner_.SetInputReadOnly(read_only);
-  }
-  bool InputReadOnly() const override {
-    Count("InputReadOnly");
-    return inner_.InputReadOnly();
   }
   void SelectAllText(Control control) override {
     Count("SelectAllText");
@@ -151,8 +146,6 @@ class CountingScreen : public Screen {
 
 /// The logic over a counting screen; `memory` is what the user's side of the window changes.
 struct CountedWindow {
-  CountedWindow() { logic.Initialise(); }
-
   MemoryScreen memory;
   CountingScreen counting{memory};
   FakeRatesUpdater updater;
@@ -176,6 +169,7 @@ class ScreenCallsTest : public ::testing::TestWithParam<CallsCase> {};
 
 TEST_P(ScreenCallsTest, OneActionMakesTheseCalls) {
   CountedWindow window;
+  window.logic.Initialise();
   if (GetParam().before) GetParam().before(window);
   window.counting.TakeCalls();
   GetParam().action(window);
@@ -183,17 +177,12 @@ TEST_P(ScreenCallsTest, OneActionMakesTheseCalls) {
 }
 
 TEST(ScreenCallsAtStartTest, TheStartMakesTheseCalls) {
-  MemoryScreen memory;
-  CountingScreen counting{memory};
-  FakeRatesUpdater updater;
-  ConverterLogic logic{counting, StateFiles(std::nullopt), updater, [] {
-                         return UpdateTime{1798804800, {2027, 1, 1}};
-                       }};
-  logic.Initialise();
-  EXPECT_EQ(counting.TakeCalls(),
+  CountedWindow window;
+  window.logic.Initialise();
+  EXPECT_EQ(window.counting.TakeCalls(),
             "ClearRows:3 Describe:11 DescribeCommand:4 GetTexts:3 InsertRow:63 PlaceKeyImage:27 "
-            "RowCount:10 RowText:8 Select:3 Selection:30 SetFocus:4 SetInputReadOnly:4 SetTexts:4 "
-            "ShowRatesInUse:1 = 175");
+            "RowCount:10 RowText:8 Select:3 Selection:19 SetFocus:4 SetInputReadOnly:4 SetTexts:4 "
+            "ShowRatesInUse:1 = 164");
 }
 
 void FocusInput(CountedWindow& window) {
@@ -201,10 +190,7 @@ void FocusInput(CountedWindow& window) {
   window.logic.OnFocusReceived(Control::kInput);
 }
 
-void PressFive(CountedWindow& window) {
-  const Key* five = FindKey(1012);
-  window.logic.OnStylusDown(five->rect.CentreX(), five->rect.CentreY());
-}
+void PressFive(CountedWindow& window) { window.logic.OnKeyDown(1012); }
 
 void Pick(CountedWindow& window, ListControl list, Control control, int row) {
   window.memory.SetFocus(control);
@@ -223,33 +209,35 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
                 w.memory.TypeAtEnd(u'7');
                 w.logic.OnInputChanged();
               },
-              "Announce:1 Describe:3 GetTexts:2 RowCount:2 Selection:8 SetTexts:1 = 17"},
+              "Announce:1 Describe:3 GetTexts:2 RowCount:2 Selection:4 SetTexts:1 = 13"},
     CallsCase{"KeypadKeyPress", nullptr, PressFive,
               "SetFocus:1 ShowKeyImage:1 = 2"},
     CallsCase{"KeypadKeyRelease", PressFive,
-              [](CountedWindow& w) { w.logic.OnStylusUp(); },
+              [](CountedWindow& w) { w.logic.OnKeyUp(); },
               "Announce:1 Describe:3 GetTexts:2 PlaySound:1 RowCount:2 "
-              "Selection:9 SetTexts:2 ShowKeyImage:1 = 21"},
+              "Selection:4 SetTexts:2 ShowKeyImage:1 = 16"},
     CallsCase{"CategoryPick", nullptr,
-              [](CountedWindow& w) { Pick(w, ListControl::kCategory, Control::kCategory, 5); },  // Temperature
+              [](CountedWindow& w) {
+                Pick(w, ListControl::kCategory, Control::kCategory, 5);  // Temperature
+              },
               "ClearRows:2 Describe:3 GetTexts:2 InsertRow:10 RowCount:6 RowText:4 "
-              "Select:2 Selection:21 SetFocus:1 SetInputReadOnly:2 SetTexts:2 = 55"},
+              "Select:2 Selection:11 SetFocus:1 SetInputReadOnly:2 SetTexts:2 = 45"},
     CallsCase{"UnitPick", nullptr,
               [](CountedWindow& w) { Pick(w, ListControl::kTo, Control::kToList, 2); },
-              "Describe:4 GetTexts:2 RowCount:4 RowText:4 Selection:12 "
-              "SetFocus:1 SetInputReadOnly:1 SetTexts:1 = 29"},
+              "Describe:4 GetTexts:2 RowCount:4 RowText:4 Selection:8 "
+              "SetFocus:1 SetInputReadOnly:1 SetTexts:1 = 25"},
     CallsCase{"FocusToResult", nullptr,
               [](CountedWindow& w) {
                 w.memory.SetFocus(Control::kResult);
                 w.logic.OnFocusReceived(Control::kResult);
               },
-              "Selection:1 SetFocus:1 SetInputReadOnly:1 = 3"},
+              "SetFocus:1 SetInputReadOnly:1 = 2"},
     CallsCase{"MenuCopy", nullptr,
               [](CountedWindow& w) { w.logic.OnCommand(kCommandCopy); },
-              "Announce:1 Describe:3 GetTexts:2 SelectAllText:1 Selection:3 = 10"},
+              "Announce:1 Describe:3 GetTexts:2 SelectAllText:1 = 7"},
     CallsCase{"MenuAbout", nullptr,
               [](CountedWindow& w) { w.logic.OnCommand(kCommandAbout); },
-              "Announce:1 Describe:3 GetTexts:1 Selection:3 ShowAbout:1 = 9"}),
+              "Announce:1 Describe:3 GetTexts:1 ShowAbout:1 = 6"}),
     [](const ::testing::TestParamInfo<CallsCase>& case_info) { return case_info.param.name; });
 // clang-format on
 

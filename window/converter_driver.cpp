@@ -85,8 +85,8 @@ void ConverterDriver::EraseLast() {
 bool ConverterDriver::TapKey(int number) {
   const Key* key = FindKey(number);
   if (key == nullptr) return false;
-  logic_.OnStylusDown(key->rect.CentreX(), key->rect.CentreY());
-  logic_.OnStylusUp();
+  logic_.OnKeyDown(key->number);
+  logic_.OnKeyUp();
   return true;
 }
 

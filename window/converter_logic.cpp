@@ -107,7 +107,7 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
   DescribeForReaders();
   // A choice from the open list gives the closed box the focus back, and a reader tells its
   // title then; after a key on the closed box only the notice tells it.
-  const int chosen = screen_.Selection(ListControl::kCategory);
+  const int chosen = engine_.Category();
   const std::u16string notice =
       CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
                                                  : std::u16string(),
@@ -157,11 +157,13 @@ void ConverterLogic::OnFocusReceived(Control control) {
   }
 }
 
+void ConverterLogic::OnKeyDown(int key) { keypad_.KeyDown(key); }
+
 void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
-void ConverterLogic::OnStylusUp() {
+void ConverterLogic::OnKeyUp() {
   const int key = keypad_.PressedKey();
-  keypad_.KeypadStylusUp();
+  keypad_.KeyUp();
   ShowRatesInUse();
   DescribeForReaders();
   if (key != 0 && engine_.KeypadEnabled()) {
@@ -280,7 +282,7 @@ void ConverterLogic::PasteEntry() {
 void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted) {
   if (!pasted) {
     screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
-  } else if (!screen_.InputReadOnly() && !pasted->empty()) {
+  } else if (engine_.InputEditable() && !pasted->empty()) {
     screen_.SetInputText(*pasted);
     OnInputChanged();
     screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
@@ -300,7 +302,7 @@ void ConverterLogic::DescribeKeySounds() {
 }
 
 void ConverterLogic::DescribeRowsForReaders() {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
     const std::vector<std::u16string> names = SpokenRows(category, list);
     if (!names.empty()) screen_.DescribeRows(list, names);
@@ -438,13 +440,13 @@ std::u16string ConverterLogic::RatesInUse() const {
 }
 
 bool ConverterLogic::RateEditorShown() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   return category >= 0 && category < kCategoryCount &&
          Catalogue(category).kind == CategoryKind::RateEditor;
 }
 
 bool ConverterLogic::CurrencyShown() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   if (category < 0 || category >= kCategoryCount) return false;
   const CategoryKind kind = Catalogue(category).kind;
   return kind == CategoryKind::Currency || kind == CategoryKind::RateEditor;
@@ -477,7 +479,7 @@ void ConverterLogic::ShowRatesInUse() {
 }
 
 WordsContext ConverterLogic::Context() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   WordsContext context;
   context.kind =
       category >= 0 && category < kCategoryCount ? Catalogue(category).kind : CategoryKind::Heading;
@@ -490,7 +492,7 @@ void ConverterLogic::DescribeForReaders() {
   latest_texts_ = 1 - latest_texts_;
   screen_.GetTexts(reader_texts_[latest_texts_]);
   const ScreenTexts& texts = LatestTexts();
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
                             described_category_->second != rates_in_use_changes_;

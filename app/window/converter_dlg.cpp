@@ -550,15 +550,12 @@ void CConverterDlg::onCommandTriggered(QAction* action) {
 }
 
 void CConverterDlg::onKeypadKeyDown(int key) {
-  // The key's centre, as a tap on it.
-  const Key* pressed = FindKey(key);
-  if (pressed == nullptr) return;
   sounds_.OpenDevice();
-  logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
+  logic_.OnKeyDown(key);
 }
 
 void CConverterDlg::onKeypadKeyUp() { ReleaseKeypad(); }
 
-void CConverterDlg::ReleaseKeypad() { logic_.OnStylusUp(); }
+void CConverterDlg::ReleaseKeypad() { logic_.OnKeyUp(); }
 
 }  // namespace vantiro::qt

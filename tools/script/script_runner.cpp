@@ -198,7 +198,7 @@ ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_vi
   if (command == "up" || command == "show" || command == "rows" || command == "titles" ||
       command == "close" || command == "cancel") {
     if (!no_arguments()) return Error(name + " takes no arguments");
-    if (command == "up") converter_.logic().OnStylusUp();
+    if (command == "up") converter_.logic().OnKeyUp();
     if (command == "show") Show();
     if (command == "rows") Rows();
     if (command == "titles") Titles();
