@@ -3,35 +3,6 @@
 namespace vantiro {
 namespace {
 
-// Decodes one code point at `i`; returns false for an ill-formed sequence.
-bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  std::size_t length = 0;
-  char32_t min = 0;
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    length = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + length > s.size()) return false;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || IsSurrogate(cp)) return false;
-  i += length;
-  return true;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -52,20 +23,50 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
+std::size_t DecodeUtf8Character(std::string_view bytes, char32_t& code) {
+  if (bytes.empty()) return 0;
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (length > bytes.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || IsSurrogate(code)) return 0;
+  return length;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
   char32_t cp = 0;
-  while (i < bytes.size()) {
-    if (!DecodeUtf8(bytes, i, cp)) return false;
+  while (!bytes.empty()) {
+    const std::size_t length = DecodeUtf8Character(bytes, cp);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
   }
   return true;
 }
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
-  std::size_t i = 0;
   char32_t cp = 0;
-  while (i < bytes.size() && DecodeUtf8(bytes, i, cp)) {
+  std::size_t length = 0;
+  while ((length = DecodeUtf8Character(bytes, cp)) != 0) {
+    bytes.remove_prefix(length);
     if (cp < 0x10000) {
       out.push_back(static_cast<char16_t>(cp));
     } else {

@@ -2,6 +2,7 @@
 // and the surrogate pairs of UTF-16.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <=
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
+/// The length of the well-formed UTF-8 character at the start of `bytes` and, through `code`,
+/// its code point; 0 when the bytes there are not one (a stray byte, a cut sequence, an
+/// overlong form, a surrogate, past U+10FFFF) or there are none.
+std::size_t DecodeUtf8Character(std::string_view bytes, char32_t& code);
 /// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past
 /// U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

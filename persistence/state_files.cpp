@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/standard_streams.h"
@@ -166,11 +167,6 @@ void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
 
 // Why a write failed, in English whatever the locale, with the system's error number where
 // it gave one.
-struct WriteFailure {
-  std::string why;
-  int error = 0;
-};
-
 // The system's description of `error`, in English whatever the locale the window took from
 // the environment.
 std::string ErrorText(int error) {
@@ -179,9 +175,9 @@ std::string ErrorText(int error) {
 }
 
 // Keeps the first failure's reason.
-bool Failed(WriteFailure* failure, const char* step, int error) {
-  if (failure != nullptr && failure->why.empty()) {
-    failure->why = std::string(step) + ": " + ErrorText(error);
+bool Failed(Failure* failure, const char* step, int error) {
+  if (failure != nullptr && failure->words.empty()) {
+    failure->words = std::string(step) + ": " + ErrorText(error);
     failure->error = error;
   }
   return false;
@@ -335,7 +331,7 @@ enum class Written { kDone, kFailed, kTemporaryRemoved };
 
 // One try of the atomic write: create, fill and flush the temporary file, then rename it.
 Written WriteThroughTemporary(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes, WriteFailure* why) {
+                              std::span<const std::uint8_t> bytes, Failure* why) {
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
@@ -368,12 +364,14 @@ Written WriteThroughTemporary(const std::filesystem::path& path,
 
 // The atomic write without the lock, which the caller holds (or could not take in time).
 bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 WriteFailure* why) {
+                 Failure* why) {
   // The new file replaces a regular file or a link (the link itself, never what it points
   // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-    if (why != nullptr) *why = {KindOf(entry.st_mode), S_ISDIR(entry.st_mode) ? EISDIR : 0};
+    if (why != nullptr) {
+      *why = {KindOf(entry.st_mode), Failure::Code::kFailed, S_ISDIR(entry.st_mode) ? EISDIR : 0};
+    }
     return false;
   }
   constexpr int kWrites = 3;
@@ -393,28 +391,17 @@ bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
 
 }  // namespace
 
-namespace {
-
-// ReplaceFile with the reason as text alone.
-bool ReplaceFileSayingWhy(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          std::string* why) {
-  WriteFailure failure;
-  if (ReplaceFile(path, bytes, &failure)) return true;
-  if (why != nullptr) *why = failure.why;
-  return false;
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* why) {
+                         Failure* why) {
   const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
-  return ReplaceFileSayingWhy(path, bytes, why);
+  return WriteFileHoldingLock(path, bytes, why);
 }
 
 bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          std::string* why) {
-  return ReplaceFileSayingWhy(path, bytes, why);
+                          Failure* why) {
+  // The first step that fails names the reason.
+  if (why != nullptr) *why = {};
+  return ReplaceFile(path, bytes, why);
 }
 
 std::optional<std::filesystem::path> FindUserStateFolder() {
@@ -513,14 +500,14 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
                                                      std::span<const std::uint8_t> bytes,
                                                      bool kept) const {
   if (!folder_) return std::nullopt;
-  WriteFailure why;
+  Failure why;
   if (kept) {
-    why.why = "it could not be read at the start and is kept as it is";
+    why.words = "it could not be read at the start and is kept as it is";
   } else if (ReplaceFile(*folder_ / name, bytes, &why)) {
     return std::nullopt;
   }
-  ReportNotSaved(*folder_ / name, why.why);
-  return NotSaved{*folder_ / name, why.why, why.error};
+  ReportNotSaved(*folder_ / name, why.words);
+  return NotSaved{*folder_ / name, std::move(why)};
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone) const {
@@ -528,8 +515,9 @@ std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone)
   // One line for the save, however many files it had to write.
   WriteProgramMessage(folder_->string() + ": settings not saved (" + why + ")");
   std::vector<NotSaved> failures;
-  if (!rates_file_alone) failures.push_back({*folder_ / kStateFileName, why, EWOULDBLOCK});
-  failures.push_back({*folder_ / kRatesFileName, why, EWOULDBLOCK});
+  const Failure in_use{why, Failure::Code::kFailed, EWOULDBLOCK};
+  if (!rates_file_alone) failures.push_back({*folder_ / kStateFileName, in_use});
+  failures.push_back({*folder_ / kRatesFileName, in_use});
   return failures;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/converter_state.h"
+#include "core/failure.h"
 
 namespace vantiro {
 
@@ -46,9 +47,9 @@ inline constexpr int kCloseWaitMs = 10000;
 /// itself) is replaced. Returns false, leaving the old entry as it was, when the folder
 /// cannot be written, a step of the write fails or the entry is a folder, named pipe, device
 /// or socket; `why`, when given, then says why in a few English words, whatever the locale
-/// ("write: No space left on device").
+/// ("write: No space left on device"), with the system's error number where it gave one.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         std::string* why = nullptr);
+                         Failure* why = nullptr);
 
 /// The state folder's lock, held while this object lives: LOCK_SH (sys/file.h) by a save,
 /// so that saves run side by side, LOCK_EX by the clean-up at start and by a rates update,
@@ -75,7 +76,7 @@ class StateFolderLock {
 
 /// WriteFileAtomically for a caller that holds the folder's lock exclusively.
 bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          std::string* why = nullptr);
+                          Failure* why = nullptr);
 
 /// The folder of the state files on this desktop: "vantiro" in the user's data folder, which
 /// is XDG_DATA_HOME when that is an absolute path and "$HOME/.local/share" otherwise (the
@@ -111,9 +112,7 @@ class StateFiles {
   /// A file that was not saved, and why ("write: No space left on device", with ENOSPC).
   struct NotSaved {
     std::filesystem::path path;
-    std::string why;
-    /// The system's error number, 0 where the reason is not one of the system's.
-    int error = 0;
+    Failure failure;
   };
 
   /// Writes both files while `saving`, a lock HoldForSaving took, is held. A file that could

@@ -9,7 +9,9 @@
 #include "core/memory_screen.h"
 #include "core/utf.h"
 #include "quick/unit_names.h"
-#include "rates/ecb_rates.h"
+#include "rates/one_line.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_store.h"
 
 namespace vantiro::quick {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/utf.h"
 #include "data/currency.h"
 #include "data/everyday_units.h"
-#include "rates/ecb_rates.h"
+#include "rates/report.h"
 
 namespace vantiro::quick {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "rates/one_line.h"
+
 namespace vantiro::rates {
 namespace {
 

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "rates/ecb_rates.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
 
 namespace vantiro::rates {
 

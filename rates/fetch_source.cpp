@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "rates/one_line.h"
+
 namespace vantiro::rates {
 namespace {
 
@@ -203,7 +205,11 @@ std::variant<std::string, Failure> FetchWeb(const std::string& address) {
 
 std::variant<std::string, Failure> ReadSavedCopy(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(errno) + ")"};
+  if (fd < 0) {
+    const int error = errno;
+    return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(error) + ")",
+                   Failure::Code::kFailed, error};
+  }
   struct stat file {};
   if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
     ::close(fd);
@@ -217,7 +223,8 @@ std::variant<std::string, Failure> ReadSavedCopy(const std::string& path) {
     if (n < 0) {
       const int error = errno;
       ::close(fd);
-      return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(error) + ")"};
+      return Failure{"cannot read " + Quoted(path) + " (" + std::strerror(error) + ")",
+                     Failure::Code::kFailed, error};
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

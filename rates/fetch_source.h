@@ -4,7 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "rates/ecb_rates.h"
+#include "rates/failure.h"
+#include "rates/source.h"
 
 namespace vantiro::rates {
 

@@ -9,13 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "rates/ecb_rates.h"
+#include "rates/calendar.h"
 #include "rates/ecb_xml.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
 #include "rates/fetch_source.h"
+#include "rates/rates_store.h"
+#include "rates/source.h"
 
 namespace {
 
-using vantiro::rates::Failure;
+using vantiro::Failure;
 
 int Fail(const Failure& failure) {
   std::fprintf(stderr, "%s\n", vantiro::rates::FailureLine(failure).c_str());

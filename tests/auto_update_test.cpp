@@ -14,8 +14,10 @@
 #include "converter_fixture.h"
 #include "core/utf.h"
 #include "file_bytes.h"
-#include "rates/ecb_rates.h"
-#include "rates/publish_day.h"
+#include "rates/calendar.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
+#include "rates/rates_store.h"
 #include "window/menu.h"
 
 namespace vantiro {

@@ -113,7 +113,7 @@ TEST(FetchSourceTest, LimitHoldsForTheWholeAnswerNotEachPiece) {
     const auto body = FetchSource(Source{Source::Kind::kWeb, server.Url()});
     if (c.refused) {
       ASSERT_TRUE(std::holds_alternative<Failure>(body));
-      EXPECT_EQ(std::get<Failure>(body).what, "the answer is longer than 256 KiB");
+      EXPECT_EQ(std::get<Failure>(body).words, "the answer is longer than 256 KiB");
     } else {
       ASSERT_TRUE(std::holds_alternative<std::string>(body));
       EXPECT_EQ(std::get<std::string>(body).size(), c.size);

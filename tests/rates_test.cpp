@@ -15,9 +15,16 @@
 #include "data/currency.h"
 #include "file_bytes.h"
 #include "persistence/state_files.h"
-#include "rates/ecb_rates.h"
+#include "rates/calendar.h"
 #include "rates/ecb_xml.h"
-#include "rates/publish_day.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
+#include "rates/one_line.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
+#include "rates/rates_store.h"
+#include "rates/report.h"
+#include "rates/source.h"
 #include "tests/temp_folder.h"
 #include "window/menu.h"
 
@@ -57,13 +64,13 @@ std::string Row(const std::string& code, const std::string& rate) {
 
 EuroRates Parsed(const std::string& xml) {
   std::variant<EuroRates, Failure> parsed = ParseEuroRates(xml);
-  EXPECT_TRUE(std::holds_alternative<EuroRates>(parsed)) << std::get<Failure>(parsed).what;
+  EXPECT_TRUE(std::holds_alternative<EuroRates>(parsed)) << std::get<Failure>(parsed).words;
   return std::holds_alternative<EuroRates>(parsed) ? std::get<EuroRates>(parsed) : EuroRates{};
 }
 
 std::string ParseFailure(const std::string& xml) {
   std::variant<EuroRates, Failure> parsed = ParseEuroRates(xml);
-  return std::holds_alternative<Failure>(parsed) ? std::get<Failure>(parsed).what : "parsed";
+  return std::holds_alternative<Failure>(parsed) ? std::get<Failure>(parsed).words : "parsed";
 }
 
 EuroRates File(const std::string& date, std::vector<std::pair<std::string, std::string>> rates) {
@@ -73,7 +80,7 @@ EuroRates File(const std::string& date, std::vector<std::pair<std::string, std::
 std::string ApplyFailure(const EuroRates& file) {
   std::variant<RatesUpdate, Failure> applied =
       ApplyEuroRates(file, data::kFactoryRateTable, kToday);
-  return std::holds_alternative<Failure>(applied) ? std::get<Failure>(applied).what : "applied";
+  return std::holds_alternative<Failure>(applied) ? std::get<Failure>(applied).words : "applied";
 }
 
 TEST(EuroRatesXmlTest, ReadsTheDayAndEveryRateAsWritten) {
@@ -520,7 +527,7 @@ TEST_F(StoreRatesTest, AFaultChangesNoFile) {
   fs::create_directory(dir_ / kRatesRecordFileName);
   const auto unwritable = Store(File("2026-12-23", {{"USD", "1.25"}}));
   ASSERT_TRUE(std::holds_alternative<Failure>(unwritable));
-  EXPECT_NE(std::get<Failure>(unwritable).what.find("cannot write"), std::string::npos);
+  EXPECT_NE(std::get<Failure>(unwritable).words.find("cannot write"), std::string::npos);
   EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
 }
 
@@ -533,7 +540,7 @@ TEST_F(StoreRatesTest, AFolderThatStaysInUseIsLeftAlone) {
   ASSERT_TRUE(saving.locked());
   const auto refused = Store(File("2026-12-23", {{"USD", "1.25"}}));
   ASSERT_TRUE(std::holds_alternative<Failure>(refused));
-  EXPECT_EQ(std::get<Failure>(refused).what,
+  EXPECT_EQ(std::get<Failure>(refused).words,
             "the state folder is in use: another update or a save did not end within 5 s");
   EXPECT_EQ(test::ReadAll(dir_ / kRatesFileName), before);
   EXPECT_FALSE(fs::exists(dir_ / kRatesRecordFileName));

@@ -180,5 +180,47 @@ TEST(ScriptRunnerTest, StatusTellsOfOutputInputAndSaveThatFailed) {
   }
 }
 
+// --help lists every command the reader knows, each with what it takes, and exits 0; a
+// wrong option still gives the usage line and status 2.
+TEST(ScriptRunnerTest, HelpListsTheCommandsTheReaderKnows) {
+  const std::string tool = VANTIRO_SCRIPT;
+  const test::TempFolder folder;
+  const std::string out_file = folder.path().string() + "/out";
+  const std::string err_file = folder.path().string() + "/err";
+  const auto run = [&](const std::string& options) {
+    const int status =
+        std::system((tool + " " + options + " </dev/null >" + out_file + " 2>" + err_file).c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    std::ifstream out(out_file);
+    std::ifstream err(err_file);
+    return Ran{WEXITSTATUS(status),
+               std::string(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()),
+               std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>())};
+  };
+  const Ran help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("usage: vantiro-script [--state-dir DIR] < script\n"));
+  EXPECT_NE(help.out.find("\n  focus C         one control number: 1003 to 1009\n"),
+            std::string::npos);
+  EXPECT_NE(help.out.find("\n  down X Y        two integers X Y: 0 to 239, 0 to 269\n"),
+            std::string::npos);
+  for (const ScriptCommand& command : kScriptCommands) {
+    SCOPED_TRACE(std::string(command.name));
+    EXPECT_NE(help.out.find("\n  " + std::string(command.name)), std::string::npos);
+    // The reader knows it, and asks for what the help says it takes.
+    const Ran wrong = RunLines(std::string(command.name) + " x y z\n");
+    EXPECT_EQ(wrong.status, 2);
+    const std::string expected = command.takes == ScriptCommand::Takes::kNothing
+                                     ? " takes no arguments\n"
+                                     : " needs " + std::string(command.needs) + "\n";
+    EXPECT_EQ(wrong.err, "vantiro-script: line 1: " + std::string(command.name) + expected);
+  }
+  const Ran wrong = run("--state-dir");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "usage: vantiro-script [--state-dir DIR] < script\n");
+}
+
 }  // namespace
 }  // namespace vantiro

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
 #include "persistence/state_files.h"
 
 namespace vantiro {
@@ -28,12 +29,12 @@ bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
 bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
   const std::string_view text = on ? kOn : kOff;
   const std::filesystem::path path = folder / kAutoUpdateFileName;
-  std::string why;
+  Failure why;
   if (WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                           &why)) {
     return true;
   }
-  std::fprintf(stderr, "vantiro: %s: %s\n", path.c_str(), why.c_str());
+  std::fprintf(stderr, "vantiro: %s: %s\n", path.c_str(), why.words.c_str());
   return false;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "rates/ecb_rates.h"
+#include "rates/calendar.h"
 
 namespace vantiro {
 

@@ -8,9 +8,15 @@
 #include <utility>
 
 #include "core/catalogue.h"
+#include "core/failure.h"
 #include "core/utf.h"
 #include "data/currency.h"
-#include "rates/publish_day.h"
+#include "rates/calendar.h"
+#include "rates/failure.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
+#include "rates/rates_store.h"
+#include "rates/report.h"
 #include "window/menu.h"
 
 namespace vantiro {
@@ -38,7 +44,7 @@ bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
 /// line that says the rates in use are newer than the source's, which is no failure.
 std::optional<std::u16string> FailureReason(const std::u16string& line) {
   if (rates::IsOlderRatesLine(Utf16ToUtf8(line))) return std::nullopt;
-  const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(rates::Failure{}));
+  const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(Failure{}));
   return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
 
@@ -236,10 +242,11 @@ bool ConverterLogic::End(int result, bool system_request) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,
       // and the line on stderr gives the whole path.
       const std::string folder = failure.path.parent_path().string();
-      const std::string line = failure.path.filename().string() + ": " + failure.why;
+      const Failure& why = failure.failure;
+      const std::string line = failure.path.filename().string() + ": " + why.words;
       files.push_back(UnsavedFile{failure.path.filename().string(),
                                   IsValidUtf8(folder) ? folder : std::string(),
-                                  IsValidUtf8(line) ? failure.why : std::string(), failure.error});
+                                  IsValidUtf8(line) ? why.words : std::string(), why.error});
     }
     const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
@@ -318,7 +325,7 @@ void ConverterLogic::ShowAbout() {
 void ConverterLogic::UpdateRates() {
   const RatesUpdateOutcome outcome =
       files_.folder() ? updater_.UpdateWithProgress(*files_.folder())
-                      : RatesUpdateOutcome{false, Utf8ToUtf16(rates::FailureLine(rates::Failure{
+                      : RatesUpdateOutcome{false, Utf8ToUtf16(rates::FailureLine(Failure{
                                                       "the state folder cannot be created"}))};
   // Also after a failure or a cancel: the update may have stored its rates just before.
   TakeUpUpdatedRates();

@@ -14,7 +14,10 @@
 #include "app/qt_text.h"
 #include "app/services/program_files.h"
 #include "app/widgets/appearance.h"
-#include "rates/ecb_rates.h"
+#include "core/failure.h"
+#include "rates/failure.h"
+#include "rates/one_line.h"
+#include "rates/source.h"
 
 namespace vantiro::qt {
 namespace {
@@ -23,7 +26,7 @@ namespace {
 constexpr int kHelperLimitMs = static_cast<int>(rates::kTotalSeconds + 10) * 1000;
 
 QString FailureText(const char* what) {
-  return QString::fromStdString(rates::FailureLine(rates::Failure{what}));
+  return QString::fromStdString(rates::FailureLine(Failure{what}));
 }
 
 /// The lines the helper wrote on a channel, each made safe to show as one line.

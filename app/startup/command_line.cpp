@@ -18,9 +18,10 @@
 #include "app/services/program_files.h"
 #include "app/services/rates_update.h"
 #include "app/startup/single_instance_guard.h"
+#include "core/failure.h"
 #include "core/standard_streams.h"
 #include "persistence/state_files.h"
-#include "rates/ecb_rates.h"
+#include "rates/failure.h"
 
 namespace vantiro::qt {
 namespace {
@@ -137,7 +138,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   if (parser.isSet(update)) {
     const std::optional<std::filesystem::path> folder = UserStateFolder();
     if (!folder) {
-      const rates::Failure failure{"the state folder cannot be created"};
+      const Failure failure{"the state folder cannot be created"};
       std::fprintf(stderr, "%s\n", rates::FailureLine(failure).c_str());
       read.exit_status = 1;
       return read;

@@ -11,8 +11,13 @@
 #include <string_view>
 
 #include "data/currency.h"
-#include "rates/ecb_rates.h"
+#include "rates/calendar.h"
 #include "rates/ecb_xml.h"
+#include "rates/euro_rates.h"
+#include "rates/failure.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
+#include "rates/report.h"
 
 namespace {
 
@@ -26,8 +31,8 @@ namespace rates = vantiro::rates;
 void CheckUpdate(const rates::EuroRates& file) {
   const vantiro::RateTable& before = vantiro::data::kFactoryRateTable;
   const auto applied = rates::ApplyEuroRates(file, before, rates::CalendarDate{2026, 12, 24});
-  if (const auto* failure = std::get_if<rates::Failure>(&applied)) {
-    if (failure->what.empty()) Fail("a refusal says nothing");
+  if (const auto* failure = std::get_if<vantiro::Failure>(&applied)) {
+    if (failure->words.empty()) Fail("a refusal says nothing");
     return;
   }
   const rates::RatesUpdate& update = std::get<rates::RatesUpdate>(applied);

@@ -39,7 +39,7 @@
 #include "data/currency.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
-#include "rates/ecb_rates.h"
+#include "rates/rates_record.h"
 #include "window/menu.h"
 
 namespace vantiro::qt::test {

@@ -31,8 +31,9 @@
 #include "app/window/about_dlg.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
-#include "rates/ecb_rates.h"
-#include "rates/publish_day.h"
+#include "rates/calendar.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_store.h"
 
 namespace vantiro::qt::test {
 namespace {

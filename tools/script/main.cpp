@@ -10,10 +10,14 @@ int main(int argc, char** argv) {
   const vantiro::ClosedStreams closed = vantiro::ProtectStandardStreams();
   std::optional<std::filesystem::path> state_dir;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      vantiro::WriteScriptHelp(std::cout);
+      return std::cout.flush() ? 0 : 1;
+    }
     if (std::strcmp(argv[i], "--state-dir") == 0 && i + 1 < argc) {
       state_dir = argv[++i];
     } else {
-      std::cerr << "usage: vantiro-script [--state-dir DIR] < script\n";
+      std::cerr << vantiro::kUsage << '\n';
       return 2;
     }
   }

@@ -1,5 +1,6 @@
 #include "tools/script/script_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <istream>
@@ -110,6 +111,43 @@ Json RowsOf(const MemoryScreen& screen, ListControl list) {
 
 }  // namespace
 
+const std::array<ScriptCommand, 16> kScriptCommands = {{
+    {"category", ScriptCommand::Takes::kIntegers, "N", "one integer", "0 to 52"},
+    {"from", ScriptCommand::Takes::kIntegers, "R", "one integer", "a row of the left list"},
+    {"to", ScriptCommand::Takes::kIntegers, "R", "one integer", "a row of the right list"},
+    {"type", ScriptCommand::Takes::kText, "TEXT", "one JSON string literal", ""},
+    {"edit", ScriptCommand::Takes::kText, "TEXT", "one JSON string literal", ""},
+    {"key", ScriptCommand::Takes::kIntegers, "K", "one key number", "1000 to 1002, 1010 to 1033"},
+    {"down", ScriptCommand::Takes::kIntegers, "X Y", "two integers X Y", "0 to 239, 0 to 269"},
+    {"up", ScriptCommand::Takes::kNothing, "", "", ""},
+    {"focus", ScriptCommand::Takes::kIntegers, "C", "one control number", "1003 to 1009"},
+    {"menu", ScriptCommand::Takes::kIntegers, "M", "one command number",
+     "32774, 32780 to 32784, 32787, 32805"},
+    {"clipboard", ScriptCommand::Takes::kText, "TEXT", "one JSON string literal", ""},
+    {"show", ScriptCommand::Takes::kNothing, "", "", ""},
+    {"rows", ScriptCommand::Takes::kNothing, "", "", ""},
+    {"titles", ScriptCommand::Takes::kNothing, "", "", ""},
+    {"close", ScriptCommand::Takes::kNothing, "", "", ""},
+    {"cancel", ScriptCommand::Takes::kNothing, "", "", ""},
+}};
+
+void WriteScriptHelp(std::ostream& out) {
+  constexpr std::size_t kColumn = 18;
+  out << kUsage << "\n"
+      << "Replays user actions from standard input, one command a line, and prints what the\n"
+      << "screen shows. Commands and the numbers they take:\n";
+  for (const ScriptCommand& command : kScriptCommands) {
+    std::string line = "  " + std::string(command.name);
+    if (!command.arguments.empty()) line += " " + std::string(command.arguments);
+    if (!command.needs.empty()) {
+      line.resize(std::max(line.size() + 1, kColumn), ' ');
+      line += command.needs;
+      if (!command.numbers.empty()) line += ": " + std::string(command.numbers);
+    }
+    out << line << '\n';
+  }
+}
+
 ScriptRunner::ScriptRunner(std::optional<std::filesystem::path> state_dir, std::ostream& out)
     : out_(out), converter_(std::move(state_dir)) {}
 
@@ -119,96 +157,97 @@ ScriptRunner::Outcome ScriptRunner::RunLine(std::string_view line) {
   std::string_view rest = line;
   const std::string_view command = NextWord(rest);
   if (command.empty() || command.front() == '#') return {};
-  return Run(command, TrimBlanks(rest));
+  for (const ScriptCommand& known : kScriptCommands) {
+    if (known.name == command) return Run(known, TrimBlanks(rest));
+  }
+  return Error("unknown command \"" + Shown(command) + "\"");
 }
 
-ScriptRunner::Outcome ScriptRunner::Run(std::string_view command, std::string_view arguments) {
-  const std::string name(command);
-  const auto no_arguments = [&] { return arguments.empty(); };
+ScriptRunner::Outcome ScriptRunner::Run(const ScriptCommand& command, std::string_view arguments) {
+  const std::string name(command.name);
+  const std::string needs = name + " needs " + std::string(command.needs);
+  std::vector<int> values;
+  std::u16string text;
+  switch (command.takes) {
+    case ScriptCommand::Takes::kNothing:
+      if (!arguments.empty()) return Error(name + " takes no arguments");
+      break;
+    case ScriptCommand::Takes::kText: {
+      std::optional<std::u16string> parsed = ParseText(arguments);
+      if (!parsed) return Error(needs);
+      text = std::move(*parsed);
+      break;
+    }
+    case ScriptCommand::Takes::kIntegers: {
+      // As many integers as the command's arguments have words.
+      std::string_view words = command.arguments;
+      std::size_t count = 0;
+      while (!NextWord(words).empty()) ++count;
+      std::optional<std::vector<int>> parsed = ParseIntegers(arguments, count);
+      if (!parsed) return Error(needs);
+      values = std::move(*parsed);
+      break;
+    }
+  }
+  const std::string_view is = command.name;
+  const std::string range = " (" + std::string(command.numbers) + ")";
 
-  if (command == "category" || command == "from" || command == "to") {
-    const auto values = ParseIntegers(arguments, 1);
-    if (!values) return Error(name + " needs one integer");
-    const int n = values->front();
-    const ListControl list = command == "category" ? ListControl::kCategory
-                             : command == "from"   ? ListControl::kFrom
-                                                   : ListControl::kTo;
+  if (is == "category" || is == "from" || is == "to") {
+    const int n = values.front();
+    const ListControl list = is == "category" ? ListControl::kCategory
+                             : is == "from"   ? ListControl::kFrom
+                                              : ListControl::kTo;
     if (n < 0 || n >= converter_.screen().RowCount(list)) {
       return Error(name + " " + std::to_string(n) + ": no such row (0 to " +
                    std::to_string(converter_.screen().RowCount(list) - 1) + ")");
     }
     converter_.PickRow(list, n);
-    return {};
-  }
-  if (command == "type" || command == "edit" || command == "clipboard") {
-    const auto text = ParseText(arguments);
-    if (!text) return Error(name + " needs one JSON string literal");
-    if (command == "clipboard") {
-      converter_.screen().SetClipboardText(*text);
-    } else if (command == "edit") {
-      converter_.Edit(*text);
-    } else {
-      converter_.Type(*text);
-    }
-    return {};
-  }
-  if (command == "focus") {
-    const auto values = ParseIntegers(arguments, 1);
-    if (!values) return Error("focus needs one control number");
-    const int c = values->front();
+  } else if (is == "clipboard") {
+    converter_.screen().SetClipboardText(text);
+  } else if (is == "edit") {
+    converter_.Edit(text);
+  } else if (is == "type") {
+    converter_.Type(text);
+  } else if (is == "focus") {
+    const int c = values.front();
     if (c < static_cast<int>(Control::kFromList) || c > static_cast<int>(Control::kToCaption)) {
-      return Error("focus " + std::to_string(c) + ": no such control (1003 to 1009)");
+      return Error("focus " + std::to_string(c) + ": no such control" + range);
     }
     converter_.Focus(static_cast<Control>(c));
-    return {};
-  }
-  if (command == "key") {
-    const auto values = ParseIntegers(arguments, 1);
-    if (!values) return Error("key needs one key number");
-    if (!converter_.TapKey(values->front())) {
-      return Error("key " + std::to_string(values->front()) +
-                   ": no such key (1000 to 1002, 1010 to 1033)");
+  } else if (is == "key") {
+    if (!converter_.TapKey(values.front())) {
+      return Error("key " + std::to_string(values.front()) + ": no such key" + range);
     }
-    return {};
-  }
-  if (command == "down") {
-    const auto values = ParseIntegers(arguments, 2);
-    if (!values) return Error("down needs two integers X Y");
-    const int x = (*values)[0];
-    const int y = (*values)[1];
+  } else if (is == "down") {
+    const int x = values[0];
+    const int y = values[1];
     if (x < 0 || x >= kClientWidth || y < 0 || y >= kClientHeight) {
-      return Error("down " + std::to_string(x) + " " + std::to_string(y) +
-                   ": outside the window (0 to 239, 0 to 269)");
+      return Error("down " + std::to_string(x) + " " + std::to_string(y) + ": outside the window" +
+                   range);
     }
     converter_.logic().OnStylusDown(x, y);
-    return {};
-  }
-  if (command == "menu") {
-    const auto values = ParseIntegers(arguments, 1);
-    if (!values) return Error("menu needs one command number");
-    const int m = values->front();
+  } else if (is == "menu") {
+    const int m = values.front();
     // A number that is not a menu command does nothing, and says so. The rates updates, by
     // hand or automatic, are not commands of the replay tool: they reach the network, which a
     // replay never does.
     if (m == kCommandUpdateRates || m == kCommandAutoUpdateRates ||
-        !converter_.logic().OnCommand(m))
+        !converter_.logic().OnCommand(m)) {
       return Error("menu " + std::to_string(m) + ": no such menu command");
-    return {};
-  }
-  if (command == "up" || command == "show" || command == "rows" || command == "titles" ||
-      command == "close" || command == "cancel") {
-    if (!no_arguments()) return Error(name + " takes no arguments");
-    if (command == "up") converter_.logic().OnKeyUp();
-    if (command == "show") Show();
-    if (command == "rows") Rows();
-    if (command == "titles") Titles();
-    if (command == "close" || command == "cancel") {
-      const bool saved = converter_.logic().End(command == "close" ? kResultOk : kResultCancel);
-      return {saved ? Status::kEnded : Status::kNotSaved, {}};
     }
-    return {};
+  } else if (is == "up") {
+    converter_.logic().OnKeyUp();
+  } else if (is == "show") {
+    Show();
+  } else if (is == "rows") {
+    Rows();
+  } else if (is == "titles") {
+    Titles();
+  } else if (is == "close" || is == "cancel") {
+    const bool saved = converter_.logic().End(is == "close" ? kResultOk : kResultCancel);
+    return {saved ? Status::kEnded : Status::kNotSaved, {}};
   }
-  return Error("unknown command \"" + Shown(command) + "\"");
+  return {};
 }
 
 void ScriptRunner::Show() {

@@ -2,6 +2,7 @@
 // in-memory screen, and prints what the screen shows.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,26 @@
 #include "window/converter_driver.h"
 
 namespace vantiro {
+
+/// A command of a script: its name, the words its arguments are written as, what a line that
+/// lacks them is told it needs, and what its numbers may be.
+struct ScriptCommand {
+  enum class Takes { kNothing, kText, kIntegers };
+  std::string_view name;
+  Takes takes = Takes::kNothing;
+  std::string_view arguments;  // "N", "X Y", "TEXT"
+  std::string_view needs;      // "one integer", for "category needs one integer"
+  std::string_view numbers;    // "1003 to 1009"; empty where the words say it all
+};
+
+/// Every command, in the order the help lists them; the script reader knows no others.
+extern const std::array<ScriptCommand, 16> kScriptCommands;
+
+/// The line that tells how the tool is started, printed for a wrong option and by --help.
+inline constexpr std::string_view kUsage = "usage: vantiro-script [--state-dir DIR] < script";
+
+/// Writes the usage and every command with the numbers it takes, as --help prints them.
+void WriteScriptHelp(std::ostream& out);
 
 class ScriptRunner {
  public:
@@ -30,7 +51,7 @@ class ScriptRunner {
   const MemoryScreen& screen() const { return converter_.screen(); }
 
  private:
-  Outcome Run(std::string_view command, std::string_view arguments);
+  Outcome Run(const ScriptCommand& command, std::string_view arguments);
   void Show();
   void Rows();
   void Titles();
