@@ -65,14 +65,13 @@ void ConversionEngine::EnsureSelection(ListControl list) {
   if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
 }
 
-void ConversionEngine::SelectCategory(InputSource source) {
+void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) {
   screen_.ClearRows(ListControl::kFrom);
   screen_.ClearRows(ListControl::kTo);
-  // The category box is read here only: every other step works on the entry chosen now.
-  category_ = screen_.Selection(ListControl::kCategory);
+  category_ = chosen >= 0 && chosen < kCategoryCount ? chosen : -1;
   if (category_ == kFirstHeading || category_ == kSecondHeading) {
-    screen_.Select(ListControl::kCategory, category_ + 1);
-    category_ = screen_.Selection(ListControl::kCategory);
+    ++category_;
+    screen_.Select(ListControl::kCategory, category_);
   }
   const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);

@@ -24,8 +24,10 @@ class ConversionEngine {
  public:
   ConversionEngine(Screen& screen, ConverterState& state);
 
-  /// The category box's selection changed: fills both lists and shows the entry.
-  void SelectCategory(InputSource source = InputSource::kTap);
+  /// The category box's selection changed to row `chosen` (-1, or a number that is no row,
+  /// for none): fills both lists and shows the entry. A heading moves the box on to the
+  /// entry below it.
+  void SelectCategory(CategoryIndex chosen, InputSource source = InputSource::kTap);
   /// A unit row was picked (or the entry changed): recomputes from the two selections.
   void RecalcFromLists(InputSource source = InputSource::kTap);
 
@@ -71,7 +73,7 @@ class ConversionEngine {
   bool OperandEntered() const { return operand_entered_; }
   /// The calculator has taken the shown number as its operand.
   void ConsumeOperand() { operand_entered_ = false; }
-  /// The entry shown: the category box's row as the last category change found it (a heading
+  /// The entry shown: the category box's row as the last category change chose it (a heading
   /// moved on to the entry below), -1 before the first or without a row.
   CategoryIndex Category() const { return category_; }
   /// Whether the keypad acts; decided by the editable-input rule at each category change.

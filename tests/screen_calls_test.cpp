@@ -181,8 +181,8 @@ TEST(ScreenCallsAtStartTest, TheStartMakesTheseCalls) {
   window.logic.Initialise();
   EXPECT_EQ(window.counting.TakeCalls(),
             "ClearRows:3 Describe:11 DescribeCommand:4 GetTexts:3 InsertRow:63 PlaceKeyImage:27 "
-            "RowCount:10 RowText:8 Select:3 Selection:19 SetFocus:4 SetInputReadOnly:4 SetTexts:4 "
-            "ShowRatesInUse:1 = 164");
+            "RowCount:10 RowText:8 Select:3 Selection:18 SetFocus:4 SetInputReadOnly:4 SetTexts:4 "
+            "ShowRatesInUse:1 = 163");
 }
 
 void FocusInput(CountedWindow& window) {
@@ -196,7 +196,7 @@ void Pick(CountedWindow& window, ListControl list, Control control, int row) {
   window.memory.SetFocus(control);
   window.memory.Select(list, row);
   if (list == ListControl::kCategory) {
-    window.logic.OnCategoryChanged();
+    window.logic.OnCategoryChanged(row);
   } else {
     window.logic.OnListChanged(list);
   }
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
                 Pick(w, ListControl::kCategory, Control::kCategory, 5);  // Temperature
               },
               "ClearRows:2 Describe:3 GetTexts:2 InsertRow:10 RowCount:6 RowText:4 "
-              "Select:2 Selection:11 SetFocus:1 SetInputReadOnly:2 SetTexts:2 = 45"},
+              "Select:2 Selection:10 SetFocus:1 SetInputReadOnly:2 SetTexts:2 = 44"},
     CallsCase{"UnitPick", nullptr,
               [](CountedWindow& w) { Pick(w, ListControl::kTo, Control::kToList, 2); },
               "Describe:4 GetTexts:2 RowCount:4 RowText:4 Selection:8 "

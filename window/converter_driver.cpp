@@ -33,7 +33,7 @@ void ConverterDriver::PickRowByKey(ListControl list, int row) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);
   if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged(InputSource::kKey);
+    logic_.OnCategoryChanged(row, InputSource::kKey);
   } else {
     logic_.OnListChanged(list, InputSource::kKey);
   }
@@ -43,7 +43,7 @@ void ConverterDriver::PickRow(ListControl list, int row) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);
   if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged();
+    logic_.OnCategoryChanged(row);
   } else {
     logic_.OnListChanged(list);
   }

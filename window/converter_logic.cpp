@@ -86,7 +86,7 @@ void ConverterLogic::Initialise() {
   }
   rates_on_disk_ = state_.rates;
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
-  engine_.SelectCategory();
+  engine_.SelectCategory(state_.session.CurrentCategory);
   // SelectCategory has pushed the texts and recomputed already; start-up does both once
   // more, the order the window has always started in, and the first frame shows the second.
   engine_.PushTexts();
@@ -101,9 +101,9 @@ void ConverterLogic::Initialise() {
   DescribeForReaders();
 }
 
-void ConverterLogic::OnCategoryChanged(InputSource source) {
+void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
   if (Ignored()) return;
-  engine_.SelectCategory(source);
+  engine_.SelectCategory(row, source);
   if (!RateEditorShown()) {
     if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
     if (auto_update_waiting_) OnAutoUpdateTime();
@@ -257,7 +257,7 @@ bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
   if (Ignored() || !IsValidConversionRequest(request)) return false;
   screen_.SetFocus(Control::kCategory);
   screen_.Select(ListControl::kCategory, request.category);
-  OnCategoryChanged();
+  OnCategoryChanged(request.category);
   screen_.SetFocus(Control::kFromList);
   screen_.Select(ListControl::kFrom, request.from_row);
   OnListChanged(ListControl::kFrom);

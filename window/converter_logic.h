@@ -41,7 +41,8 @@ class ConverterLogic {
   void Initialise();
 
   // Notifications, sent after the control changed.
-  void OnCategoryChanged(InputSource source = InputSource::kTap);
+  /// The category box now shows row `row` (-1 for none).
+  void OnCategoryChanged(int row, InputSource source = InputSource::kTap);
   void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
   /// The input's text changed; a text replaced whole (`edit` not kTyped) is told at once.
   void OnInputChanged(InputEdit edit = InputEdit::kTyped);

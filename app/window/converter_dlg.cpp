@@ -496,7 +496,7 @@ void CConverterDlg::onCategoryActivated() { OnCategoryChosen(InputSource::kTap);
 void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey); }
 
 void CConverterDlg::OnCategoryChosen(InputSource source) {
-  logic_.OnCategoryChanged(source);
+  logic_.OnCategoryChanged(widgets_.category->currentIndex(), source);
   widgets_.keypad->AvailabilityChanged();
 }
 
