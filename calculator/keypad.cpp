@@ -29,21 +29,28 @@ void Keypad::PlaceKeyImages() {
   for (const Key& key : kKeyTable) screen_.PlaceKeyImage(key.number, key.rect);
 }
 
+void Keypad::KeyDown(int key) {
+  if (FindKey(key) != nullptr) Press(key);
+}
+
 void Keypad::KeypadStylusDown(int x, int y) {
+  const Key* key = KeyAt(x, y);
+  Press(key != nullptr ? key->number : 0);
+}
+
+void Keypad::Press(int key) {
   if (!engine_.KeypadEnabled()) return;
-  if (const Key* key = KeyAt(x, y)) {
+  if (key != 0) {
     // A press whose release never arrived must not leave its picture behind.
-    if (pressed_key_ != 0 && pressed_key_ != key->number) {
-      screen_.ShowKeyImage(pressed_key_, false);
-    }
-    pressed_key_ = key->number;
+    if (pressed_key_ != 0 && pressed_key_ != key) screen_.ShowKeyImage(pressed_key_, false);
+    pressed_key_ = key;
   }
   if (pressed_key_ == 0) return;
   screen_.ShowKeyImage(pressed_key_, true);
   if (engine_.Texts().input.empty()) engine_.FocusToFromList();
 }
 
-void Keypad::KeypadStylusUp() {
+void Keypad::KeyUp() {
   if (pressed_key_ == 0) return;
   screen_.ShowKeyImage(pressed_key_, false);
   // A key remembered from before a change to a chart does not act there.

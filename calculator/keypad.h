@@ -1,5 +1,6 @@
-// Turns stylus presses and releases over the keypad picture into keys: hit testing, the
-// pressed-key pictures and the click sound.
+// The keypad's presses and releases: a key pressed by number (from the keyboard, a screen
+// reader or a tap the window has placed) or a stylus press hit-tested on the keypad picture;
+// the pressed-key pictures and the click sound.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +22,22 @@ class Keypad {
 
   /// Moves every pressed-key picture onto its key; they stay hidden.
   void PlaceKeyImages();
+  /// Presses the key with this number; nothing for a number that is no key.
+  void KeyDown(int key);
+  /// Presses the key under the point; a point outside every key presses nothing new, and
+  /// the key already pressed stays pressed.
   void KeypadStylusDown(int x, int y);
   /// The key pressed last acts, wherever the stylus is lifted.
-  void KeypadStylusUp();
+  void KeyUp();
   void PlayKeySound();
 
   /// Key number pressed and not yet released, 0 for none.
   int PressedKey() const { return pressed_key_; }
 
  private:
+  /// Presses `key`, or with 0 shows the key already pressed again.
+  void Press(int key);
+
   Screen& screen_;
   ConversionEngine& engine_;
   Calculator& calculator_;

@@ -58,10 +58,6 @@ double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to) 
 ConversionEngine::ConversionEngine(Screen& screen, ConverterState& state)
     : screen_(screen), state_(state) {}
 
-CategoryIndex ConversionEngine::CurrentIndex() const {
-  return screen_.Selection(ListControl::kCategory);
-}
-
 int ConversionEngine::SelectedRow(ListControl list) const { return screen_.Selection(list); }
 
 void ConversionEngine::EnsureSelection(ListControl list) {
@@ -69,13 +65,15 @@ void ConversionEngine::EnsureSelection(ListControl list) {
   if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
 }
 
-void ConversionEngine::SelectCategory(InputSource source) {
+void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) {
   screen_.ClearRows(ListControl::kFrom);
   screen_.ClearRows(ListControl::kTo);
-  const CategoryIndex chosen = CurrentIndex();
-  if (chosen == kFirstHeading) screen_.Select(ListControl::kCategory, kFirstHeading + 1);
-  if (chosen == kSecondHeading) screen_.Select(ListControl::kCategory, kSecondHeading + 1);
-  const CategoryIndex c = CurrentIndex();
+  category_ = chosen >= 0 && chosen < kCategoryCount ? chosen : -1;
+  if (category_ == kFirstHeading || category_ == kSecondHeading) {
+    ++category_;
+    screen_.Select(ListControl::kCategory, category_);
+  }
+  const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);
   FillList(screen_, ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
   FillList(screen_, ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
@@ -116,7 +114,7 @@ void ConversionEngine::MoveCodeRowToNameRow(ListControl list, int read_row) {
 void ConversionEngine::RecalcFromLists(InputSource source) {
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
-  const CategoryIndex c = CurrentIndex();
+  const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);
   const int from_read = SkipMoreBelowRow(ListControl::kFrom);
   const int to_read = SkipMoreBelowRow(ListControl::kTo);
@@ -163,7 +161,7 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
 void ConversionEngine::RecalcFromInput() {
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
-  const CategoryIndex c = CurrentIndex();
+  const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);
   const double v = ParseEntryText();
   const int i = SelectedRow(ListControl::kFrom);
@@ -213,7 +211,7 @@ void ConversionEngine::ShowResultOrFocusInput(InputSource source) {
 bool ConversionEngine::IsRowChoosable(ListControl list, int row) const {
   if (row < 0 || row >= screen_.RowCount(list)) return false;
   if (list == ListControl::kCategory) return row != kFirstHeading && row != kSecondHeading;
-  const CategoryIndex c = CurrentIndex();
+  const CategoryIndex c = category_;
   if (!IsCatalogueIndex(c)) return true;
   if (ListsCurrencies(Catalogue(c).kind) && row % 2 != 0) return false;
   return !(RowHasPrefix(screen_, list, row, data::kMoreBelowText) &&
@@ -276,9 +274,9 @@ void ConversionEngine::FocusToInput() { screen_.SetFocus(Control::kInput); }
 void ConversionEngine::FocusToFromList() { screen_.SetFocus(Control::kFromList); }
 
 bool ConversionEngine::RefreshInputEditable() {
-  const bool editable = IsInputEditable(CurrentIndex());
-  screen_.SetInputReadOnly(!editable);
-  return editable;
+  input_editable_ = IsInputEditable(category_);
+  screen_.SetInputReadOnly(!input_editable_);
+  return input_editable_;
 }
 
 double ConversionEngine::ParseEntryText() {

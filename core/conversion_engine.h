@@ -24,8 +24,10 @@ class ConversionEngine {
  public:
   ConversionEngine(Screen& screen, ConverterState& state);
 
-  /// The category box's selection changed: fills both lists and shows the entry.
-  void SelectCategory(InputSource source = InputSource::kTap);
+  /// The category box's selection changed to row `chosen` (-1, or a number that is no row,
+  /// for none): fills both lists and shows the entry. A heading moves the box on to the
+  /// entry below it.
+  void SelectCategory(CategoryIndex chosen, InputSource source = InputSource::kTap);
   /// A unit row was picked (or the entry changed): recomputes from the two selections.
   void RecalcFromLists(InputSource source = InputSource::kTap);
 
@@ -48,6 +50,8 @@ class ConversionEngine {
   void FocusToFromList();
   /// Applies the editable-input rule to the input field and returns whether it is editable.
   bool RefreshInputEditable();
+  /// Whether the input field is editable, as RefreshInputEditable last made it.
+  bool InputEditable() const { return input_editable_; }
   /// Pulls the four texts from the controls and reads the entry as a number.
   double ParseEntryText();
   /// Shows the logic's copies of the texts in the controls.
@@ -69,6 +73,9 @@ class ConversionEngine {
   bool OperandEntered() const { return operand_entered_; }
   /// The calculator has taken the shown number as its operand.
   void ConsumeOperand() { operand_entered_ = false; }
+  /// The entry shown: the category box's row as the last category change chose it (a heading
+  /// moved on to the entry below), -1 before the first or without a row.
+  CategoryIndex Category() const { return category_; }
   /// Whether the keypad acts; decided by the editable-input rule at each category change.
   bool KeypadEnabled() const { return keypad_enabled_; }
   /// True while the texts are being exchanged with the controls; notifications raised
@@ -77,7 +84,6 @@ class ConversionEngine {
 
  private:
   void PullTexts();
-  CategoryIndex CurrentIndex() const;
   int SelectedRow(ListControl list) const;
   /// A list without a valid selection is given row 0 before anything reads a row.
   void EnsureSelection(ListControl list);
@@ -94,6 +100,8 @@ class ConversionEngine {
   Screen& screen_;
   ConverterState& state_;
   ScreenTexts texts_;
+  CategoryIndex category_ = -1;
+  bool input_editable_ = true;
   bool exchanging_ = false;
   bool operand_entered_ = false;
   bool keypad_enabled_ = false;

@@ -35,7 +35,8 @@ class MemoryScreen : public Screen {
   /// Returns whether the text changed (only then does the field send a notification).
   bool TypeAtEnd(char16_t unit);
   void SetInputReadOnly(bool read_only) override { input_read_only_ = read_only; }
-  bool InputReadOnly() const override { return input_read_only_; }
+  /// Whether the input was last made read-only, as the field shows it.
+  bool InputReadOnly() const { return input_read_only_; }
   void SelectAllText(Control control) override { last_selected_all_ = control; }
 
   void SetFocus(Control control) override { focus_ = control; }

@@ -111,7 +111,6 @@ class Screen {
   virtual void SetTexts(const ScreenTexts& texts) = 0;
   virtual void SetInputText(std::u16string_view text) = 0;
   virtual void SetInputReadOnly(bool read_only) = 0;
-  virtual bool InputReadOnly() const = 0;
   /// Selects the whole text of an edit control (as before a copy or a paste).
   virtual void SelectAllText(Control control) = 0;
 

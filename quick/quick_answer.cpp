@@ -136,7 +136,7 @@ class WindowCopy {
     state_.session.ToRow[category] = to_row;
     state_.session.EnteredValue[category] = 0.0;
     screen_.Select(ListControl::kCategory, category);
-    engine_.SelectCategory();
+    engine_.SelectCategory(category);
     engine_.ShowEntry(std::u16string(value));
     return engine_.Texts().result;
   }

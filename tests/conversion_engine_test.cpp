@@ -300,7 +300,7 @@ TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   // The calculator's silent clear empties only the logic's copy; had the push of the texts
   // run a recompute, the remembered value would have followed the shown text.
   dialog.OnStylusDown(140, 250);  // +
-  dialog.OnStylusUp();
+  dialog.OnKeyUp();
   EXPECT_EQ(screen.Texts().input, u"100");
   EXPECT_EQ(dialog.state().session.EnteredValue[5], 100.0);
 }
@@ -314,14 +314,14 @@ TEST(EngineTest, ListsWithoutASelectionAreTreatedAsRowZero) {
   ConversionEngine engine(screen, state);
   for (int i = 0; i < 53; ++i) screen.InsertRow(ListControl::kCategory, i, u"entry");
   screen.Select(ListControl::kCategory, 6);
-  engine.SelectCategory();
+  engine.SelectCategory(6);
   EXPECT_EQ(screen.Selection(ListControl::kFrom), 0);
   EXPECT_EQ(screen.Selection(ListControl::kTo), 0);
   EXPECT_EQ(state.session.FromRow[6], 0);
   EXPECT_EQ(state.session.FromRow[52], 0);
 
   screen.Select(ListControl::kCategory, 26);
-  engine.SelectCategory();
+  engine.SelectCategory(26);
   EXPECT_EQ(screen.Texts().input, u"0.808");
   screen.Select(ListControl::kFrom, -1);
   screen.SetInputText(u"0.75");

@@ -88,7 +88,7 @@ TEST(KeypadTest, PressShowsThePictureAndReleaseActsThenClicks) {
   converter.logic().OnStylusDown(80, 190);
   EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1012});
   EXPECT_EQ(converter.Input(), u"");
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   EXPECT_EQ(converter.Input(), u"5");
   EXPECT_EQ(converter.clicks().TakeNames(), std::vector<std::string>{"computer1"});
@@ -98,7 +98,7 @@ TEST(KeypadTest, ReleaseElsewhereStillPerformsTheKey) {
   Converter converter;
   converter.logic().OnStylusDown(80, 190);
   converter.logic().OnStylusDown(5, 5);  // slid off: outside every key
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.Input(), u"5");
 }
 
@@ -108,7 +108,7 @@ TEST(KeypadTest, PressOutsideEveryKeyReshowsTheRememberedKey) {
   converter.screen().ShowKeyImage(1012, false);  // as if its release never arrived
   converter.logic().OnStylusDown(35, 200);
   EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1012});
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.Input(), u"5");
 }
 
@@ -117,9 +117,30 @@ TEST(KeypadTest, SecondPressOnAnotherKeyShowsOnlyOnePicture) {
   converter.logic().OnStylusDown(80, 190);  // 5, release lost
   converter.logic().OnStylusDown(80, 160);  // 8
   EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1015});
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.Input(), u"8");
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
+}
+
+TEST(KeypadTest, KeyPressedByNumberActsAsATapOnIt) {
+  Converter converter;
+  converter.logic().OnKeyDown(1015);  // 8
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1015});
+  converter.logic().OnKeyDown(1012);  // 5, the release of 8 lost
+  EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1012});
+  converter.logic().OnKeyUp();
+  EXPECT_EQ(converter.Input(), u"5");
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
+}
+
+TEST(KeypadTest, NumberOfNoKeyPressesNothing) {
+  Converter converter;
+  converter.logic().OnKeyDown(1012);
+  converter.screen().ShowKeyImage(1012, false);  // as if its release never arrived
+  converter.logic().OnKeyDown(1005);             // between the key numbers
+  EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
+  converter.logic().OnKeyUp();
+  EXPECT_EQ(converter.Input(), u"5");
 }
 
 TEST(KeypadTest, ChartKeypadDoesNothingAtAll) {
@@ -130,7 +151,7 @@ TEST(KeypadTest, ChartKeypadDoesNothingAtAll) {
   converter.Key(kKey7);
   converter.logic().OnStylusDown(80, 190);
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.screen().Texts(), before);
   EXPECT_TRUE(converter.clicks().TakeNames().empty());
   EXPECT_EQ(converter.screen().Focus(), Control::kToList);
@@ -141,14 +162,14 @@ TEST(KeypadTest, KeyRememberedIntoAChartIsForgottenWithoutActing) {
   converter.Category(6);
   converter.logic().OnStylusDown(80, 190);
   converter.Category(4);  // the release was lost while the user changed to a chart
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_TRUE(converter.screen().VisibleKeyImages().empty());
   EXPECT_EQ(converter.logic().keypad().PressedKey(), 0);
   EXPECT_EQ(converter.Input(), u"");
   EXPECT_TRUE(converter.clicks().TakeNames().empty());
   converter.Category(6);
   converter.logic().OnStylusDown(40, 160);  // 7
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.Input(), u"7");
 }
 
@@ -157,7 +178,7 @@ TEST(KeypadTest, KeyThatDoesNothingStillShowsAndClicks) {
   converter.Category(6);
   converter.logic().OnStylusDown(120, 250);  // =
   EXPECT_EQ(converter.screen().VisibleKeyImages(), std::vector<int>{1022});
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.clicks().TakeNames().size(), 1u);
 }
 
@@ -166,7 +187,7 @@ TEST(KeypadTest, PressWithEmptyEntryMovesFocusToTheLeftList) {
   ASSERT_EQ(converter.screen().Focus(), Control::kInput);
   converter.logic().OnStylusDown(80, 190);
   EXPECT_EQ(converter.screen().Focus(), Control::kFromList);
-  converter.logic().OnStylusUp();
+  converter.logic().OnKeyUp();
   EXPECT_EQ(converter.Input(), u"5");
   converter.Focus(Control::kToList);
   converter.Key(kKey3);

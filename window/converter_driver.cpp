@@ -34,7 +34,7 @@ void ConverterDriver::PickRowByKey(ListControl list, int row) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);
   if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged(InputSource::kKey);
+    logic_.OnCategoryChanged(row, InputSource::kKey);
   } else {
     logic_.OnListChanged(list, InputSource::kKey);
   }
@@ -44,7 +44,7 @@ void ConverterDriver::PickRow(ListControl list, int row) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);
   if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged();
+    logic_.OnCategoryChanged(row);
   } else {
     logic_.OnListChanged(list);
   }
@@ -86,8 +86,8 @@ void ConverterDriver::EraseLast() {
 bool ConverterDriver::TapKey(int number) {
   const Key* key = FindKey(number);
   if (key == nullptr) return false;
-  logic_.OnStylusDown(key->rect.CentreX(), key->rect.CentreY());
-  logic_.OnStylusUp();
+  logic_.OnKeyDown(key->number);
+  logic_.OnKeyUp();
   return true;
 }
 

@@ -38,7 +38,7 @@ class ConverterDriver {
   void Edit(std::u16string_view text);
   /// Deletes the input's last code unit (Backspace at its end).
   void EraseLast();
-  /// A tap at the centre of the key with this number; false when there is no such key.
+  /// A press and release of the key with this number; false when there is no such key.
   bool TapKey(int number);
 
   MemoryScreen& screen() { return screen_; }

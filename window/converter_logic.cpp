@@ -87,7 +87,7 @@ void ConverterLogic::Initialise() {
   }
   rates_on_disk_ = state_.rates;
   screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
-  engine_.SelectCategory();
+  engine_.SelectCategory(state_.session.CurrentCategory);
   // SelectCategory has pushed the texts and recomputed already; start-up does both once
   // more, the order the window has always started in, and the first frame shows the second.
   engine_.PushTexts();
@@ -102,9 +102,9 @@ void ConverterLogic::Initialise() {
   DescribeForReaders();
 }
 
-void ConverterLogic::OnCategoryChanged(InputSource source) {
+void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
   if (Ignored()) return;
-  engine_.SelectCategory(source);
+  engine_.SelectCategory(row, source);
   if (!RateEditorShown()) {
     if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
     if (auto_update_waiting_) OnAutoUpdateTime();
@@ -114,7 +114,7 @@ void ConverterLogic::OnCategoryChanged(InputSource source) {
   DescribeForReaders();
   // A choice from the open list gives the closed box the focus back, and a reader tells its
   // title then; after a key on the closed box only the notice tells it.
-  const int chosen = screen_.Selection(ListControl::kCategory);
+  const int chosen = engine_.Category();
   const std::u16string notice =
       CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
                                                  : std::u16string(),
@@ -163,11 +163,13 @@ void ConverterLogic::OnFocusReceived(Control control) {
   }
 }
 
+void ConverterLogic::OnKeyDown(int key) { keypad_.KeyDown(key); }
+
 void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y); }
 
-void ConverterLogic::OnStylusUp() {
+void ConverterLogic::OnKeyUp() {
   const int key = keypad_.PressedKey();
-  keypad_.KeypadStylusUp();
+  keypad_.KeyUp();
   ShowAfterAction();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
@@ -258,7 +260,7 @@ bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
   if (Ignored() || !IsValidConversionRequest(request)) return false;
   screen_.SetFocus(Control::kCategory);
   screen_.Select(ListControl::kCategory, request.category);
-  OnCategoryChanged();
+  OnCategoryChanged(request.category);
   screen_.SetFocus(Control::kFromList);
   screen_.Select(ListControl::kFrom, request.from_row);
   OnListChanged(ListControl::kFrom);
@@ -300,7 +302,7 @@ void ConverterLogic::PasteEntry() {
 void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted) {
   if (!pasted) {
     screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
-  } else if (!screen_.InputReadOnly() && !pasted->empty()) {
+  } else if (engine_.InputEditable() && !pasted->empty()) {
     screen_.SetInputText(*pasted);
     OnInputChanged();
     screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
@@ -320,7 +322,7 @@ void ConverterLogic::DescribeKeySounds() {
 }
 
 void ConverterLogic::DescribeRowsForReaders() {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
     const std::vector<std::u16string> names = SpokenRows(category, list);
     if (!names.empty()) screen_.DescribeRows(list, names);
@@ -451,12 +453,12 @@ std::u16string ConverterLogic::RatesInUse() const {
 }
 
 bool ConverterLogic::RateEditorShown() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   return IsCatalogueIndex(category) && Catalogue(category).kind == CategoryKind::RateEditor;
 }
 
 bool ConverterLogic::CurrencyShown() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   return IsCatalogueIndex(category) && ListsCurrencies(Catalogue(category).kind);
 }
 
@@ -485,7 +487,7 @@ void ConverterLogic::ShowRatesInUse() {
 }
 
 WordsContext ConverterLogic::Context() const {
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   WordsContext context;
   context.kind = IsCatalogueIndex(category) ? Catalogue(category).kind : CategoryKind::Heading;
   context.pending_operator = calculator_.state().PendingOperator;
@@ -497,7 +499,7 @@ void ConverterLogic::DescribeForReaders() {
   latest_texts_ = 1 - latest_texts_;
   screen_.GetTexts(reader_texts_[latest_texts_]);
   const ScreenTexts& texts = LatestTexts();
-  const int category = screen_.Selection(ListControl::kCategory);
+  const int category = engine_.Category();
   WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
                             described_category_->second != rates_in_use_changes_;

@@ -44,13 +44,20 @@ class ConverterLogic {
   void Initialise();
 
   // Notifications, sent after the control changed.
-  void OnCategoryChanged(InputSource source = InputSource::kTap);
+  /// The category box now shows row `row` (-1 for none).
+  void OnCategoryChanged(int row, InputSource source = InputSource::kTap);
   void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
   /// The input's text changed; a text replaced whole (`edit` not kTyped) is told at once.
   void OnInputChanged(InputEdit edit = InputEdit::kTyped);
   void OnFocusReceived(Control control);
+  /// A keypad key pressed by its number: from the keyboard, a screen reader or the window's
+  /// own keypad view.
+  void OnKeyDown(int key);
+  /// The mouse went down at a point of the window: a key there is pressed.
   void OnStylusDown(int x, int y);
-  void OnStylusUp();
+  /// The key pressed last is released and acts, whether it was pressed by number or by the
+  /// mouse.
+  void OnKeyUp();
   /// A menu command; false when the number is not one of the menu's commands.
   bool OnCommand(int command);
 

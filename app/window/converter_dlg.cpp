@@ -461,7 +461,7 @@ void CConverterDlg::onCategoryActivated() { OnCategoryChosen(InputSource::kTap);
 void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey); }
 
 void CConverterDlg::OnCategoryChosen(InputSource source) {
-  logic_.OnCategoryChanged(source);
+  logic_.OnCategoryChanged(widgets_.category->currentIndex(), source);
   widgets_.keypad->AvailabilityChanged();
 }
 
@@ -519,15 +519,12 @@ void CConverterDlg::ShowChecks() {
 }
 
 void CConverterDlg::onKeypadKeyDown(int key) {
-  // The key's centre, as a tap on it.
-  const Key* pressed = FindKey(key);
-  if (pressed == nullptr) return;
   sounds_.OpenDevice();
-  logic_.OnStylusDown(pressed->rect.CentreX(), pressed->rect.CentreY());
+  logic_.OnKeyDown(key);
 }
 
 void CConverterDlg::onKeypadKeyUp() { ReleaseKeypad(); }
 
-void CConverterDlg::ReleaseKeypad() { logic_.OnStylusUp(); }
+void CConverterDlg::ReleaseKeypad() { logic_.OnKeyUp(); }
 
 }  // namespace vantiro::qt

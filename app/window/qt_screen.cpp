@@ -204,8 +204,6 @@ void QtScreen::SetInputText(std::u16string_view text) {
 
 void QtScreen::SetInputReadOnly(bool read_only) { widgets_.input->setReadOnly(read_only); }
 
-bool QtScreen::InputReadOnly() const { return widgets_.input->isReadOnly(); }
-
 void QtScreen::SelectAllText(Control control) {
   if (QLineEdit* edit = Edit(control)) edit->selectAll();
 }

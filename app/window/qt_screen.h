@@ -60,7 +60,6 @@ class QtScreen : public Screen {
   void SetTexts(const ScreenTexts& texts) override;
   void SetInputText(std::u16string_view text) override;
   void SetInputReadOnly(bool read_only) override;
-  bool InputReadOnly() const override;
   void SelectAllText(Control control) override;
 
   void SetFocus(Control control) override;

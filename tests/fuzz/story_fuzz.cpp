@@ -139,7 +139,7 @@ class Story {
         return "putting the stylus down";
       }
       case 9:
-        converter_.logic().OnStylusUp();
+        converter_.logic().OnKeyUp();
         return "lifting the stylus";
       case 10:
         converter_.logic().OnCommand(kMenuCommands[bytes.Below(std::size(kMenuCommands))]);

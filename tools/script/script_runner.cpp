@@ -236,7 +236,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptCommand& command, std::strin
       return Error("menu " + std::to_string(m) + ": no such menu command");
     }
   } else if (is == "up") {
-    converter_.logic().OnStylusUp();
+    converter_.logic().OnKeyUp();
   } else if (is == "show") {
     Show();
   } else if (is == "rows") {
