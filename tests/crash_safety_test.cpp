@@ -30,7 +30,7 @@
 #include "file_bytes.h"
 #include "persistence/state_files.h"
 #include "tests/temp_folder.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace vantiro {
 namespace {

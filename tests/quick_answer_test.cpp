@@ -27,7 +27,7 @@
 #include "rates/rates_store.h"
 #include "tests/temp_folder.h"
 #include "tools/script/script_runner.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace vantiro::quick {
 namespace {

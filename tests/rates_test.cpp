@@ -26,7 +26,7 @@
 #include "rates/report.h"
 #include "rates/source.h"
 #include "tests/temp_folder.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro::rates {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/temp_folder.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro {
 namespace {

@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "quick/quick_answer.h"
-#include "window/conversion_request.h"
+#include "logic/conversion_request.h"
 
 namespace vantiro::qt {
 

@@ -12,7 +12,7 @@
 #include "core/catalogue.h"
 #include "core/utf.h"
 #include "quick/quick_answer.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/memory_screen.h"
 #include "persistence/state_files.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/catalogue.h"
 #include "core/memory_screen.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_driver.h"
-#include "window/menu.h"
+#include "logic/converter_driver.h"
+#include "logic/menu.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 #include "rates/rates_record.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

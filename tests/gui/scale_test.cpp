@@ -29,7 +29,7 @@
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
 #include "rates/rates_in_use.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

@@ -17,10 +17,10 @@
 #include "rates/calendar.h"
 #include "rates/rates_in_use.h"
 #include "rates/rates_record.h"
-#include "window/auto_update.h"
-#include "window/conversion_request.h"
-#include "window/rates_updater.h"
-#include "window/spoken_words.h"
+#include "logic/auto_update.h"
+#include "logic/conversion_request.h"
+#include "logic/rates_updater.h"
+#include "logic/spoken_words.h"
 
 namespace vantiro {
 

@@ -1,4 +1,4 @@
-#include "window/converter_logic.h"
+#include "logic/converter_logic.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +17,7 @@
 #include "rates/rates_record.h"
 #include "rates/rates_store.h"
 #include "rates/report.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro {
 
