@@ -11,13 +11,13 @@
 #include "core/failure.h"
 #include "core/utf.h"
 #include "data/currency.h"
+#include "logic/menu.h"
 #include "rates/calendar.h"
 #include "rates/failure.h"
 #include "rates/rates_in_use.h"
 #include "rates/rates_record.h"
 #include "rates/rates_store.h"
 #include "rates/report.h"
-#include "logic/menu.h"
 
 namespace vantiro {
 

@@ -13,14 +13,14 @@
 #include "core/conversion_engine.h"
 #include "core/converter_state.h"
 #include "core/screen.h"
-#include "persistence/state_files.h"
-#include "rates/calendar.h"
-#include "rates/rates_in_use.h"
-#include "rates/rates_record.h"
 #include "logic/auto_update.h"
 #include "logic/conversion_request.h"
 #include "logic/rates_updater.h"
 #include "logic/spoken_words.h"
+#include "persistence/state_files.h"
+#include "rates/calendar.h"
+#include "rates/rates_in_use.h"
+#include "rates/rates_record.h"
 
 namespace vantiro {
 

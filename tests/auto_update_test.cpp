@@ -14,11 +14,11 @@
 #include "converter_fixture.h"
 #include "core/utf.h"
 #include "file_bytes.h"
+#include "logic/menu.h"
 #include "rates/calendar.h"
 #include "rates/euro_rates.h"
 #include "rates/failure.h"
 #include "rates/rates_store.h"
-#include "logic/menu.h"
 
 namespace vantiro {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "converter_fixture.h"
 #include "core/utf.h"
-#include "tests/temp_folder.h"
 #include "logic/converter_logic.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {

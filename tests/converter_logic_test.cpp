@@ -7,8 +7,8 @@
 
 #include "converter_fixture.h"
 #include "core/entry_text.h"
-#include "tests/temp_folder.h"
 #include "logic/menu.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {

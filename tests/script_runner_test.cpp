@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/temp_folder.h"
 #include "logic/menu.h"
+#include "tests/temp_folder.h"
 
 namespace vantiro {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "quick/quick_answer.h"
 #include "logic/conversion_request.h"
+#include "quick/quick_answer.h"
 
 namespace vantiro::qt {
 
