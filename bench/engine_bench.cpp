@@ -16,7 +16,7 @@
 #include "core/catalogue.h"
 #include "core/entry_text.h"
 #include "core/memory_screen.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace vantiro {
 namespace {

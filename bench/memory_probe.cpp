@@ -39,7 +39,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/converter_dlg.h"
 #include "bench/first_frame.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace {
 

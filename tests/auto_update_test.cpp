@@ -1,7 +1,7 @@
 // The automatic rates update: the days the bank publishes on, and the window logic that
 // starts an update in the background only when it is on and newer rates may be out, takes up
 // what it stored without overwriting a rate typed by hand, and says when it failed.
-#include "window/auto_update.h"
+#include "logic/auto_update.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,11 +14,11 @@
 #include "converter_fixture.h"
 #include "core/utf.h"
 #include "file_bytes.h"
+#include "logic/menu.h"
 #include "rates/calendar.h"
 #include "rates/euro_rates.h"
 #include "rates/failure.h"
 #include "rates/rates_store.h"
-#include "window/menu.h"
 
 namespace vantiro {
 namespace {

@@ -1,6 +1,6 @@
 // Conversions asked for from outside the window: the request's text read back as untrusted,
 // and the window showing a request as the user's own picks and edit would.
-#include "window/conversion_request.h"
+#include "logic/conversion_request.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "converter_fixture.h"
 #include "core/utf.h"
+#include "logic/converter_logic.h"
 #include "tests/temp_folder.h"
-#include "window/converter_logic.h"
 
 namespace vantiro {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "calculator/keys.h"
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace vantiro::testing {
 

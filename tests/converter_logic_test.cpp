@@ -1,5 +1,5 @@
 // The window's focus rules and menu commands on the in-memory screen.
-#include "window/converter_logic.h"
+#include "logic/converter_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "converter_fixture.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
+#include "logic/menu.h"
 #include "rates/rates_in_use.h"
 #include "tests/temp_folder.h"
-#include "window/menu.h"
 
 namespace vantiro {
 namespace {

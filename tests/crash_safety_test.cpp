@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "logic/converter_driver.h"
 #include "persistence/state_files.h"
 #include "tests/temp_folder.h"
-#include "window/converter_driver.h"
 
 namespace vantiro {
 namespace {

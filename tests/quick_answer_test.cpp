@@ -19,6 +19,7 @@
 #include "core/utf.h"
 #include "data/currency.h"
 #include "file_bytes.h"
+#include "logic/converter_driver.h"
 #include "persistence/state_files.h"
 #include "quick/unit_names.h"
 #include "rates/euro_rates.h"
@@ -27,7 +28,6 @@
 #include "rates/rates_store.h"
 #include "tests/temp_folder.h"
 #include "tools/script/script_runner.h"
-#include "window/converter_driver.h"
 
 namespace vantiro::quick {
 namespace {

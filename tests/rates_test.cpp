@@ -14,6 +14,7 @@
 #include "converter_fixture.h"
 #include "data/currency.h"
 #include "file_bytes.h"
+#include "logic/menu.h"
 #include "persistence/state_files.h"
 #include "rates/calendar.h"
 #include "rates/ecb_xml.h"
@@ -26,7 +27,6 @@
 #include "rates/report.h"
 #include "rates/source.h"
 #include "tests/temp_folder.h"
-#include "window/menu.h"
 
 namespace vantiro::rates {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/memory_screen.h"
-#include "window/converter_logic.h"
-#include "window/menu.h"
+#include "logic/converter_logic.h"
+#include "logic/menu.h"
 
 namespace vantiro {
 namespace {

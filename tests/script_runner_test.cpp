@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "logic/menu.h"
 #include "tests/temp_folder.h"
-#include "window/menu.h"
 
 namespace vantiro {
 namespace {

@@ -1,6 +1,6 @@
 // What a screen reader hears of the window, for each kind of category, with and without an
 // operator waiting, with empty and filled fields and with the rates in use.
-#include "window/spoken_words.h"
+#include "logic/spoken_words.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "calculator/keys.h"
 #include "converter_fixture.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/conversion_request.h"
 #include "quick/quick_answer.h"
-#include "window/conversion_request.h"
 
 namespace vantiro::qt {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "window/rates_updater.h"
+#include "logic/rates_updater.h"
 
 class QWidget;
 

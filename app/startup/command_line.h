@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "window/conversion_request.h"
+#include "logic/conversion_request.h"
 
 namespace vantiro::qt {
 

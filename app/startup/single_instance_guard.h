@@ -14,7 +14,7 @@
 #include <list>
 #include <optional>
 
-#include "window/conversion_request.h"
+#include "logic/conversion_request.h"
 
 class QSocketNotifier;
 class QTimer;

@@ -14,8 +14,8 @@
 #include "app/widgets/widgets.h"
 #include "app/window/qt_clipboard.h"
 #include "app/window/qt_screen.h"
-#include "window/converter_logic.h"
-#include "window/menu.h"
+#include "logic/converter_logic.h"
+#include "logic/menu.h"
 
 class QAction;
 class QActionGroup;

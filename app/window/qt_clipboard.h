@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/window/x11_clipboard.h"
-#include "window/clipboard.h"
+#include "logic/clipboard.h"
 
 namespace vantiro::qt {
 

@@ -11,8 +11,8 @@
 
 #include "core/catalogue.h"
 #include "core/utf.h"
+#include "logic/converter_driver.h"
 #include "quick/quick_answer.h"
-#include "window/converter_driver.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "core/memory_screen.h"
+#include "logic/converter_driver.h"
 #include "persistence/state_files.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_driver.h"
 
 namespace {
 

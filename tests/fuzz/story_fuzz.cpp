@@ -17,9 +17,9 @@
 #include "calculator/keys.h"
 #include "core/catalogue.h"
 #include "core/memory_screen.h"
+#include "logic/converter_driver.h"
+#include "logic/menu.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "window/converter_driver.h"
-#include "window/menu.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro::qt::test {
 

@@ -38,9 +38,9 @@
 #include "app/widgets/widgets.h"
 #include "data/currency.h"
 #include "gui_test_support.h"
+#include "logic/menu.h"
 #include "persistence/state_files.h"
 #include "rates/rates_record.h"
-#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

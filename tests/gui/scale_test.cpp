@@ -28,8 +28,8 @@
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "gui_test_support.h"
+#include "logic/menu.h"
 #include "rates/rates_in_use.h"
-#include "window/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

@@ -23,7 +23,7 @@
 #include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

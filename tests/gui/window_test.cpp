@@ -28,8 +28,8 @@
 #include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
 #include "gui_test_support.h"
-#include "window/converter_driver.h"
-#include "window/menu.h"
+#include "logic/converter_driver.h"
+#include "logic/menu.h"
 
 namespace vantiro::qt::test {
 namespace {

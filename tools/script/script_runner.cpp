@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/utf.h"
-#include "window/menu.h"
+#include "logic/menu.h"
 
 namespace vantiro {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 namespace vantiro {
 

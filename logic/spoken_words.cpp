@@ -1,4 +1,4 @@
-#include "window/spoken_words.h"
+#include "logic/spoken_words.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "window/auto_update.h"
+#include "logic/auto_update.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "window/rates_updater.h"
+#include "logic/rates_updater.h"
 
 #include <utility>
 

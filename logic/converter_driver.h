@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/memory_screen.h"
-#include "window/converter_logic.h"
+#include "logic/converter_logic.h"
 
 namespace vantiro {
 

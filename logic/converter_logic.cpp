@@ -1,4 +1,4 @@
-#include "window/converter_logic.h"
+#include "logic/converter_logic.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,13 +10,13 @@
 #include "core/failure.h"
 #include "core/utf.h"
 #include "data/currency.h"
+#include "logic/menu.h"
 #include "rates/calendar.h"
 #include "rates/failure.h"
 #include "rates/rates_in_use.h"
 #include "rates/rates_record.h"
 #include "rates/rates_store.h"
 #include "rates/report.h"
-#include "window/menu.h"
 
 namespace vantiro {
 

@@ -1,4 +1,4 @@
-#include "window/conversion_request.h"
+#include "logic/conversion_request.h"
 
 #include <algorithm>
 #include <charconv>

@@ -13,16 +13,16 @@
 #include "core/conversion_engine.h"
 #include "core/converter_state.h"
 #include "core/screen.h"
+#include "logic/auto_update.h"
+#include "logic/clipboard.h"
+#include "logic/conversion_request.h"
+#include "logic/menu.h"
+#include "logic/rates_updater.h"
+#include "logic/spoken_words.h"
 #include "persistence/state_files.h"
 #include "rates/calendar.h"
 #include "rates/rates_in_use.h"
 #include "rates/rates_record.h"
-#include "window/auto_update.h"
-#include "window/clipboard.h"
-#include "window/conversion_request.h"
-#include "window/menu.h"
-#include "window/rates_updater.h"
-#include "window/spoken_words.h"
 
 namespace vantiro {
 

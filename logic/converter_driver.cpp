@@ -1,4 +1,4 @@
-#include "window/converter_driver.h"
+#include "logic/converter_driver.h"
 
 #include <string>
 #include <utility>
