@@ -137,12 +137,19 @@ void WriteScriptHelp(std::ostream& out) {
       << "Replays user actions from standard input, one command a line, and prints what the\n"
       << "screen shows. Commands and the numbers they take:\n";
   for (const ScriptCommand& command : kScriptCommands) {
-    std::string line = "  " + std::string(command.name);
-    if (!command.arguments.empty()) line += " " + std::string(command.arguments);
+    std::string line = "  ";
+    line += command.name;
+    if (!command.arguments.empty()) {
+      line += ' ';
+      line += command.arguments;
+    }
     if (!command.needs.empty()) {
       line.resize(std::max(line.size() + 1, kColumn), ' ');
       line += command.needs;
-      if (!command.numbers.empty()) line += ": " + std::string(command.numbers);
+      if (!command.numbers.empty()) {
+        line += ": ";
+        line += command.numbers;
+      }
     }
     out << line << '\n';
   }
