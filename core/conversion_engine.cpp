@@ -12,10 +12,8 @@ namespace {
 
 constexpr double kFiveNinths = 0.5555555555555556;
 
-void FillList(Screen& screen, ListControl list, int count,
-              std::u16string_view (CatalogueEntry::*text)(int) const, const CatalogueEntry& entry) {
-  for (int i = 0; i < count; ++i) screen.InsertRow(list, i, (entry.*text)(i));
-}
+/// What stands for the entry once it is forgotten.
+const std::u16string kNoEntry;
 
 }  // namespace
 
@@ -58,27 +56,52 @@ double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to) 
 ConversionEngine::ConversionEngine(Screen& screen, ConverterState& state)
     : screen_(screen), state_(state) {}
 
-int ConversionEngine::SelectedRow(ListControl list) const { return screen_.Selection(list); }
+void ConversionEngine::ClearRows(ListControl list) {
+  screen_.ClearRows(list);
+  rows_[Index(list)].Clear();
+}
+
+void ConversionEngine::FillList(ListControl list, int count,
+                                std::u16string_view (CatalogueEntry::*text)(int) const,
+                                const CatalogueEntry& entry) {
+  for (int i = 0; i < count; ++i) {
+    screen_.InsertRow(list, i, (entry.*text)(i));
+    rows_[Index(list)].Insert(i, (entry.*text)(i));
+  }
+}
+
+void ConversionEngine::FillCategories() {
+  ClearRows(ListControl::kCategory);
+  for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
+    screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
+    rows_[Index(ListControl::kCategory)].Insert(i, Catalogue(i).title);
+  }
+}
+
+void ConversionEngine::SelectRow(ListControl list, int row) {
+  screen_.Select(list, row);
+  rows_[Index(list)].Select(row);
+}
 
 void ConversionEngine::EnsureSelection(ListControl list) {
-  const int row = screen_.Selection(list);
-  if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
+  if (!rows_[Index(list)].Exists(SelectedRow(list))) SelectRow(list, 0);
 }
 
 void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) {
-  screen_.ClearRows(ListControl::kFrom);
-  screen_.ClearRows(ListControl::kTo);
+  TakeChosenRow(ListControl::kCategory, chosen);
+  ClearRows(ListControl::kFrom);
+  ClearRows(ListControl::kTo);
   category_ = chosen >= 0 && chosen < kCategoryCount ? chosen : -1;
   if (category_ == kFirstHeading || category_ == kSecondHeading) {
     ++category_;
-    screen_.Select(ListControl::kCategory, category_);
+    SelectRow(ListControl::kCategory, category_);
   }
   const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);
-  FillList(screen_, ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
-  FillList(screen_, ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
-  screen_.Select(ListControl::kFrom, state_.session.FromRow[c]);
-  screen_.Select(ListControl::kTo, state_.session.ToRow[c]);
+  FillList(ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
+  FillList(ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
+  SelectRow(ListControl::kFrom, state_.session.FromRow[c]);
+  SelectRow(ListControl::kTo, state_.session.ToRow[c]);
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
 
@@ -96,19 +119,22 @@ void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) 
   RecalcFromLists(source);
 }
 
+bool ConversionEngine::IsFirstMoreBelowRow(ListControl list, int row) const {
+  // Looking at the row first spares the search of the whole list in the usual case.
+  const ShownRows& rows = rows_[Index(list)];
+  return rows.RowHasPrefix(row, data::kMoreBelowText) &&
+         rows.FindRowWithPrefix(data::kMoreBelowText) == row;
+}
+
 int ConversionEngine::SkipMoreBelowRow(ListControl list) {
-  // The selection moves when it is on the first "-- more(below) --" row of the list. Looking
-  // at the selected row first spares the search of the whole list in the usual case.
+  // The selection moves when it is on the first "-- more(below) --" row of the list.
   const int a = SelectedRow(list);
-  if (RowHasPrefix(screen_, list, a, data::kMoreBelowText) &&
-      FindRowWithPrefix(screen_, list, data::kMoreBelowText) == a) {
-    screen_.Select(list, a + 1);
-  }
+  if (IsFirstMoreBelowRow(list, a)) SelectRow(list, a + 1);
   return a;
 }
 
 void ConversionEngine::MoveCodeRowToNameRow(ListControl list, int read_row) {
-  if (read_row % 2 != 0) screen_.Select(list, SelectedRow(list) - 1);
+  if (read_row % 2 != 0) SelectRow(list, SelectedRow(list) - 1);
 }
 
 void ConversionEngine::RecalcFromLists(InputSource source) {
@@ -139,8 +165,8 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
   if (IsInputEditable(c)) result_value_ = ConvertedValue(entry.kind, v, i, j);
 
   if (RefreshInputEditable()) {
-    texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
-    texts_.to_caption = screen_.RowText(ListControl::kTo, j);
+    texts_.from_caption = rows_[Index(ListControl::kFrom)].Text(i);
+    texts_.to_caption = rows_[Index(ListControl::kTo)].Text(j);
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
@@ -209,18 +235,17 @@ void ConversionEngine::ShowResultOrFocusInput(InputSource source) {
 }
 
 bool ConversionEngine::IsRowChoosable(ListControl list, int row) const {
-  if (row < 0 || row >= screen_.RowCount(list)) return false;
+  if (!rows_[Index(list)].Exists(row)) return false;
   if (list == ListControl::kCategory) return row != kFirstHeading && row != kSecondHeading;
   const CategoryIndex c = category_;
   if (!IsCatalogueIndex(c)) return true;
   if (ListsCurrencies(Catalogue(c).kind) && row % 2 != 0) return false;
-  return !(RowHasPrefix(screen_, list, row, data::kMoreBelowText) &&
-           FindRowWithPrefix(screen_, list, data::kMoreBelowText) == row);
+  return !IsFirstMoreBelowRow(list, row);
 }
 
 int ConversionEngine::ChoosableRowToward(ListControl list, int row, int direction) const {
   for (const int step : {direction, -direction}) {
-    for (int r = row; r >= 0 && r < screen_.RowCount(list); r += step) {
+    for (int r = row; rows_[Index(list)].Exists(r); r += step) {
       if (IsRowChoosable(list, r)) return r;
     }
   }
@@ -239,12 +264,12 @@ std::u16string_view RowName(std::u16string_view text) {
 
 int ConversionEngine::FindChoosableRowByName(ListControl list, int start,
                                              std::u16string_view prefix) const {
-  const int count = screen_.RowCount(list);
+  const ShownRows& rows = rows_[Index(list)];
+  const int count = rows.Count();
   if (count == 0 || prefix.empty()) return -1;
   for (int i = 0; i < count; ++i) {
     const int row = ((start % count) + count + i) % count;
-    if (IsRowChoosable(list, row) &&
-        StartsWithIgnoringCase(RowName(screen_.RowText(list, row)), prefix)) {
+    if (IsRowChoosable(list, row) && StartsWithIgnoringCase(RowName(rows.Text(row)), prefix)) {
       return row;
     }
   }
@@ -280,35 +305,34 @@ bool ConversionEngine::RefreshInputEditable() {
 }
 
 double ConversionEngine::ParseEntryText() {
-  PullTexts();
+  entry_forgotten_ = false;
   return ParseEntry(texts_.input);
 }
 
-void ConversionEngine::PushTexts() {
-  exchanging_ = true;
-  screen_.SetTexts(texts_);
-  exchanging_ = false;
+void ConversionEngine::PushTexts() { screen_.SetTexts(texts_); }
+
+const std::u16string& ConversionEngine::Entry() const {
+  return entry_forgotten_ ? kNoEntry : texts_.input;
 }
 
-void ConversionEngine::PullTexts() {
-  exchanging_ = true;
-  screen_.GetTexts(texts_);
-  exchanging_ = false;
+void ConversionEngine::TakeInput(std::u16string_view text) {
+  texts_.input.assign(text.substr(0, EntryCapLength(text)));
+  entry_forgotten_ = false;
 }
 
 void ConversionEngine::ShowEntry(std::u16string text) {
+  text.resize(EntryCapLength(text));
   texts_.input = std::move(text);
+  entry_forgotten_ = false;
   PushTexts();
   RecalcFromInput();
 }
 
-void ConversionEngine::ForgetEntry() { texts_.input.clear(); }
-
 void ConversionEngine::SwapUnits() {
   const int from = SelectedRow(ListControl::kFrom);
   const int to = SelectedRow(ListControl::kTo);
-  screen_.Select(ListControl::kFrom, to);
-  screen_.Select(ListControl::kTo, from);
+  SelectRow(ListControl::kFrom, to);
+  SelectRow(ListControl::kTo, from);
   RecalcFromLists();
 }
 

@@ -71,10 +71,7 @@ ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& u
 
 void ConverterLogic::Initialise() {
   keypad_.PlaceKeyImages();
-  screen_.ClearRows(ListControl::kCategory);
-  for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
-    screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
-  }
+  engine_.FillCategories();
   // A record still marked is settled before the files are read: an update stopped before it
   // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
@@ -86,7 +83,7 @@ void ConverterLogic::Initialise() {
     auto_update_ = ReadAutoUpdateChoice(*files_.folder());
   }
   rates_on_disk_ = state_.rates;
-  screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
+  engine_.SelectRow(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory(state_.session.CurrentCategory);
   // SelectCategory has pushed the texts and recomputed already; start-up does both once
   // more, the order the window has always started in, and the first frame shows the second.
@@ -103,7 +100,6 @@ void ConverterLogic::Initialise() {
 }
 
 void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
-  if (Ignored()) return;
   engine_.SelectCategory(row, source);
   if (!RateEditorShown()) {
     if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
@@ -116,20 +112,20 @@ void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
   // title then; after a key on the closed box only the notice tells it.
   const int chosen = engine_.Category();
   const std::u16string notice =
-      CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
-                                                 : std::u16string(),
+      CategoryNotice(source == InputSource::kKey ? engine_.Rows(ListControl::kCategory).Text(chosen)
+                                                 : std::u16string_view(),
                      chosen, shown_rates_in_use_.value_or(std::u16string()));
   if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
 }
 
-void ConverterLogic::OnListChanged(ListControl, InputSource source) {
-  if (Ignored()) return;
+void ConverterLogic::OnListChanged(ListControl list, int row, InputSource source) {
+  engine_.TakeChosenRow(list, row);
   engine_.RecalcFromLists(source);
   DescribeForReaders();
 }
 
-void ConverterLogic::OnInputChanged(InputEdit edit) {
-  if (Ignored()) return;
+void ConverterLogic::OnInputChanged(std::u16string_view text, InputEdit edit) {
+  engine_.TakeInput(text);
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowAfterAction();
@@ -143,7 +139,6 @@ void ConverterLogic::OnInputChanged(InputEdit edit) {
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
-  if (Ignored()) return;
   switch (control) {
     case Control::kInput:
       // A read-only input never keeps the focus.
@@ -152,7 +147,7 @@ void ConverterLogic::OnFocusReceived(Control control) {
     case Control::kResult:
     case Control::kFromCaption:
     case Control::kToCaption:
-      if (engine_.RefreshInputEditable() && engine_.Texts().input.empty()) {
+      if (engine_.RefreshInputEditable() && engine_.Entry().empty()) {
         engine_.FocusToInput();
       } else {
         engine_.FocusToFromList();
@@ -257,21 +252,22 @@ bool ConverterLogic::End(int result, bool system_request) {
 }
 
 bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
-  if (Ignored() || !IsValidConversionRequest(request)) return false;
+  if (!IsValidConversionRequest(request)) return false;
   screen_.SetFocus(Control::kCategory);
-  screen_.Select(ListControl::kCategory, request.category);
+  engine_.SelectRow(ListControl::kCategory, request.category);
   OnCategoryChanged(request.category);
   screen_.SetFocus(Control::kFromList);
-  screen_.Select(ListControl::kFrom, request.from_row);
-  OnListChanged(ListControl::kFrom);
+  engine_.SelectRow(ListControl::kFrom, request.from_row);
+  OnListChanged(ListControl::kFrom, request.from_row);
   screen_.SetFocus(Control::kToList);
-  screen_.Select(ListControl::kTo, request.to_row);
-  OnListChanged(ListControl::kTo);
+  engine_.SelectRow(ListControl::kTo, request.to_row);
+  OnListChanged(ListControl::kTo, request.to_row);
   screen_.SetFocus(Control::kInput);
   OnFocusReceived(Control::kInput);
   screen_.SelectAllText(Control::kInput);
-  screen_.SetInputText(Utf8ToUtf16(request.value_text));
-  OnInputChanged();
+  const std::u16string value = Utf8ToUtf16(request.value_text);
+  screen_.SetInputText(value);
+  OnInputChanged(value);
   return true;
 }
 
@@ -288,7 +284,7 @@ bool ConverterLogic::Checked(MenuCheck check) const {
 void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.
-  const std::u16string shown = screen_.Texts().result;
+  const std::u16string& shown = engine_.Texts().result;
   if (!shown.empty()) clipboard_.SetText(shown);
   screen_.Announce(CopiedNotice(shown), NoticeTiming::kNow);
 }
@@ -304,8 +300,8 @@ void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted)
     screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
   } else if (engine_.InputEditable() && !pasted->empty()) {
     screen_.SetInputText(*pasted);
-    OnInputChanged();
-    screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
+    OnInputChanged(*pasted);
+    screen_.Announce(PastedNotice(engine_.Texts(), Context()), NoticeTiming::kNow);
   }
   engine_.FocusToFromList();
 }
@@ -497,7 +493,7 @@ WordsContext ConverterLogic::Context() const {
 
 void ConverterLogic::DescribeForReaders() {
   latest_texts_ = 1 - latest_texts_;
-  screen_.GetTexts(reader_texts_[latest_texts_]);
+  reader_texts_[latest_texts_] = engine_.Texts();
   const ScreenTexts& texts = LatestTexts();
   const int category = engine_.Category();
   WordsContext context = Context();

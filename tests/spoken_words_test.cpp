@@ -417,7 +417,7 @@ TEST(ActionNoticeTest, TextReplacedWholeInTheInputIsToldAtOnce) {
     converter.Category(kTemperature);
     converter.screen().SetInputText(u"5");
     converter.screen().TakeNotices();
-    converter.logic().OnInputChanged(c.edit);
+    converter.logic().OnInputChanged(u"5", c.edit);
     EXPECT_EQ(converter.screen().TakeNotices(),
               (std::vector<MemoryScreen::Notice>{{c.notice, NoticeTiming::kNow}}));
   }

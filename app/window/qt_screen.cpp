@@ -155,40 +155,17 @@ void QtScreen::InsertRow(ListControl list, int position, std::u16string_view tex
   List(list)->InsertRow(position, ToQString(text));
 }
 
-int QtScreen::RowCount(ListControl list) const {
-  if (list == ListControl::kCategory) return widgets_.category->count();
-  return List(list)->count();
-}
-
-std::u16string QtScreen::RowText(ListControl list, int row) const {
-  if (list == ListControl::kCategory) return ToU16String(widgets_.category->itemText(row));
-  const QListWidgetItem* item = List(list)->item(row);
-  return item != nullptr ? ToU16String(item->text()) : std::u16string();
-}
-
-int QtScreen::Selection(ListControl list) const {
-  if (list == ListControl::kCategory) return widgets_.category->currentIndex();
-  return List(list)->currentRow();
-}
-
 void QtScreen::Select(ListControl list, int row) {
-  const bool exists = row >= 0 && row < RowCount(list);
   if (list == ListControl::kCategory) {
     const QSignalBlocker blocker(widgets_.category);
-    widgets_.category->setCurrentIndex(exists ? row : -1);
+    widgets_.category->setCurrentIndex(row >= 0 && row < widgets_.category->count() ? row : -1);
     return;
   }
   QListWidget* widget = List(list);
+  const bool exists = row >= 0 && row < widget->count();
   const QSignalBlocker blocker(widget);
   widget->setCurrentRow(exists ? row : -1);
   if (exists) widget->scrollToItem(widget->item(row));
-}
-
-void QtScreen::GetTexts(ScreenTexts& texts) const {
-  AssignU16String(widgets_.input->text(), texts.input);
-  AssignU16String(widgets_.result->text(), texts.result);
-  AssignU16String(widgets_.from_caption->text(), texts.from_caption);
-  AssignU16String(widgets_.to_caption->text(), texts.to_caption);
 }
 
 void QtScreen::SetTexts(const ScreenTexts& texts) {
@@ -212,15 +189,6 @@ void QtScreen::SetFocus(Control control) {
   // A key pressed from the keyboard leaves the focus on the keypad, where the typist is.
   if (widgets_.keypad->hasFocus() && widgets_.keypad->PressingFromKeyboard()) return;
   if (QWidget* widget = Widget(control)) widget->setFocus(Qt::OtherFocusReason);
-}
-
-Control QtScreen::Focus() const {
-  const QWidget* focused = widgets_.window->focusWidget();
-  for (Control control : {Control::kFromList, Control::kInput, Control::kResult, Control::kCategory,
-                          Control::kFromCaption, Control::kToList, Control::kToCaption}) {
-    if (focused != nullptr && focused == Widget(control)) return control;
-  }
-  return Control::kNone;
 }
 
 void QtScreen::PlaceKeyImage(int key, PixelRect rect) {
