@@ -111,10 +111,9 @@ void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) 
     const double remembered = state_.session.EnteredValue[c];
     texts_.input = remembered == 0.0 ? std::u16string() : FormatResult(remembered);
   }
-  // The recompute reads the entry back from the field, so the entry is pushed first; the
-  // recompute pushes the texts again with the result (the rate editor twice, first with the
-  // rate it shows).
-  PushTexts();
+  // The field shows the entry first, then the recompute shows the texts with the result (the
+  // rate editor's entry twice, first the rate it shows).
+  ShowInput();
   keypad_enabled_ = RefreshInputEditable();
   RecalcFromLists(source);
 }
@@ -159,20 +158,19 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
   }
   if (entry.kind == CategoryKind::RateEditor) {
     texts_.input = FormatResult(RateOfEditorRow(i));
-    PushTexts();
+    ShowInput();
   }
   // A chart or a heading has nothing to convert and shows no result.
   if (IsInputEditable(c)) result_value_ = ConvertedValue(entry.kind, v, i, j);
 
   if (RefreshInputEditable()) {
-    texts_.from_caption = rows_[Index(ListControl::kFrom)].Text(i);
-    texts_.to_caption = rows_[Index(ListControl::kTo)].Text(j);
+    SetCaptions(rows_[Index(ListControl::kFrom)].Text(i), rows_[Index(ListControl::kTo)].Text(j));
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
-    texts_ = ScreenTexts{};
-    texts_.from_caption = entry.hint.from_caption;
-    texts_.to_caption = entry.hint.to_caption;
+    texts_.input.clear();
+    texts_.result.clear();
+    SetCaptions(entry.hint.from_caption, entry.hint.to_caption);
   }
 
   ConversionSession& session = state_.session;
@@ -309,7 +307,22 @@ double ConversionEngine::ParseEntryText() {
   return ParseEntry(texts_.input);
 }
 
-void ConversionEngine::PushTexts() { screen_.SetTexts(texts_); }
+void ConversionEngine::PushTexts() {
+  screen_.SetTexts(texts_);
+  ++texts_changes_;
+}
+
+void ConversionEngine::ShowInput() {
+  screen_.SetInputText(texts_.input);
+  ++texts_changes_;
+}
+
+void ConversionEngine::SetCaptions(std::u16string_view from, std::u16string_view to) {
+  if (from == texts_.from_caption && to == texts_.to_caption) return;
+  texts_.from_caption = from;
+  texts_.to_caption = to;
+  ++caption_changes_;
+}
 
 const std::u16string& ConversionEngine::Entry() const {
   return entry_forgotten_ ? kNoEntry : texts_.input;
@@ -318,13 +331,14 @@ const std::u16string& ConversionEngine::Entry() const {
 void ConversionEngine::TakeInput(std::u16string_view text) {
   texts_.input.assign(text.substr(0, EntryCapLength(text)));
   entry_forgotten_ = false;
+  ++texts_changes_;
 }
 
 void ConversionEngine::ShowEntry(std::u16string text) {
   text.resize(EntryCapLength(text));
   texts_.input = std::move(text);
   entry_forgotten_ = false;
-  PushTexts();
+  ShowInput();
   RecalcFromInput();
 }
 

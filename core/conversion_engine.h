@@ -70,13 +70,16 @@ class ConversionEngine {
   bool InputEditable() const { return input_editable_; }
   /// Reads the shown entry as a number; a number forgotten by ForgetEntry is the entry again.
   double ParseEntryText();
-  /// Shows the logic's texts in the controls.
-  void PushTexts();
   /// Puts the built-in rates back (except the two custom currencies) and says so.
   void RestoreFactoryRates();
 
   /// The four texts as the controls show them.
   const ScreenTexts& Texts() const { return texts_; }
+  /// Counts the times the texts may have changed (each time they were shown or the input was
+  /// edited), so that what depends on them need not compare them at every action.
+  unsigned TextsChanges() const { return texts_changes_; }
+  /// Counts the changes of the two captions.
+  unsigned CaptionChanges() const { return caption_changes_; }
   /// The number being entered: the shown entry, or nothing once ForgetEntry forgot it.
   const std::u16string& Entry() const;
   /// Shows `text` (cut to what the input field holds) as the entry and recomputes the result
@@ -101,9 +104,14 @@ class ConversionEngine {
  private:
   static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
   void ClearRows(ListControl list);
+  /// Shows the logic's texts in the controls.
+  void PushTexts();
   void FillList(ListControl list, int count, std::u16string_view (CatalogueEntry::*text)(int) const,
                 const CatalogueEntry& entry);
   int SelectedRow(ListControl list) const { return rows_[Index(list)].Selection(); }
+  /// Shows the logic's input in the field, the other texts being shown already.
+  void ShowInput();
+  void SetCaptions(std::u16string_view from, std::u16string_view to);
   /// Whether `row` of `list` is the list's first "-- more(below) --" row.
   bool IsFirstMoreBelowRow(ListControl list, int row) const;
   /// A list without a valid selection is given row 0 before anything reads a row.
@@ -124,6 +132,8 @@ class ConversionEngine {
   ScreenTexts texts_;
   /// The entry being typed was forgotten; the field still shows it (see ForgetEntry).
   bool entry_forgotten_ = false;
+  unsigned texts_changes_ = 0;
+  unsigned caption_changes_ = 0;
   CategoryIndex category_ = -1;
   bool input_editable_ = true;
   bool operand_entered_ = false;

@@ -31,14 +31,6 @@ std::u16string FailureSentence(std::u16string line) {
   return line;
 }
 
-/// Whether `a` and `b` hold the same texts. Compared as views, which look at the lengths
-/// first: std::u16string's own == compares the characters of a long entry one by one.
-bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
-  using View = std::u16string_view;
-  return View(a.input) == View(b.input) && View(a.result) == View(b.result) &&
-         View(a.from_caption) == View(b.from_caption) && View(a.to_caption) == View(b.to_caption);
-}
-
 /// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
 /// line that says the rates in use are newer than the source's, which is no failure.
 std::optional<std::u16string> FailureReason(const std::u16string& line) {
@@ -85,9 +77,8 @@ void ConverterLogic::Initialise() {
   rates_on_disk_ = state_.rates;
   engine_.SelectRow(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory(state_.session.CurrentCategory);
-  // SelectCategory has pushed the texts and recomputed already; start-up does both once
-  // more, the order the window has always started in, and the first frame shows the second.
-  engine_.PushTexts();
+  // SelectCategory has shown the texts and recomputed already; start-up recomputes once more,
+  // the order the window has always started in, and the first frame shows the second.
   engine_.RecalcFromLists();
   // The first control with a tab stop, the result field, takes the focus and passes it on.
   screen_.SetFocus(Control::kResult);
@@ -134,7 +125,7 @@ void ConverterLogic::OnInputChanged(std::u16string_view text, InputEdit edit) {
   if (edit == InputEdit::kTyped) {
     screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
   } else {
-    screen_.Announce(ReplacedInputNotice(edit, LatestTexts(), Context()), NoticeTiming::kNow);
+    screen_.Announce(ReplacedInputNotice(edit, engine_.Texts(), Context()), NoticeTiming::kNow);
   }
 }
 
@@ -168,7 +159,7 @@ void ConverterLogic::OnKeyUp() {
   ShowAfterAction();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
-    KeyNoticeInto(key, LatestTexts(), Context(), state_.MemoryRegister, reader_words_.answer,
+    KeyNoticeInto(key, engine_.Texts(), Context(), state_.MemoryRegister, reader_words_.answer,
                   key_notice_);
     screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
@@ -492,9 +483,7 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
-  latest_texts_ = 1 - latest_texts_;
-  reader_texts_[latest_texts_] = engine_.Texts();
-  const ScreenTexts& texts = LatestTexts();
+  const ScreenTexts& texts = engine_.Texts();
   const int category = engine_.Category();
   WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
@@ -512,9 +501,7 @@ void ConverterLogic::DescribeForReaders() {
     described_category_.emplace(category, rates_in_use_changes_);
   }
   // The captions' units, and the window's words that tell them, change with the captions.
-  const bool new_window_words =
-      new_category || std::u16string_view(TextsBefore().from_caption) != texts.from_caption ||
-      std::u16string_view(TextsBefore().to_caption) != texts.to_caption;
+  const bool new_window_words = new_category || described_captions_ != engine_.CaptionChanges();
   if (new_window_words) {
     spoken_from_unit_.clear();
     AppendSpokenUnit(texts.from_caption, spoken_from_unit_);
@@ -527,13 +514,15 @@ void ConverterLogic::DescribeForReaders() {
     const std::u16string_view title = IsCatalogueIndex(category) ? Catalogue(category).title : u"";
     OpeningNoticeInto(title, texts, context, window_words_);
     screen_.Describe(ReaderItem::kWindow, {}, window_words_);
+    described_captions_ = engine_.CaptionChanges();
   }
   // The answer's words are built again only when what they tell has changed.
   const AnswerKey answer_key{category, context.kind, context.pending_operator};
   if (new_category || !described_answer_ || *described_answer_ != answer_key ||
-      !SameTexts(texts, TextsBefore())) {
+      described_texts_ != engine_.TextsChanges()) {
     DescribeAnswerWords(category, texts, context, reader_words_);
     described_answer_ = answer_key;
+    described_texts_ = engine_.TextsChanges();
   }
   screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);

@@ -173,12 +173,10 @@ class ConverterLogic {
   /// What readers were last told, and for which category, rates and captions: the words
   /// that depend only on these are handed to the screen again only when they change.
   ReaderWords reader_words_;
-  /// The texts of the latest description and of the one before, in turn: each description
-  /// copies the shown texts into the storage of the one before last.
-  std::array<ScreenTexts, 2> reader_texts_{};
-  std::size_t latest_texts_ = 0;
-  const ScreenTexts& LatestTexts() const { return reader_texts_[latest_texts_]; }
-  const ScreenTexts& TextsBefore() const { return reader_texts_[1 - latest_texts_]; }
+  /// The engine's counts of the changes of its texts and of its captions (TextsChanges,
+  /// CaptionChanges) when the answer's and the window's words were last built.
+  std::optional<unsigned> described_texts_;
+  std::optional<unsigned> described_captions_;
   /// What the answer's words were last built for, with the texts: the category, its kind and
   /// the pending operator.
   struct AnswerKey {

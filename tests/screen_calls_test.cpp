@@ -152,7 +152,7 @@ TEST(ScreenCallsAtStartTest, TheStartMakesTheseCalls) {
   window.logic.Initialise();
   EXPECT_EQ(window.counting.TakeCalls(),
             "ClearRows:3 Describe:11 DescribeCommand:4 InsertRow:63 PlaceKeyImage:27 Select:3 "
-            "SetFocus:4 SetInputReadOnly:4 SetTexts:4 ShowRatesInUse:1 = 124");
+            "SetFocus:4 SetInputReadOnly:4 SetInputText:1 SetTexts:2 ShowRatesInUse:1 = 123");
 }
 
 void FocusInput(CountedWindow& window) {
@@ -184,13 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
               "SetFocus:1 ShowKeyImage:1 = 2"},
     CallsCase{"KeypadKeyRelease", PressFive,
               [](CountedWindow& w) { w.logic.OnKeyUp(); },
-              "Announce:1 Describe:3 SetTexts:2 ShowKeyImage:1 = 7"},
+              "Announce:1 Describe:3 SetInputText:1 SetTexts:1 ShowKeyImage:1 = 7"},
     CallsCase{"CategoryPick", nullptr,
               [](CountedWindow& w) {
                 Pick(w, ListControl::kCategory, Control::kCategory, 5);  // Temperature
               },
               "ClearRows:2 Describe:3 InsertRow:10 Select:2 SetFocus:1 SetInputReadOnly:2 "
-              "SetTexts:2 = 22"},
+              "SetInputText:1 SetTexts:1 = 22"},
     CallsCase{"UnitPick", nullptr,
               [](CountedWindow& w) { Pick(w, ListControl::kTo, Control::kToList, 2); },
               "Describe:4 SetFocus:1 SetInputReadOnly:1 SetTexts:1 = 7"},
