@@ -524,9 +524,9 @@ void ConverterLogic::DescribeForReaders() {
     described_answer_ = answer_key;
     described_texts_ = engine_.TextsChanges();
   }
-  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
+  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.InputDescription());
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
-  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);
+  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.ChosenRowDescription());
 }
 
 }  // namespace vantiro

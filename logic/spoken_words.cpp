@@ -288,13 +288,7 @@ void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
   words.answer.clear();
   AppendSpokenAnswer(texts, context, words.answer);
   const std::u16string& answer = words.answer;
-  if (texts.result.empty()) {
-    words.input_description.assign(u"The number to convert, in the from unit");
-    words.chosen_row_description.clear();
-  } else {
-    words.input_description.assign(answer);
-    words.chosen_row_description.assign(answer);
-  }
+  words.result_shown = !texts.result.empty();
   if (IsInputEditable(category)) {
     KeyDisplayInto(texts, answer, words.key_display);
   } else {
