@@ -168,8 +168,11 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
-    texts_.input.clear();
-    texts_.result.clear();
+    if (!texts_.input.empty()) {
+      texts_.input.clear();
+      input_unshown_ = true;
+    }
+    SetResult(std::u16string());
     SetCaptions(entry.hint.from_caption, entry.hint.to_caption);
   }
 
@@ -225,10 +228,10 @@ double& ConversionEngine::RateOfEditorRow(int row) {
 
 void ConversionEngine::ShowResultOrFocusInput(InputSource source) {
   if (texts_.input.empty()) {
-    texts_.result.clear();
+    SetResult(std::u16string());
     if (source == InputSource::kTap) FocusToInput();
   } else {
-    texts_.result = FormatResult(result_value_);
+    SetResult(FormatResult(result_value_));
   }
 }
 
@@ -308,19 +311,38 @@ double ConversionEngine::ParseEntryText() {
 }
 
 void ConversionEngine::PushTexts() {
-  screen_.SetTexts(texts_);
+  // The controls show the rest already.
+  if (std::exchange(input_unshown_, false)) screen_.SetText(Control::kInput, texts_.input);
+  if (std::exchange(result_unshown_, false)) screen_.SetText(Control::kResult, texts_.result);
+  if (std::exchange(from_caption_unshown_, false)) {
+    screen_.SetText(Control::kFromCaption, texts_.from_caption);
+  }
+  if (std::exchange(to_caption_unshown_, false)) {
+    screen_.SetText(Control::kToCaption, texts_.to_caption);
+  }
   ++texts_changes_;
 }
 
 void ConversionEngine::ShowInput() {
-  screen_.SetInputText(texts_.input);
+  screen_.SetText(Control::kInput, texts_.input);
+  input_unshown_ = false;
   ++texts_changes_;
 }
 
+void ConversionEngine::SetResult(std::u16string text) {
+  if (std::u16string_view(text) == texts_.result) return;
+  texts_.result = std::move(text);
+  result_unshown_ = true;
+}
+
 void ConversionEngine::SetCaptions(std::u16string_view from, std::u16string_view to) {
-  if (from == texts_.from_caption && to == texts_.to_caption) return;
-  texts_.from_caption = from;
-  texts_.to_caption = to;
+  const bool new_from = from != texts_.from_caption;
+  const bool new_to = to != texts_.to_caption;
+  if (!new_from && !new_to) return;
+  if (new_from) texts_.from_caption = from;
+  if (new_to) texts_.to_caption = to;
+  from_caption_unshown_ = from_caption_unshown_ || new_from;
+  to_caption_unshown_ = to_caption_unshown_ || new_to;
   ++caption_changes_;
 }
 

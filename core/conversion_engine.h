@@ -104,13 +104,14 @@ class ConversionEngine {
  private:
   static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
   void ClearRows(ListControl list);
-  /// Shows the logic's texts in the controls.
+  /// Shows the logic's texts that changed since they were last shown in their controls.
   void PushTexts();
   void FillList(ListControl list, int count, std::u16string_view (CatalogueEntry::*text)(int) const,
                 const CatalogueEntry& entry);
   int SelectedRow(ListControl list) const { return rows_[Index(list)].Selection(); }
-  /// Shows the logic's input in the field, the other texts being shown already.
+  /// Shows the logic's input in its field at once.
   void ShowInput();
+  void SetResult(std::u16string text);
   void SetCaptions(std::u16string_view from, std::u16string_view to);
   /// Whether `row` of `list` is the list's first "-- more(below) --" row.
   bool IsFirstMoreBelowRow(ListControl list, int row) const;
@@ -132,6 +133,11 @@ class ConversionEngine {
   ScreenTexts texts_;
   /// The entry being typed was forgotten; the field still shows it (see ForgetEntry).
   bool entry_forgotten_ = false;
+  // Which texts changed since they were last shown.
+  bool input_unshown_ = false;
+  bool result_unshown_ = false;
+  bool from_caption_unshown_ = false;
+  bool to_caption_unshown_ = false;
   unsigned texts_changes_ = 0;
   unsigned caption_changes_ = 0;
   CategoryIndex category_ = -1;

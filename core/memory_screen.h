@@ -25,8 +25,7 @@ class MemoryScreen : public Screen {
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
   void Select(ListControl list, int row) override;
 
-  void SetTexts(const ScreenTexts& texts) override;
-  void SetInputText(std::u16string_view text) override;
+  void SetText(Control control, std::u16string_view text) override;
   /// A keystroke at the end of the input field: appends `unit` unless the field is full.
   /// Returns whether the text changed (only then does the field send a notification).
   bool TypeAtEnd(char16_t unit);

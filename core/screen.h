@@ -100,9 +100,9 @@ class Screen {
   virtual void InsertRow(ListControl list, int position, std::u16string_view text) = 0;
   virtual void Select(ListControl list, int row) = 0;
 
-  // The four text controls.
-  virtual void SetTexts(const ScreenTexts& texts) = 0;
-  virtual void SetInputText(std::u16string_view text) = 0;
+  /// Shows `text` in one of the four text controls: the input (cut to kInputMaxLength, see
+  /// EntryCapLength), the result or a caption.
+  virtual void SetText(Control control, std::u16string_view text) = 0;
   virtual void SetInputReadOnly(bool read_only) = 0;
   /// Selects the whole text of an edit control (as before a copy or a paste).
   virtual void SelectAllText(Control control) = 0;

@@ -69,7 +69,7 @@ void ConverterDriver::Type(std::u16string_view text) {
 void ConverterDriver::Edit(std::u16string_view text) {
   if (!FocusInput()) return;
   screen_.SelectAllText(Control::kInput);
-  screen_.SetInputText(text);
+  screen_.SetText(Control::kInput, text);
   logic_.OnInputChanged(screen_.Texts().input);
 }
 
@@ -77,7 +77,7 @@ void ConverterDriver::EraseLast() {
   if (!FocusInput()) return;
   const std::u16string_view input = screen_.Texts().input;
   if (input.empty()) return;
-  screen_.SetInputText(std::u16string(input.substr(0, input.size() - 1)));
+  screen_.SetText(Control::kInput, std::u16string(input.substr(0, input.size() - 1)));
   logic_.OnInputChanged(screen_.Texts().input);
 }
 

@@ -257,7 +257,7 @@ bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
   OnFocusReceived(Control::kInput);
   screen_.SelectAllText(Control::kInput);
   const std::u16string value = Utf8ToUtf16(request.value_text);
-  screen_.SetInputText(value);
+  screen_.SetText(Control::kInput, value);
   OnInputChanged(value);
   return true;
 }
@@ -290,7 +290,7 @@ void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted)
   if (!pasted) {
     screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
   } else if (engine_.InputEditable() && !pasted->empty()) {
-    screen_.SetInputText(*pasted);
+    screen_.SetText(Control::kInput, *pasted);
     OnInputChanged(*pasted);
     screen_.Announce(PastedNotice(engine_.Texts(), Context()), NoticeTiming::kNow);
   }

@@ -58,6 +58,9 @@ std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& contex
 void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context, std::u16string& out);
 
 /// Names and descriptions of the controls, for the category shown and the texts shown.
+/// What the input tells besides its text while there is no result.
+inline constexpr std::u16string_view kInputPurpose = u"The number to convert, in the from unit";
+
 struct ReaderWords {
   std::u16string from_list_name;
   std::u16string from_list_description;
@@ -78,7 +81,7 @@ struct ReaderWords {
   /// What the input tells besides its text: the answer where the user types, and what the
   /// number is for while there is no result.
   std::u16string_view InputDescription() const {
-    return result_shown ? std::u16string_view(answer) : u"The number to convert, in the from unit";
+    return result_shown ? std::u16string_view(answer) : kInputPurpose;
   }
   /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
   std::u16string_view ChosenRowDescription() const {

@@ -284,7 +284,7 @@ TEST(EngineTest, SilentClearKeepsTheShownEntry) {
   ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks,
                         [] { return UpdateTime{}; });
   dialog.Initialise();
-  screen.SetInputText(u"100");
+  screen.SetText(Control::kInput, u"100");
   dialog.OnInputChanged(u"100");
   EXPECT_EQ(screen.Texts().result, u"212");
   dialog.OnStylusDown(140, 250);  // +

@@ -31,13 +31,9 @@ class CountingScreen : public Screen {
     Count("Select");
     inner_.Select(list, row);
   }
-  void SetTexts(const ScreenTexts& texts) override {
-    Count("SetTexts");
-    inner_.SetTexts(texts);
-  }
-  void SetInputText(std::u16string_view text) override {
-    Count("SetInputText");
-    inner_.SetInputText(text);
+  void SetText(Control control, std::u16string_view text) override {
+    Count("SetText");
+    inner_.SetText(control, text);
   }
   void SetInputReadOnly(bool read_only) override {
     Count("SetInputReadOnly");
@@ -152,7 +148,7 @@ TEST(ScreenCallsAtStartTest, TheStartMakesTheseCalls) {
   window.logic.Initialise();
   EXPECT_EQ(window.counting.TakeCalls(),
             "ClearRows:3 Describe:11 DescribeCommand:4 InsertRow:63 PlaceKeyImage:27 Select:3 "
-            "SetFocus:4 SetInputReadOnly:4 SetInputText:1 SetTexts:2 ShowRatesInUse:1 = 123");
+            "SetFocus:4 SetInputReadOnly:4 SetText:3 ShowRatesInUse:1 = 123");
 }
 
 void FocusInput(CountedWindow& window) {
@@ -179,21 +175,21 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
                 w.memory.TypeAtEnd(u'7');
                 w.logic.OnInputChanged(w.memory.Texts().input);
               },
-              "Announce:1 Describe:3 SetTexts:1 = 5"},
+              "Announce:1 Describe:3 SetText:1 = 5"},
     CallsCase{"KeypadKeyPress", nullptr, PressFive,
               "SetFocus:1 ShowKeyImage:1 = 2"},
     CallsCase{"KeypadKeyRelease", PressFive,
               [](CountedWindow& w) { w.logic.OnKeyUp(); },
-              "Announce:1 Describe:3 SetInputText:1 SetTexts:1 ShowKeyImage:1 = 7"},
+              "Announce:1 Describe:3 SetText:2 ShowKeyImage:1 = 7"},
     CallsCase{"CategoryPick", nullptr,
               [](CountedWindow& w) {
                 Pick(w, ListControl::kCategory, Control::kCategory, 5);  // Temperature
               },
               "ClearRows:2 Describe:3 InsertRow:10 Select:2 SetFocus:1 SetInputReadOnly:2 "
-              "SetInputText:1 SetTexts:1 = 22"},
+              "SetText:1 = 21"},
     CallsCase{"UnitPick", nullptr,
               [](CountedWindow& w) { Pick(w, ListControl::kTo, Control::kToList, 2); },
-              "Describe:4 SetFocus:1 SetInputReadOnly:1 SetTexts:1 = 7"},
+              "Describe:4 SetFocus:1 SetInputReadOnly:1 SetText:1 = 7"},
     CallsCase{"FocusToResult", nullptr,
               [](CountedWindow& w) {
                 w.memory.SetFocus(Control::kResult);

@@ -415,7 +415,7 @@ TEST(ActionNoticeTest, TextReplacedWholeInTheInputIsToldAtOnce) {
   for (const Case& c : cases) {
     Converter converter;
     converter.Category(kTemperature);
-    converter.screen().SetInputText(u"5");
+    converter.screen().SetText(Control::kInput, u"5");
     converter.screen().TakeNotices();
     converter.logic().OnInputChanged(u"5", c.edit);
     EXPECT_EQ(converter.screen().TakeNotices(),

@@ -80,12 +80,11 @@ class EscapeWatcher : public QObject {
   bool& back_to_window_;
 };
 
-void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
-  const QString value = ToQString(text);
+void SetTextQuietly(QLineEdit* edit, std::u16string_view text) {
   // Setting the same text again would move the caret while the user types.
-  if (edit->text() == value) return;
+  if (edit->text() == QStringView(text.data(), static_cast<qsizetype>(text.size()))) return;
   const QSignalBlocker blocker(edit);
-  edit->setText(value);
+  edit->setText(ToQString(text));
 }
 
 }  // namespace
@@ -168,15 +167,8 @@ void QtScreen::Select(ListControl list, int row) {
   if (exists) widget->scrollToItem(widget->item(row));
 }
 
-void QtScreen::SetTexts(const ScreenTexts& texts) {
-  SetTextQuietly(widgets_.input, texts.input);
-  SetTextQuietly(widgets_.result, texts.result);
-  SetTextQuietly(widgets_.from_caption, texts.from_caption);
-  SetTextQuietly(widgets_.to_caption, texts.to_caption);
-}
-
-void QtScreen::SetInputText(std::u16string_view text) {
-  SetTextQuietly(widgets_.input, std::u16string(text));
+void QtScreen::SetText(Control control, std::u16string_view text) {
+  if (QLineEdit* edit = Edit(control)) SetTextQuietly(edit, text);
 }
 
 void QtScreen::SetInputReadOnly(bool read_only) { widgets_.input->setReadOnly(read_only); }

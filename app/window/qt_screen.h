@@ -53,8 +53,7 @@ class QtScreen : public Screen {
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
   void Select(ListControl list, int row) override;
 
-  void SetTexts(const ScreenTexts& texts) override;
-  void SetInputText(std::u16string_view text) override;
+  void SetText(Control control, std::u16string_view text) override;
   void SetInputReadOnly(bool read_only) override;
   void SelectAllText(Control control) override;
 
