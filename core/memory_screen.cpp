@@ -90,7 +90,8 @@ std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
 void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
                             std::u16string_view description) {
   Described& described = descriptions_.at(static_cast<std::size_t>(item));
-  if (!name.empty()) described.name = name;
+  // Most items are described with the same name again and again.
+  if (!name.empty() && name != described.name) described.name = name;
   described.description = description;
 }
 

@@ -8,6 +8,10 @@
 #include "data/currency.h"
 
 namespace vantiro {
+
+// Appended literals as views, whose lengths are known when the program is built.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::u16string_view kUnavailable = u"Unavailable: a chart has nothing to calculate";
@@ -51,7 +55,7 @@ std::u16string Simplified(std::u16string_view text) {
 std::u16string WithRatesNote(std::u16string_view description, std::u16string_view rates) {
   std::u16string text(description);
   if (!rates.empty()) {
-    text += u". ";
+    text += u". "sv;
     text += rates;
   }
   return text;
@@ -59,7 +63,7 @@ std::u16string WithRatesNote(std::u16string_view description, std::u16string_vie
 
 void AppendNumberWords(const std::u16string& shown, std::u16string& out) {
   if (shown.empty()) {
-    out += u"empty";
+    out += u"empty"sv;
   } else {
     AppendSpokenNumber(shown, out);
   }
@@ -76,13 +80,13 @@ std::u16string NumberWords(const std::u16string& shown) {
 void KeyDisplayInto(const ScreenTexts& texts, const std::u16string& answer,
                     std::u16string& display) {
   if (texts.input.empty() && texts.result.empty()) {
-    display.assign(u"Value empty");
+    display.assign(u"Value empty"sv);
     return;
   }
-  display.assign(u"Value ");
+  display.assign(u"Value "sv);
   AppendSpokenNumber(texts.input, display);
   if (!texts.result.empty()) {
-    display += u", ";
+    display += u", "sv;
     display += answer;
   }
 }
@@ -166,7 +170,7 @@ void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
     return;
   }
   if (shown == u"nan" || shown == u"-nan") {
-    out += u"not a number";
+    out += u"not a number"sv;
     return;
   }
   // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
@@ -194,8 +198,8 @@ void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
     return;
   }
   out += shown.substr(0, e);
-  out += u" times ten to the ";
-  if (negative) out += u"minus ";
+  out += u" times ten to the "sv;
+  if (negative) out += u"minus "sv;
   out += exponent;
 }
 
@@ -222,29 +226,29 @@ void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
                         std::u16string& spoken) {
   if (context.kind == CategoryKind::RateEditor) {
     if (texts.input.empty()) {
-      spoken += u"0";
+      spoken += u"0"sv;
     } else {
       AppendSpokenNumber(texts.input, spoken);
     }
-    spoken += u" ";
+    spoken += u" "sv;
     AppendUnit(texts.from_caption, context.from_unit, spoken);
-    spoken += u" per ";
+    spoken += u" per "sv;
     AppendUnit(texts.to_caption, context.to_unit, spoken);
     return;
   }
   if (!texts.result.empty()) {
-    spoken += u"Result: ";
+    spoken += u"Result: "sv;
     AppendSpokenNumber(texts.result, spoken);
-    spoken += u" ";
+    spoken += u" "sv;
     AppendUnit(texts.to_caption, context.to_unit, spoken);
   } else {
-    spoken += u"Value ";
+    spoken += u"Value "sv;
     AppendNumberWords(texts.input, spoken);
   }
   if (const Key* key = FindKey(context.pending_operator)) {
-    spoken += u", ";
+    spoken += u", "sv;
     spoken += key->spoken;
-    spoken += u" pending";
+    spoken += u" pending"sv;
   }
 }
 
@@ -311,25 +315,25 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
   if (pressed != nullptr) {
     switch (pressed->action) {
       case KeyAction::kMemoryClear:
-        notice += u"Memory cleared. ";
+        notice += u"Memory cleared. "sv;
         break;
       case KeyAction::kMemoryRecall:
-        notice += u"Memory recalled, ";
+        notice += u"Memory recalled, "sv;
         AppendSpokenNumber(FormatResult(memory), notice);
-        notice += u". ";
+        notice += u". "sv;
         break;
       case KeyAction::kMemoryAdd:
-        notice += u"Added to memory, memory now ";
+        notice += u"Added to memory, memory now "sv;
         AppendSpokenNumber(FormatResult(memory), notice);
-        notice += u". ";
+        notice += u". "sv;
         break;
       case KeyAction::kSwapUnits:
         // The new direction.
         if (context.kind != CategoryKind::RateEditor) {
           AppendUnit(texts.from_caption, context.from_unit, notice);
-          notice += u" to ";
+          notice += u" to "sv;
           AppendUnit(texts.to_caption, context.to_unit, notice);
-          notice += u". ";
+          notice += u". "sv;
         }
         break;
       default:
@@ -339,7 +343,7 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
   // The number being calculated comes first, where the answer does not already say it.
   if (context.kind != CategoryKind::RateEditor && !texts.input.empty() && !texts.result.empty()) {
     AppendSpokenNumber(texts.input, notice);
-    notice += u". ";
+    notice += u". "sv;
   }
   notice += answer;
 }
@@ -355,9 +359,9 @@ void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
                        const WordsContext& context, std::u16string& notice) {
   notice.assign(title);
   if (context.kind == CategoryKind::Chart || texts.from_caption.empty()) return;
-  notice += u", ";
+  notice += u", "sv;
   AppendUnit(texts.from_caption, context.from_unit, notice);
-  notice += u" to ";
+  notice += u" to "sv;
   AppendUnit(texts.to_caption, context.to_unit, notice);
 }
 
