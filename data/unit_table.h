@@ -6,14 +6,21 @@
 
 namespace vantiro::data {
 
-/// One unit of a conversion table: its list text, its size in the table's base unit, and the
-/// other names a question may call it by ("|" between them) beyond those its list text shows.
-/// A row of the full list that repeats one of the short list is that unit again: the names
-/// are kept with the first.
+/// One unit of a conversion table: its list text, its size in the table's base unit, the
+/// other names a question may call it by ("|" between them) beyond those its list text shows,
+/// and the unit as a screen reader says it in an answer where that is not the list text: without
+/// the symbol in brackets ("kilogram (kg)" is "kilogram") and with the marks a reader would
+/// name said in words ("km/hour·sec" is "km per hour second", "foot³" is "cubic foot"). A row
+/// of the full list that repeats one of the short list is that unit again: the other names are
+/// kept with the first.
 struct UnitRow {
   std::u16string_view name;
   double factor;
   std::u16string_view other_names = {};
+  std::u16string_view spoken = {};
+
+  /// The unit as an answer says it.
+  constexpr std::u16string_view SpokenName() const { return spoken.empty() ? name : spoken; }
 };
 
 /// The rows of one unit table, in list order (row number = list position).
@@ -21,6 +28,24 @@ using UnitTable = std::span<const UnitRow>;
 
 /// A row of a texts-only column (temperature scales, chart columns, currency lists).
 using TextColumn = std::span<const std::u16string_view>;
+
+/// Whether `text` holds a mark that a screen reader names aloud in the middle of a unit
+/// ("middle dot", "slash", "superscript 2").
+constexpr bool HasReadAloudMarks(std::u16string_view text) {
+  return text.find_first_of(
+             u"\u00B7/\u00B2\u00B3\u00B9\u2070\u2074\u2075\u2076\u2077\u2078\u2079") !=
+         std::u16string_view::npos;
+}
+
+/// Whether every unit of `table` is said plainly: without such marks and without the
+/// symbol in brackets that follows the name in the list.
+constexpr bool SaidPlainly(UnitTable table) {
+  for (const UnitRow& row : table) {
+    const std::u16string_view said = row.SpokenName();
+    if (HasReadAloudMarks(said) || said.find(u" (") != std::u16string_view::npos) return false;
+  }
+  return true;
+}
 
 /// The mark that begins a currency's name row ("·Euro") and each entry of the calorie charts.
 inline constexpr char16_t kRowMark = u'\u00B7';
