@@ -8,11 +8,12 @@ namespace vantiro::data {
 
 /// One unit of a conversion table: its list text, its size in the table's base unit, the
 /// other names a question may call it by ("|" between them) beyond those its list text shows,
-/// and the unit as a screen reader says it in an answer where that is not the list text: without
-/// the symbol in brackets ("kilogram (kg)" is "kilogram") and with the marks a reader would
-/// name said in words ("km/hour·sec" is "km per hour second", "foot³" is "cubic foot"). A row
-/// of the full list that repeats one of the short list is that unit again: the other names are
-/// kept with the first.
+/// and the unit as a screen reader says it in an answer where that is not the list text:
+/// without the symbol in brackets ("kilogram (kg)" is "kilogram"), with the marks a reader
+/// would name said in words ("km/hour·sec" is "km per hour second", "foot³" is "cubic foot")
+/// and the qualifiers in brackets or after a hyphen as words before it ("pint(US)-dry" is "US
+/// dry pint", "pound-f·foot" is "pound force foot"). A row of the full list that repeats one
+/// of the short list is that unit again: the other names are kept with the first.
 struct UnitRow {
   std::u16string_view name;
   double factor;
@@ -37,21 +38,25 @@ constexpr bool HasReadAloudMarks(std::u16string_view text) {
          std::u16string_view::npos;
 }
 
-/// Whether every unit of `table` is said plainly: without such marks and without the
-/// symbol in brackets that follows the name in the list.
-constexpr bool SaidPlainly(UnitTable table) {
-  for (const UnitRow& row : table) {
-    const std::u16string_view said = row.SpokenName();
-    if (HasReadAloudMarks(said) || said.find(u" (") != std::u16string_view::npos) return false;
-  }
-  return true;
-}
-
 /// The mark that begins a currency's name row ("·Euro") and each entry of the calorie charts.
 inline constexpr char16_t kRowMark = u'\u00B7';
 
 /// Text of the row that separates a short list of common units from the full list.
 inline constexpr std::u16string_view kMoreBelowText = u"-- more(below) --";
+
+/// Whether every unit of `table` is said plainly: without the marks of HasReadAloudMarks,
+/// brackets or hyphens, which a reader names at its usual punctuation level ("left paren").
+constexpr bool SaidPlainly(UnitTable table) {
+  for (const UnitRow& row : table) {
+    // The row that divides the lists is no unit.
+    if (row.name == kMoreBelowText) continue;
+    const std::u16string_view said = row.SpokenName();
+    if (HasReadAloudMarks(said) || said.find_first_of(u"()-") != std::u16string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
 
 /// The two independent text columns of a reference chart.
 struct ChartTable {

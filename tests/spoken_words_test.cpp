@@ -32,6 +32,8 @@ constexpr CategoryIndex kChildrensClothing = 16;
 constexpr CategoryIndex kAcceleration = 28;
 constexpr CategoryIndex kArea = 31;
 constexpr CategoryIndex kDensity = 36;
+constexpr CategoryIndex kEnergy = 37;
+constexpr CategoryIndex kPower = 42;
 
 struct WordsCase {
   const char* name;
@@ -114,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SpokenWordsTest, ::testing::Values(
 // clang-format on
 
 // Every unit a caption can show, in every list of every entry, is said in words: no mark
-// that a screen reader names aloud ("middle dot", "slash", "superscript 2"), no symbol or
-// code in brackets after the name, no "=1 ".
+// that a screen reader names aloud ("middle dot", "slash", "superscript 2", "left paren",
+// "dash"), no symbol or code in brackets after the name, no "=1 ".
 TEST(SpokenUnitTest, EveryUnitIsSaidWithoutMarksOrSymbol) {
   for (CategoryIndex c = 0; c < kCategoryCount; ++c) {
     const CatalogueEntry& entry = Catalogue(c);
@@ -135,7 +137,7 @@ TEST(SpokenUnitTest, EveryUnitIsSaidWithoutMarksOrSymbol) {
             Utf16ToUtf8(entry.title) + ": " + Utf16ToUtf8(shown) + " -> " + Utf16ToUtf8(said);
         EXPECT_FALSE(said.empty()) << where;
         EXPECT_FALSE(data::HasReadAloudMarks(said)) << where;
-        EXPECT_EQ(said.find(u" ("), std::u16string_view::npos) << where;
+        EXPECT_EQ(said.find_first_of(u"()-"), std::u16string_view::npos) << where;
         EXPECT_FALSE(said.starts_with(u"=1 ")) << where;
         EXPECT_EQ(said.find_first_of(u"\u00B7\u2022"), std::u16string_view::npos) << where;
         EXPECT_EQ(said.find(u"  "), std::u16string_view::npos) << where;
@@ -170,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Units, UnitWordsTest, ::testing::Values(
     UnitWordsCase{"SquaredTime", kAcceleration, ListControl::kFrom, 0, u"cm per second squared"},
     UnitWordsCase{"SquareUnitWithSymbol", kArea, ListControl::kFrom, 2, u"square foot"},
     UnitWordsCase{"CubicUnitBelowPer", kDensity, ListControl::kTo, 1, u"gram per cubic cm"},
+    UnitWordsCase{"QualifierInBrackets", kEnergy, ListControl::kFrom, 0, u"IT BTU"},
+    UnitWordsCase{"QualifierOfTheWholeRate", kPower, ListControl::kFrom, 0, u"IT BTU per hour"},
     UnitWordsCase{"TemperatureScale", kTemperature, ListControl::kTo, 1, u"Fahrenheit"},
     UnitWordsCase{"CurrencyName", kCurrency, ListControl::kFrom, 18, u"Hong Kong Dollar"},
     UnitWordsCase{"RateEditorCurrency", kRateEditor, ListControl::kFrom, 0, u"Euro"},
