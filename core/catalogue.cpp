@@ -132,7 +132,8 @@ consteval bool UnitsAreSaidPlainly() {
   }
   return true;
 }
-static_assert(UnitsAreSaidPlainly(), "a unit is said with a mark a reader names, or its symbol");
+static_assert(UnitsAreSaidPlainly(),
+              "a unit is said with marks a reader names, or rows go unnamed");
 
 constexpr std::size_t LeadingBlanks(std::u16string_view s) {
   const auto n = s.find_first_not_of(u' ');

@@ -6,7 +6,7 @@
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
-#include "data/currency.h"
+#include "data/unit_table.h"
 
 namespace vantiro {
 namespace {
