@@ -165,6 +165,8 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
 
   if (RefreshInputEditable()) {
     SetCaptions(rows_[Index(ListControl::kFrom)].Text(i), rows_[Index(ListControl::kTo)].Text(j));
+    from_caption_unit_ = entry.FromUnitWords(i);
+    to_caption_unit_ = entry.ToUnitWords(j);
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
@@ -174,6 +176,7 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
     }
     SetResult(std::u16string());
     SetCaptions(entry.hint.from_caption, entry.hint.to_caption);
+    from_caption_unit_ = to_caption_unit_ = {};
   }
 
   ConversionSession& session = state_.session;

@@ -82,6 +82,10 @@ class ConversionEngine {
   unsigned CaptionChanges() const { return caption_changes_; }
   /// The number being entered: the shown entry, or nothing once ForgetEntry forgot it.
   const std::u16string& Entry() const;
+  /// The unit each caption names, as an answer says it (CatalogueEntry::FromUnitWords);
+  /// empty while the captions show a chart's note or nothing.
+  std::u16string_view FromCaptionUnit() const { return from_caption_unit_; }
+  std::u16string_view ToCaptionUnit() const { return to_caption_unit_; }
   /// Shows `text` (cut to what the input field holds) as the entry and recomputes the result
   /// from it.
   void ShowEntry(std::u16string text);
@@ -140,6 +144,8 @@ class ConversionEngine {
   bool to_caption_unshown_ = false;
   unsigned texts_changes_ = 0;
   unsigned caption_changes_ = 0;
+  std::u16string_view from_caption_unit_;
+  std::u16string_view to_caption_unit_;
   CategoryIndex category_ = -1;
   bool input_editable_ = true;
   bool operand_entered_ = false;
