@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/failure.h"
@@ -17,13 +18,10 @@ constexpr std::string_view kOff = "off\n";
 }  // namespace
 
 bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (ReadFolderFile(folder / kAutoUpdateFileName, kOff.size() + 1, bytes, why) !=
-      FolderFileRead::kRead) {
-    return false;
-  }
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == kOn;
+  const auto read = ReadFolderFile(folder / kAutoUpdateFileName, kOff.size() + 1);
+  const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read);
+  return bytes != nullptr &&
+         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == kOn;
 }
 
 bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {

@@ -74,10 +74,6 @@ void RatesFields(State& state, Image&& visit) {
   visit(state.rates);
 }
 
-// kBroken: a regular file whose reading failed part way (an input/output error): not read,
-// and kept as it is.
-enum class ReadOutcome { kRead, kMissing, kUnreadable, kBroken };
-
 // What an entry that is not a regular file is, for the line that says it is not read.
 const char* KindOf(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link";
@@ -86,63 +82,6 @@ const char* KindOf(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   if (S_ISSOCK(mode)) return "a socket";
   return "not a regular file";
-}
-
-// Reads up to `limit` bytes of the file; a longer file is read only as far as the layout.
-// Only a regular file of this user that its owner may read is read, and it is read as it is:
-// nothing is opened that could block (a named pipe, a device), no link is followed (reading
-// through it would make the state depend on a file elsewhere and change that file's access
-// time) and nothing about the file is changed. Anything else is unreadable; `why` says why.
-ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
-                           std::vector<std::uint8_t>& bytes, std::string& why) {
-  struct stat entry {};
-  if (::lstat(path.c_str(), &entry) != 0) {
-    if (errno == ENOENT) return ReadOutcome::kMissing;
-    why = std::strerror(errno);
-    return ReadOutcome::kUnreadable;
-  }
-  if (!S_ISREG(entry.st_mode)) {
-    why = KindOf(entry.st_mode);
-    return ReadOutcome::kUnreadable;
-  }
-  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
-  // whatever took its place still cannot wait or follow a link.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
-    return ReadOutcome::kUnreadable;
-  }
-  struct stat file {};
-  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
-      file.st_dev != entry.st_dev) {
-    why = "changed while it was opened";
-  } else if (file.st_uid != ::geteuid()) {
-    why = "owned by another user";
-  } else if ((file.st_mode & S_IRUSR) == 0) {
-    // Root could read it all the same; the file says that not even its owner may.
-    why = "not readable by its owner";
-  }
-  if (!why.empty()) {
-    ::close(fd);
-    return ReadOutcome::kUnreadable;
-  }
-  bytes.assign(limit, 0);
-  std::size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      bytes.clear();
-      return ReadOutcome::kBroken;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  ::close(fd);
-  return ReadOutcome::kRead;
 }
 
 // Why `folder` cannot hold the state files, or nothing when it is a folder (or a link to one).
@@ -447,50 +386,49 @@ std::optional<std::filesystem::path> UserStateFolder() {
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
 void StateFiles::LoadStateFiles(ConverterState& state) {
-  const std::string folder_problem = folder_ ? FolderProblem(*folder_) : std::string();
-  if (folder_ && folder_problem.empty()) RemoveLeftTemporaries(*folder_);
-  const auto read = [&](const char* name, std::size_t size, std::vector<std::uint8_t>& bytes,
-                        std::string& why) {
-    if (!folder_) return ReadOutcome::kUnreadable;
-    if (!folder_problem.empty()) {
-      why = folder_problem;
-      return ReadOutcome::kUnreadable;
-    }
-    return ReadFilePrefix(*folder_ / name, size, bytes, why);
+  if (!folder_) {
+    StartAtFirstStartEntry(state.session);
+    return;
+  }
+  const std::string folder_problem = FolderProblem(*folder_);
+  if (folder_problem.empty()) RemoveLeftTemporaries(*folder_);
+  const auto read = [&](const char* name,
+                        std::size_t size) -> std::variant<std::vector<std::uint8_t>, Failure> {
+    if (!folder_problem.empty()) return Failure{folder_problem};
+    return ReadFolderFile(*folder_ / name, size);
   };
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  const ReadOutcome state_file = read(kStateFileName, kStateFileSize, bytes, why);
-  state_file_kept_ = state_file == ReadOutcome::kBroken;
-  if (state_file == ReadOutcome::kRead) {
-    DecodeStateFile(bytes, state);
+  const auto state_file = read(kStateFileName, kStateFileSize);
+  const Failure* state_failure = std::get_if<Failure>(&state_file);
+  state_file_kept_ = state_failure != nullptr && state_failure->code == Failure::Code::kBroken;
+  if (state_failure == nullptr) {
+    DecodeStateFile(std::get<std::vector<std::uint8_t>>(state_file), state);
     const std::int32_t category = state.session.CurrentCategory;
     if (!IsCatalogueIndex(category)) StartAtFirstStartEntry(state.session);
   } else {
-    if (state_file == ReadOutcome::kMissing) {
+    if (state_failure->code == Failure::Code::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
-    } else if (folder_) {
+    } else {
       // An entry that is there but not read is left as it is until the save at the close,
       // which replaces it when it is a regular file or a link and otherwise skips it. The
       // program starts from the defaults in memory.
-      ReportUnreadable(*folder_ / kStateFileName, why,
+      ReportUnreadable(*folder_ / kStateFileName, state_failure->words,
                        state_file_kept_ ? "starting from the defaults; the file is kept as it is"
                                         : "starting from the defaults");
     }
     StartAtFirstStartEntry(state.session);
   }
 
-  why.clear();
-  const ReadOutcome rates_file = read(kRatesFileName, kRatesFileSize, bytes, why);
-  rates_file_kept_ = rates_file == ReadOutcome::kBroken;
-  if (rates_file == ReadOutcome::kRead) {
-    DecodeRatesFile(bytes, state);
-  } else if (rates_file == ReadOutcome::kMissing) {
+  const auto rates_file = read(kRatesFileName, kRatesFileSize);
+  const Failure* rates_failure = std::get_if<Failure>(&rates_file);
+  rates_file_kept_ = rates_failure != nullptr && rates_failure->code == Failure::Code::kBroken;
+  if (rates_failure == nullptr) {
+    DecodeRatesFile(std::get<std::vector<std::uint8_t>>(rates_file), state);
+  } else if (rates_failure->code == Failure::Code::kMissing) {
     state.stamp = LocalTimeStamp();
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
-  } else if (folder_) {
+  } else {
     // As for the state file: left as it is, the factory rates in memory.
-    ReportUnreadable(*folder_ / kRatesFileName, why,
+    ReportUnreadable(*folder_ / kRatesFileName, rates_failure->words,
                      rates_file_kept_ ? "using the built-in rates; the file is kept as it is"
                                       : "using the built-in rates");
   }
@@ -556,18 +494,57 @@ bool StateFiles::SaveRatesFile(const ConverterState& state) const {
   return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
 }
 
-FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
-                              std::vector<std::uint8_t>& bytes, std::string& why) {
-  switch (ReadFilePrefix(path, limit, bytes, why)) {
-    case ReadOutcome::kRead:
-      return FolderFileRead::kRead;
-    case ReadOutcome::kMissing:
-      return FolderFileRead::kMissing;
-    case ReadOutcome::kUnreadable:
-    case ReadOutcome::kBroken:
-      break;
+// A longer file is read only as far as the layout. Nothing is opened that could block (a
+// named pipe, a device), no link is followed (reading through it would make the state depend
+// on a file elsewhere and change that file's access time) and nothing about the file is
+// changed.
+std::variant<std::vector<std::uint8_t>, Failure> ReadFolderFile(const std::filesystem::path& path,
+                                                                std::size_t limit) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return Failure{{}, Failure::Code::kMissing, ENOENT};
+    return Failure{std::strerror(errno), Failure::Code::kFailed, errno};
   }
-  return FolderFileRead::kUnreadable;
+  if (!S_ISREG(entry.st_mode)) return Failure{KindOf(entry.st_mode)};
+  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
+  // whatever took its place still cannot wait or follow a link.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return Failure{error == ELOOP ? "a symbolic link" : std::strerror(error),
+                   Failure::Code::kFailed, error};
+  }
+  struct stat file {};
+  const char* refused = nullptr;
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
+      file.st_dev != entry.st_dev) {
+    refused = "changed while it was opened";
+  } else if (file.st_uid != ::geteuid()) {
+    refused = "owned by another user";
+  } else if ((file.st_mode & S_IRUSR) == 0) {
+    // Root could read it all the same; the file says that not even its owner may.
+    refused = "not readable by its owner";
+  }
+  if (refused != nullptr) {
+    ::close(fd);
+    return Failure{refused};
+  }
+  std::vector<std::uint8_t> bytes(limit, 0);
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Failure{std::strerror(error), Failure::Code::kBroken, error};
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  ::close(fd);
+  return bytes;
 }
 
 }  // namespace vantiro

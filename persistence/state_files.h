@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/converter_state.h"
@@ -89,12 +90,12 @@ std::optional<std::filesystem::path> UserStateFolder();
 /// The same folder, found without creating anything (for a reader that writes nothing).
 std::optional<std::filesystem::path> FindUserStateFolder();
 
-/// What reading a file of the state folder gave.
-enum class FolderFileRead { kRead, kMissing, kUnreadable };
 /// Reads up to `limit` bytes of `path` as the state files are read: only a regular file of
-/// this user, no link followed, nothing changed in it. `why` says why a file was not read.
-FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
-                              std::vector<std::uint8_t>& bytes, std::string& why);
+/// this user, no link followed, nothing changed in it. A file not read gives a Failure whose
+/// code is kMissing when there is no entry of that name, kBroken when a regular file could
+/// not be read whole, and kFailed for any other entry (its words say why: "a folder").
+std::variant<std::vector<std::uint8_t>, Failure> ReadFolderFile(const std::filesystem::path& path,
+                                                                std::size_t limit);
 
 /// Loads and saves the two files in one folder. Without a folder nothing is read or
 /// written, as on a first start whose files cannot be created.
