@@ -245,11 +245,10 @@ bool ConverterLogic::End(int result, bool system_request) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,
       // and the line on stderr gives the whole path.
       const std::string folder = failure.path.parent_path().string();
-      const Failure& why = failure.failure;
-      const std::string line = failure.path.filename().string() + ": " + why.words;
+      Failure why = failure.failure;
+      if (!IsValidUtf8(failure.path.filename().string() + ": " + why.words)) why.words.clear();
       files.push_back(UnsavedFile{failure.path.filename().string(),
-                                  IsValidUtf8(folder) ? folder : std::string(),
-                                  IsValidUtf8(line) ? why.words : std::string(), why.error});
+                                  IsValidUtf8(folder) ? folder : std::string(), std::move(why)});
     }
     const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
