@@ -22,8 +22,8 @@ namespace vantiro {
 
 namespace {
 
-/// What the box says of an update that stored nothing: its line as a sentence.
-std::u16string FailureSentence(std::u16string line) {
+/// A line of the rates update as the box says it: as a sentence.
+std::u16string AsSentence(std::u16string line) {
   if (!line.empty() && line.front() >= u'a' && line.front() <= u'z') {
     line.front() = static_cast<char16_t>(line.front() - u'a' + u'A');
   }
@@ -37,14 +37,6 @@ bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
   using View = std::u16string_view;
   return View(a.input) == View(b.input) && View(a.result) == View(b.result) &&
          View(a.from_caption) == View(b.from_caption) && View(a.to_caption) == View(b.to_caption);
-}
-
-/// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
-/// line that says the rates in use are newer than the source's, which is no failure.
-std::optional<std::u16string> FailureReason(const std::u16string& line) {
-  if (rates::IsOlderRatesLine(Utf16ToUtf8(line))) return std::nullopt;
-  const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(Failure{}));
-  return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
 
 /// The menu commands that choose the click sound, and the sound each chooses.
@@ -337,15 +329,17 @@ void ConverterLogic::ShowAbout() {
 void ConverterLogic::UpdateRates() {
   const RatesUpdateOutcome outcome =
       files_.folder() ? updater_.UpdateWithProgress(*files_.folder())
-                      : RatesUpdateOutcome{false, Utf8ToUtf16(rates::FailureLine(Failure{
-                                                      "the state folder cannot be created"}))};
+                      : RatesUpdateOutcome{{}, Failure{"the state folder cannot be created"}};
   // Also after a failure or a cancel: the update may have stored its rates just before.
   TakeUpUpdatedRates();
-  if (outcome.stored) auto_update_failure_.reset();
+  if (!outcome.failure) auto_update_failure_.reset();
   ShowAfterAction();
-  const std::u16string report = outcome.stored && rates_record_
-                                    ? rates::UpdatedSentence(*rates_record_)
-                                    : FailureSentence(outcome.line);
+  std::u16string report;
+  if (outcome.failure) {
+    report = AsSentence(Utf8ToUtf16(rates::FailureLine(*outcome.failure)));
+  } else {
+    report = rates_record_ ? rates::UpdatedSentence(*rates_record_) : AsSentence(outcome.line);
+  }
   screen_.ShowMessageBox(report, u"Currency Rates");
 }
 
@@ -424,7 +418,7 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
   // Told once, as it happens, only where it changed something for the user; politely, after
   // what the user's own action tells.
   std::u16string notice;
-  if (outcome.stored) {
+  if (!outcome.failure) {
     auto_update_failure_.reset();
     if (RateEditorShown()) {
       take_up_waiting_ = true;
@@ -434,9 +428,11 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
       notice = AutoUpdatedNotice(rates_now);
     }
-  } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
-    notice = AutoUpdateFailedNotice(*reason);
-    auto_update_failure_.emplace(day, std::move(*reason));
+  } else if (outcome.failure->code != Failure::Code::kRefused) {
+    // A refusal (the rates in use are newer than the source's) is no failure.
+    std::u16string reason = Utf8ToUtf16(rates::FailureWords(*outcome.failure));
+    notice = AutoUpdateFailedNotice(reason);
+    auto_update_failure_.emplace(day, std::move(reason));
   }
   ShowAfterAction();
   if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kPolite);

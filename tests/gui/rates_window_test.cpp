@@ -518,7 +518,9 @@ void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
   const QString said =
       QString(window_->widgets().result->toolTip()).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
-  QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
+  // The helper's reason, handed over as data, is told as the helper words it.
+  QVERIFY2(said.endsWith(QStringLiteral(" failed: the connection to 127.0.0.1 was refused")),
+           qPrintable(said));
   QVERIFY(!QFile::exists(StateFile("VTecb")));
 }
 
