@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "core/message_log.h"
+
 namespace vantiro {
 
 /// Which of the three standard descriptors were closed when the program started.
@@ -21,5 +23,12 @@ ClosedStreams ProtectStandardStreams();
 /// Writes `message` on standard error as the program's lines to the user are written: after
 /// the program's name and a colon ("vantiro: no display found ..."), ending in a newline.
 void WriteProgramMessage(std::string_view message);
+
+/// The log that the programs' edges give the logic: each line written with
+/// WriteProgramMessage.
+class StandardErrorLog : public MessageLog {
+ public:
+  void Write(std::string_view line) override { WriteProgramMessage(line); }
+};
 
 }  // namespace vantiro

@@ -1,12 +1,10 @@
 #include "logic/auto_update.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "core/failure.h"
 #include "persistence/state_files.h"
 
 namespace vantiro {
@@ -24,16 +22,19 @@ bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == kOn;
 }
 
-bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
+std::optional<Failure> WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
   const std::string_view text = on ? kOn : kOff;
-  const std::filesystem::path path = folder / kAutoUpdateFileName;
   Failure why;
-  if (WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+  if (WriteFileAtomically(folder / kAutoUpdateFileName,
+                          {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
                           &why)) {
-    return true;
+    return std::nullopt;
   }
-  std::fprintf(stderr, "vantiro: %s: %s\n", path.c_str(), why.words.c_str());
-  return false;
+  return why;
+}
+
+std::string ChoiceNotSavedLine(const std::filesystem::path& folder, const Failure& failure) {
+  return (folder / kAutoUpdateFileName).string() + ": " + failure.words;
 }
 
 }  // namespace vantiro

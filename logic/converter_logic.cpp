@@ -50,7 +50,7 @@ constexpr std::pair<int, int> kSoundCommands[] = {
 }  // namespace
 
 ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
-                               Clipboard& clipboard, ClickPlayer& clicks,
+                               Clipboard& clipboard, ClickPlayer& clicks, MessageLog& log,
                                std::function<UpdateTime()> clock)
     : screen_(screen),
       files_(std::move(files)),
@@ -59,6 +59,7 @@ ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& u
       keypad_(screen, engine_, calculator_, clicks, state_.KeySound),
       updater_(updater),
       clipboard_(clipboard),
+      log_(log),
       clock_(std::move(clock)) {}
 
 void ConverterLogic::Initialise() {
@@ -70,7 +71,9 @@ void ConverterLogic::Initialise() {
   // A record still marked is settled before the files are read: an update stopped before it
   // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
-  files_.LoadStateFiles(state_);
+  for (const StateFiles::NotRead& file : files_.LoadStateFiles(state_)) {
+    log_.Write(NotReadLine(file));
+  }
   if (files_.folder()) {
     rates_record_ = rates::ReadRatesRecord(*files_.folder());
     // Not settled while another process held the folder: its rates are believed all the same.
@@ -231,6 +234,7 @@ bool ConverterLogic::End(int result, bool system_request) {
     if (!saving || !saving->busy()) KeepRatesStoredMeanwhile();
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_, saving.get());
     if (failures.empty()) return true;
+    for (const std::string& line : NotSavedLines(failures)) log_.Write(line);
     if (system_request && saving && saving->busy()) return false;
     std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
@@ -389,7 +393,11 @@ void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
 void ConverterLogic::SetAutoUpdate(bool on) {
   auto_update_ = on;
   if (!on) auto_update_waiting_ = false;
-  if (files_.folder()) WriteAutoUpdateChoice(*files_.folder(), on);
+  if (files_.folder()) {
+    if (const std::optional<Failure> failure = WriteAutoUpdateChoice(*files_.folder(), on)) {
+      log_.Write(ChoiceNotSavedLine(*files_.folder(), *failure));
+    }
+  }
   screen_.Announce(AutoUpdateNotice(on), NoticeTiming::kNow);
   // Turned on, it looks at once whether newer rates may be out.
   if (on) OnAutoUpdateTime();

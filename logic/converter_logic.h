@@ -12,6 +12,7 @@
 #include "calculator/keypad.h"
 #include "core/conversion_engine.h"
 #include "core/converter_state.h"
+#include "core/message_log.h"
 #include "core/screen.h"
 #include "logic/auto_update.h"
 #include "logic/clipboard.h"
@@ -33,9 +34,10 @@ inline constexpr int kResultCancel = 2;
 class ConverterLogic {
  public:
   /// `updater` runs the rates updates, `clipboard` copies and pastes, `clicks` plays the key
-  /// clicks; `clock` tells the automatic update the time.
+  /// clicks, `log` tells the user what was not read or saved; `clock` tells the automatic
+  /// update the time.
   ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater, Clipboard& clipboard,
-                 ClickPlayer& clicks, std::function<UpdateTime()> clock);
+                 ClickPlayer& clicks, MessageLog& log, std::function<UpdateTime()> clock);
   ConverterLogic(const ConverterLogic&) = delete;
   ConverterLogic& operator=(const ConverterLogic&) = delete;
 
@@ -149,6 +151,7 @@ class ConverterLogic {
   RateTable rates_on_disk_{};
   RatesUpdater& updater_;
   Clipboard& clipboard_;
+  MessageLog& log_;
   std::function<UpdateTime()> clock_;
   bool auto_update_ = false;
   /// An automatic update is due once the rate editor is left.

@@ -93,17 +93,6 @@ std::string FolderProblem(const std::filesystem::path& folder) {
   return {};
 }
 
-// The one line that tells the user a state file is not used.
-void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
-                      const char* instead) {
-  WriteProgramMessage(path.string() + " not read (" + why + "): " + instead);
-}
-
-// The one line that tells the user a state file was not saved.
-void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
-  WriteProgramMessage(path.string() + " not saved (" + why + ")");
-}
-
 // Why a write failed, in English whatever the locale, with the system's error number where
 // it gave one.
 // The system's description of `error`, in English whatever the locale the window took from
@@ -385,11 +374,12 @@ std::optional<std::filesystem::path> UserStateFolder() {
 
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
-void StateFiles::LoadStateFiles(ConverterState& state) {
+std::vector<StateFiles::NotRead> StateFiles::LoadStateFiles(ConverterState& state) {
   if (!folder_) {
     StartAtFirstStartEntry(state.session);
-    return;
+    return {};
   }
+  std::vector<NotRead> not_read;
   const std::string folder_problem = FolderProblem(*folder_);
   if (folder_problem.empty()) RemoveLeftTemporaries(*folder_);
   const auto read = [&](const char* name,
@@ -411,9 +401,7 @@ void StateFiles::LoadStateFiles(ConverterState& state) {
       // An entry that is there but not read is left as it is until the save at the close,
       // which replaces it when it is a regular file or a link and otherwise skips it. The
       // program starts from the defaults in memory.
-      ReportUnreadable(*folder_ / kStateFileName, state_failure->words,
-                       state_file_kept_ ? "starting from the defaults; the file is kept as it is"
-                                        : "starting from the defaults");
+      not_read.push_back({*folder_ / kStateFileName, *state_failure});
     }
     StartAtFirstStartEntry(state.session);
   }
@@ -428,10 +416,30 @@ void StateFiles::LoadStateFiles(ConverterState& state) {
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
   } else {
     // As for the state file: left as it is, the factory rates in memory.
-    ReportUnreadable(*folder_ / kRatesFileName, rates_failure->words,
-                     rates_file_kept_ ? "using the built-in rates; the file is kept as it is"
-                                      : "using the built-in rates");
+    not_read.push_back({*folder_ / kRatesFileName, *rates_failure});
   }
+  return not_read;
+}
+
+std::string NotReadLine(const StateFiles::NotRead& file) {
+  std::string line = file.path.string() + " not read (" + file.failure.words + "): ";
+  line += file.path.filename() == kStateFileName ? "starting from the defaults"
+                                                 : "using the built-in rates";
+  if (file.failure.code == Failure::Code::kBroken) line += "; the file is kept as it is";
+  return line;
+}
+
+std::vector<std::string> NotSavedLines(const std::vector<StateFiles::NotSaved>& files) {
+  // One line for the save, however many files it had to write.
+  if (!files.empty() && files.front().failure.error == EWOULDBLOCK) {
+    return {files.front().path.parent_path().string() + ": settings not saved (" +
+            files.front().failure.words + ")"};
+  }
+  std::vector<std::string> lines;
+  for (const StateFiles::NotSaved& file : files) {
+    lines.push_back(file.path.string() + " not saved (" + file.failure.words + ")");
+  }
+  return lines;
 }
 
 std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
@@ -444,16 +452,13 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
   } else if (ReplaceFile(*folder_ / name, bytes, &why)) {
     return std::nullopt;
   }
-  ReportNotSaved(*folder_ / name, why.words);
   return NotSaved{*folder_ / name, std::move(why)};
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone) const {
-  const std::string why = "the folder is in use by another program";
-  // One line for the save, however many files it had to write.
-  WriteProgramMessage(folder_->string() + ": settings not saved (" + why + ")");
   std::vector<NotSaved> failures;
-  const Failure in_use{why, Failure::Code::kFailed, EWOULDBLOCK};
+  const Failure in_use{"the folder is in use by another program", Failure::Code::kFailed,
+                       EWOULDBLOCK};
   if (!rates_file_alone) failures.push_back({*folder_ / kStateFileName, in_use});
   failures.push_back({*folder_ / kRatesFileName, in_use});
   return failures;
@@ -485,13 +490,14 @@ std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving(int wait_ms) const {
   return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, wait_ms);
 }
 
-bool StateFiles::SaveRatesFile(const ConverterState& state) const {
+std::vector<StateFiles::NotSaved> StateFiles::SaveRatesFile(const ConverterState& state) const {
   const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
-  if (saving && saving->busy()) {
-    FolderInUse(true);
-    return false;
+  if (saving && saving->busy()) return FolderInUse(true);
+  std::vector<NotSaved> failures;
+  if (auto failure = Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_)) {
+    failures.push_back(std::move(*failure));
   }
-  return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
+  return failures;
 }
 
 // A longer file is read only as far as the layout. Nothing is opened that could block (a

@@ -103,13 +103,18 @@ class StateFiles {
  public:
   explicit StateFiles(std::optional<std::filesystem::path> folder);
 
+  /// A file that was not read, and why ("a folder"; kBroken for a file kept as it is).
+  struct NotRead {
+    std::filesystem::path path;
+    Failure failure;
+  };
   /// Removes the temporary files of saves that were killed, then reads both files into
   /// `state`, creating a missing one from the values in memory. Only a regular file of this
   /// user is read, and nothing is changed in it; any other entry of that name, a file that
-  /// cannot be read whole and a folder that cannot be used keep the defaults in memory, with
-  /// one line on stderr. A state file that is missing or not read leaves the program on
-  /// "Temperature", Celsius to Fahrenheit.
-  void LoadStateFiles(ConverterState& state);
+  /// cannot be read whole and a folder that cannot be used keep the defaults in memory, and
+  /// are returned (NotReadLine tells the user). A state file that is missing or not read
+  /// leaves the program on "Temperature", Celsius to Fahrenheit.
+  std::vector<NotRead> LoadStateFiles(ConverterState& state);
   /// A file that was not saved, and why ("write: No space left on device", with ENOSPC).
   struct NotSaved {
     std::filesystem::path path;
@@ -118,17 +123,15 @@ class StateFiles {
 
   /// Writes both files while `saving`, a lock HoldForSaving took, is held. A file that could
   /// not be read whole at the load is kept as it is (what it held may still be recovered).
-  /// Each file not saved is named on stderr, with the reason, in one line, and returned; the
+  /// Each file not saved is returned with the reason (NotSavedLines tells the user); the
   /// result is empty when both were saved. When another process held the lock all the wait
-  /// nothing is written: both files are returned, with EWOULDBLOCK, after one line on stderr
-  /// that says the folder is in use.
+  /// nothing is written: both files are returned, with EWOULDBLOCK.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state,
                                        const StateFolderLock* saving) const;
   /// SaveStateFiles under a lock of its own, waited for kSaveWaitMs at most.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state) const;
-  /// Writes the rates file alone, as SaveStateFiles does; false (after the line on stderr)
-  /// when it was not saved.
-  bool SaveRatesFile(const ConverterState& state) const;
+  /// Writes the rates file alone, as SaveStateFiles does.
+  std::vector<NotSaved> SaveRatesFile(const ConverterState& state) const;
   /// The folder's lock as the saves take it (none without a folder), waited for `wait_ms`
   /// at most and held while the result lives: while a save holds it, no rates update stores
   /// its files.
@@ -147,5 +150,13 @@ class StateFiles {
   bool state_file_kept_ = false;
   bool rates_file_kept_ = false;
 };
+
+/// The line that tells the user a file was not read, and what the program uses instead:
+/// "/home/a/.local/share/vantiro/VTdat not read (a folder): starting from the defaults".
+std::string NotReadLine(const StateFiles::NotRead& file);
+/// The lines that tell the user what a save did not write: one for each file, with its
+/// reason ("... VTdat not saved (a folder)"), or one for the folder when another process held
+/// it all the wait ("...: settings not saved (the folder is in use by another program)").
+std::vector<std::string> NotSavedLines(const std::vector<StateFiles::NotSaved>& files);
 
 }  // namespace vantiro
