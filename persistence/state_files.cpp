@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/standard_streams.h"
-
 namespace vantiro {
 namespace {
 
@@ -332,7 +330,7 @@ bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std
   return ReplaceFile(path, bytes, why);
 }
 
-std::optional<std::filesystem::path> FindUserStateFolder() {
+std::variant<std::filesystem::path, Failure> FindUserStateFolder() {
   std::string data_home;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -350,8 +348,7 @@ std::optional<std::filesystem::path> FindUserStateFolder() {
         from_database = found->pw_dir;
       }
       if (from_database.empty()) {
-        WriteProgramMessage("no home folder (HOME is not set): nothing is read or saved");
-        return std::nullopt;
+        return Failure{"no home folder (HOME is not set): nothing is read or saved"};
       }
       home = from_database.c_str();
     }
@@ -360,12 +357,12 @@ std::optional<std::filesystem::path> FindUserStateFolder() {
   return (std::filesystem::path(data_home) / "vantiro").lexically_normal();
 }
 
-std::optional<std::filesystem::path> UserStateFolder() {
-  std::optional<std::filesystem::path> folder = FindUserStateFolder();
-  if (!folder) return std::nullopt;
+std::variant<std::filesystem::path, Failure> UserStateFolder() {
+  std::variant<std::filesystem::path, Failure> folder = FindUserStateFolder();
+  if (std::holds_alternative<Failure>(folder)) return folder;
   // Each missing folder on the way, private; one that cannot be made is reported by the load.
   std::filesystem::path made;
-  for (const std::filesystem::path& part : *folder) {
+  for (const std::filesystem::path& part : std::get<std::filesystem::path>(folder)) {
     made /= part;
     if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) break;
   }

@@ -84,11 +84,12 @@ bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std
 /// home folder from the user database when HOME is not set either). The environment's bytes
 /// are used as they are. The folder and any missing parent are created private to the user
 /// (mode 0700). A folder that exists but cannot be used is returned all the same, so that
-/// loading and saving say what is wrong with it; nothing when there is no home folder, with
-/// one line on stderr.
-std::optional<std::filesystem::path> UserStateFolder();
+/// loading and saving say what is wrong with it. Without a home folder, a Failure whose
+/// words are the line that tells the user ("no home folder (HOME is not set): nothing is
+/// read or saved").
+std::variant<std::filesystem::path, Failure> UserStateFolder();
 /// The same folder, found without creating anything (for a reader that writes nothing).
-std::optional<std::filesystem::path> FindUserStateFolder();
+std::variant<std::filesystem::path, Failure> FindUserStateFolder();
 
 /// Reads up to `limit` bytes of `path` as the state files are read: only a regular file of
 /// this user, no link followed, nothing changed in it. A file not read gives a Failure whose

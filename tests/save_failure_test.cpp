@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "converter_fixture.h"
+#include "core/standard_streams.h"
 #include "core/utf.h"
 #include "file_bytes.h"
 #include "logic/auto_update.h"
@@ -61,7 +62,7 @@ class SaveFailureTest : public ::testing::Test {
     }
     const fs::path before = fs::current_path();
     fs::current_path(root_);
-    std::optional<fs::path> folder = UserStateFolder();
+    std::optional<fs::path> folder = ValueOrSaid(UserStateFolder());
     fs::current_path(before);
     return folder;
   }

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
-#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,10 +24,6 @@ namespace {
 
 /// Longer than the helper's own limit, so that only a helper that hangs is stopped by it.
 constexpr int kHelperLimitMs = static_cast<int>(rates::kTotalSeconds + 10) * 1000;
-
-QString FailureText(const char* what) {
-  return QString::fromStdString(rates::FailureLine(Failure{what}));
-}
 
 RatesUpdateOutcome NotUpdated(const char* what) { return {{}, Failure{what}}; }
 
@@ -78,25 +73,17 @@ void StartRatesHelper(QProcess& process, const QString& helper, const std::files
   process.start(helper, arguments);
 }
 
-int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<std::string>& source) {
+std::variant<int, Failure> RunRatesHelperInForeground(const std::filesystem::path& folder,
+                                                      const std::optional<std::string>& source) {
   const QString helper = RatesHelperPath();
-  if (helper.isEmpty()) {
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(FailureText("the helper program vantiro-rates is not installed")));
-    return 1;
-  }
+  if (helper.isEmpty()) return Failure{"the helper program vantiro-rates is not installed"};
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   StartRatesHelper(process, helper, folder, source, HelperFailureTo::kUser);
   if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
-    std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program did not run")));
-    return 1;
+    return Failure{"the helper program did not run"};
   }
-  if (process.exitStatus() != QProcess::NormalExit) {
-    std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program stopped")));
-    return 1;
-  }
+  if (process.exitStatus() != QProcess::NormalExit) return Failure{"the helper program stopped"};
   return process.exitCode();
 }
 

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "core/failure.h"
 #include "logic/rates_updater.h"
 
 class QWidget;
@@ -30,9 +32,9 @@ void StartRatesHelper(QProcess& process, const QString& helper, const std::files
                       const std::optional<std::string>& source, HelperFailureTo failure_to);
 
 /// Runs the helper with its output on the program's own (for --update-rates) and returns its
-/// exit status.
-int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<std::string>& source);
+/// exit status, or why it did not run to its end.
+std::variant<int, Failure> RunRatesHelperInForeground(const std::filesystem::path& folder,
+                                                      const std::optional<std::string>& source);
 
 /// The rates updates of the window: the helper run with a progress box, or in the background
 /// with no box, one at a time.
