@@ -433,6 +433,7 @@ std::vector<std::string> NotSavedLines(const std::vector<StateFiles::NotSaved>& 
             files.front().failure.words + ")"};
   }
   std::vector<std::string> lines;
+  lines.reserve(files.size());
   for (const StateFiles::NotSaved& file : files) {
     lines.push_back(file.path.string() + " not saved (" + file.failure.words + ")");
   }

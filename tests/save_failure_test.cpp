@@ -183,7 +183,7 @@ TEST(StateFileLinesTest, EachLineNamesTheFileWhyAndWhatTheProgramDoesInstead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const test::TempFolder temp;
-    const fs::path dir = temp.path();
+    const fs::path& dir = temp.path();
     {
       Converter first(dir);
       ASSERT_TRUE(first.logic().End(kResultOk));
@@ -191,6 +191,7 @@ TEST(StateFileLinesTest, EachLineNamesTheFileWhyAndWhatTheProgramDoesInstead) {
     c.spoil(dir);
     const auto in_dir = [&dir](const std::vector<std::string>& lines) {
       std::vector<std::string> whole;
+      whole.reserve(lines.size());
       for (const std::string& line : lines) whole.push_back((dir / line).string());
       return whole;
     };
