@@ -239,7 +239,7 @@ bool ConverterLogic::End(int result, bool system_request) {
     std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,
-      // and the line on stderr gives the whole path.
+      // and the line in the log gives the whole path.
       const std::string folder = failure.path.parent_path().string();
       Failure why = failure.failure;
       if (!IsValidUtf8(failure.path.filename().string() + ": " + why.words)) why.words.clear();

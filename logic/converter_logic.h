@@ -67,7 +67,7 @@ class ConverterLogic {
   /// kCloseWaitMs at most for the state folder's lock and writing nothing without it. When a
   /// file is not saved the screen asks whether to try again (the state stays in memory until
   /// then), except where the system asked for the close (`system_request`: a signal, the end
-  /// of the session) and the folder stayed in use: the line on stderr says so, and the close
+  /// of the session) and the folder stayed in use: the line in the log says so, and the close
   /// holds up nothing more. False when the state was to be saved and was not.
   bool End(int result, bool system_request = false);
 
