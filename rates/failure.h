@@ -1,4 +1,5 @@
-// The one line that says why an update of the rates stored nothing.
+// The one line that says why an update of the rates stored nothing, and the fields in which
+// the rates helper hands the same failure to the window.
 #pragma once
 
 #include <optional>
