@@ -24,13 +24,8 @@ bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
 
 std::optional<Failure> WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
   const std::string_view text = on ? kOn : kOff;
-  Failure why;
-  if (WriteFileAtomically(folder / kAutoUpdateFileName,
-                          {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                          &why)) {
-    return std::nullopt;
-  }
-  return why;
+  return WriteFileAtomically(folder / kAutoUpdateFileName,
+                             {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::string ChoiceNotSavedLine(const std::filesystem::path& folder, const Failure& failure) {

@@ -101,10 +101,10 @@ std::string ErrorText(int error) {
 }
 
 // Keeps the first failure's reason.
-bool Failed(Failure* failure, const char* step, int error) {
-  if (failure != nullptr && failure->words.empty()) {
-    failure->words = std::string(step) + ": " + ErrorText(error);
-    failure->error = error;
+bool Failed(Failure& failure, const char* step, int error) {
+  if (failure.words.empty()) {
+    failure.words = std::string(step) + ": " + ErrorText(error);
+    failure.error = error;
   }
   return false;
 }
@@ -257,7 +257,7 @@ enum class Written { kDone, kFailed, kTemporaryRemoved };
 
 // One try of the atomic write: create, fill and flush the temporary file, then rename it.
 Written WriteThroughTemporary(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes, Failure* why) {
+                              std::span<const std::uint8_t> bytes, Failure& why) {
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
@@ -288,46 +288,41 @@ Written WriteThroughTemporary(const std::filesystem::path& path,
   return Written::kDone;
 }
 
-// The atomic write without the lock, which the caller holds (or could not take in time).
-bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 Failure* why) {
+}  // namespace
+
+std::optional<Failure> WriteFileAtomically(const std::filesystem::path& path,
+                                           std::span<const std::uint8_t> bytes) {
+  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
+  return WriteFileHoldingLock(path, bytes);
+}
+
+std::optional<Failure> WriteFileHoldingLock(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes) {
   // The new file replaces a regular file or a link (the link itself, never what it points
   // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-    if (why != nullptr) {
-      *why = {KindOf(entry.st_mode), Failure::Code::kFailed, S_ISDIR(entry.st_mode) ? EISDIR : 0};
-    }
-    return false;
+    return Failure{KindOf(entry.st_mode), Failure::Code::kFailed,
+                   S_ISDIR(entry.st_mode) ? EISDIR : 0};
   }
+  // The first step that fails names the reason.
+  Failure why;
   constexpr int kWrites = 3;
   for (int attempt = 1;; ++attempt) {
     switch (WriteThroughTemporary(path, bytes, why)) {
       case Written::kDone:
         SyncFolder(path.parent_path());
-        return true;
+        return std::nullopt;
       case Written::kFailed:
-        return false;
+        return why;
       case Written::kTemporaryRemoved:
-        if (attempt == kWrites) return Failed(why, "rename", ENOENT);
+        if (attempt == kWrites) {
+          Failed(why, "rename", ENOENT);
+          return why;
+        }
         break;
     }
   }
-}
-
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         Failure* why) {
-  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
-  return WriteFileHoldingLock(path, bytes, why);
-}
-
-bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          Failure* why) {
-  // The first step that fails names the reason.
-  if (why != nullptr) *why = {};
-  return ReplaceFile(path, bytes, why);
 }
 
 std::variant<std::filesystem::path, Failure> FindUserStateFolder() {
@@ -444,13 +439,11 @@ std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
                                                      std::span<const std::uint8_t> bytes,
                                                      bool kept) const {
   if (!folder_) return std::nullopt;
-  Failure why;
-  if (kept) {
-    why.words = "it could not be read at the start and is kept as it is";
-  } else if (ReplaceFile(*folder_ / name, bytes, &why)) {
-    return std::nullopt;
-  }
-  return NotSaved{*folder_ / name, std::move(why)};
+  std::optional<Failure> why =
+      kept ? Failure{"it could not be read at the start and is kept as it is"}
+           : WriteFileHoldingLock(*folder_ / name, bytes);
+  if (!why) return std::nullopt;
+  return NotSaved{*folder_ / name, std::move(*why)};
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone) const {

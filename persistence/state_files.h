@@ -45,12 +45,12 @@ inline constexpr int kCloseWaitMs = 10000;
 /// one is always whole: written to a temporary file in the same folder, flushed to disk,
 /// then renamed over the old one, under the folder's shared lock (waited for kSaveWaitMs at
 /// most; without it the save goes on all the same). Only a regular file or a link (the link
-/// itself) is replaced. Returns false, leaving the old entry as it was, when the folder
-/// cannot be written, a step of the write fails or the entry is a folder, named pipe, device
-/// or socket; `why`, when given, then says why in a few English words, whatever the locale
-/// ("write: No space left on device"), with the system's error number where it gave one.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         Failure* why = nullptr);
+/// itself) is replaced. Returns why, leaving the old entry as it was, when the folder cannot
+/// be written, a step of the write fails or the entry is a folder, named pipe, device or
+/// socket: in a few English words, whatever the locale ("write: No space left on device"),
+/// with the system's error number where it gave one; nothing when the file was replaced.
+std::optional<Failure> WriteFileAtomically(const std::filesystem::path& path,
+                                           std::span<const std::uint8_t> bytes);
 
 /// The state folder's lock, held while this object lives: LOCK_SH (sys/file.h) by a save,
 /// so that saves run side by side, LOCK_EX by the clean-up at start and by a rates update,
@@ -75,9 +75,10 @@ class StateFolderLock {
   bool busy_ = false;
 };
 
-/// WriteFileAtomically for a caller that holds the folder's lock exclusively.
-bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          Failure* why = nullptr);
+/// WriteFileAtomically for a caller that holds the folder's lock (or could not take it in
+/// time).
+std::optional<Failure> WriteFileHoldingLock(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes);
 
 /// The folder of the state files on this desktop: "vantiro" in the user's data folder, which
 /// is XDG_DATA_HOME when that is an absolute path and "$HOME/.local/share" otherwise (the

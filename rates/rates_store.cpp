@@ -29,7 +29,7 @@ std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::pa
   if (StoreUnfinished(record, state)) {
     ConverterState finished = state;
     TakeCarriedRates(record, finished.rates);
-    if (!WriteFileHoldingLock(folder / kRatesFileName, EncodeRatesFile(finished))) {
+    if (WriteFileHoldingLock(folder / kRatesFileName, EncodeRatesFile(finished)).has_value()) {
       return folder / kRatesFileName;
     }
     state = finished;
@@ -38,7 +38,7 @@ std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::pa
   // stopped after writing it): that file may come back, by a restore of the old rates.
   record.replacing = 0;
   const std::array<std::uint8_t, kRatesRecordSize> settled = EncodeRatesRecord(record);
-  if (!WriteFileHoldingLock(folder / kRatesRecordFileName, settled)) {
+  if (WriteFileHoldingLock(folder / kRatesRecordFileName, settled).has_value()) {
     return folder / kRatesRecordFileName;
   }
   record_bytes.assign(settled.begin(), settled.end());
@@ -115,7 +115,7 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
     // As the window creates a missing file: stamped now, with the built-in rates. It is
     // written first, so that the file the update replaces is one a reader can recognise.
     state.stamp = LocalTimeStamp();
-    if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+    if (WriteFileHoldingLock(rates_path, EncodeRatesFile(state)).has_value()) {
       return Failure{"cannot write " + Quoted(rates_path.string())};
     }
   }
@@ -149,11 +149,11 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
   // replaced, a reader finds that file still there and takes the record's rates.
   RatesRecord record = RecordOf(update);
   record.replacing = replacing;
-  if (!WriteFileHoldingLock(record_path, EncodeRatesRecord(record))) {
+  if (WriteFileHoldingLock(record_path, EncodeRatesRecord(record)).has_value()) {
     put_back();
     return Failure{"cannot write " + Quoted(record_path.string())};
   }
-  if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+  if (WriteFileHoldingLock(rates_path, EncodeRatesFile(state)).has_value()) {
     // The record goes back as it was, so that no record stands for rates that are not there.
     if (record_there) {
       WriteFileHoldingLock(record_path, old_record);
