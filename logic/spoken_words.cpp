@@ -393,6 +393,13 @@ std::u16string AutoUpdateNotice(bool on) {
   return on ? u"Automatic rates updates on" : u"Automatic rates updates off";
 }
 
+std::u16string MenuOpenedNotice(std::u16string_view label) {
+  const std::size_t first = label.find_first_not_of(u' ');
+  if (first == std::u16string_view::npos) return u"menu";
+  const std::size_t last = label.find_last_not_of(u' ');
+  return std::u16string(label.substr(first, last - first + 1)) + u" menu";
+}
+
 std::u16string KeySoundDescription(bool in_use) { return in_use ? u"in use" : u""; }
 
 std::u16string AutoUpdatedNotice(std::u16string_view rates_in_use) {

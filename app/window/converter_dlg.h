@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <map>
 #include <span>
 #include <utility>
@@ -142,6 +143,9 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   bool saved_ = true;
+  /// The category box's last choice and when it came.
+  int last_activated_row_ = -1;
+  QElapsedTimer last_activation_;
   /// The system asked the window to close (a signal, the end of the session).
   bool close_requested_ = false;
   QActionGroup* commands_;

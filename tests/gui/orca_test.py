@@ -252,6 +252,14 @@ def main():
         story("number again", lambda: keys("shift+Delete", "7", "1"), [result % ("71", "71")])
         story("copy", lambda: keys("ctrl+shift+c"), [r"Copied 71\.?"], once=[r"Copied 71\.?"],
               never=[r".*selected\.?"])
+        # A menu says its name before its first item, and what its command did is all that
+        # is heard after it: the control that had the focus is not read again.
+        edit_menu = r"Edit menu\."
+        story("edit menu opened", lambda: keys("alt+e"), [edit_menu, r"Copy\."],
+              once=[edit_menu], never=[r"expanded\.?"])
+        story("copy from the menu", lambda: keys("Return"), [r"Copied 71\.?"],
+              once=[r"Copied 71\.?"],
+              never=[r"Vantiro frame\.", r".*text\.", r".*combo box\.", r".*push button\."])
         # A paste from outside the input; the focus then goes to the From list.
         pasted = r"Pasted 71\. Result: 71 gram\.?"
         story("paste", lambda: keys("ctrl+shift+v"), [pasted], once=[pasted],
@@ -344,12 +352,16 @@ def main():
         # The automatic update is a check box that tells its state, and says what it did.
         automatic = r"Update Rates Automatically.*"
         # Each key once the menu it goes to is open: a loaded machine may open it late.
-        story("help menu again", lambda: keys("alt+h"), [r"About Vantiro\."])
+        help_menu = r"Help\.\.\. menu\."
+        story("help menu again", lambda: keys("alt+h"), [help_menu, r"About Vantiro\."],
+              once=[help_menu])
         story("automatic update item", lambda: keys("Up"),
               [r"Update Rates Automatically.*not checked.*"])
-        # The update that the choice starts fails at once, and says so once.
+        # The choice is confirmed; the update it starts fails at once, and says so once.
+        turned_on = r"Automatic rates updates on\.?"
         failed = r"The automatic rates update failed: .*"
-        story("automatic update on", lambda: keys("Return"), [failed], once=[failed])
+        story("automatic update on", lambda: keys("Return"), [turned_on, failed],
+              once=[turned_on, failed], never=[r"Vantiro frame\.", r".*text\."])
         story("help menu once more", lambda: keys("alt+h"), [r"About Vantiro\."])
         story("automatic update checked", lambda: keys("Up"),
               [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
