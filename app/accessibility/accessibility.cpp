@@ -743,6 +743,11 @@ void Announcer::ShowNotice() {
   Show(std::exchange(pending_, QString()));
 }
 
+void Announcer::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (notice_ != nullptr) notice_->hide();
+}
+
 void Announcer::Show(const QString& text) {
   // Its appearing is what a reader tells.
   auto* notice = new QWidget(this);

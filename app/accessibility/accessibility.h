@@ -53,6 +53,11 @@ class Announcer : public QWidget {
   /// The notice shown now, or nullptr (for the accessible tree).
   QWidget* notice() const;
 
+ protected:
+  /// A notice is told once: the window coming back (after a close that did not end it) does
+  /// not show it again.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void ShowNotice();
   void Show(const QString& text);

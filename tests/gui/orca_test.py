@@ -365,10 +365,14 @@ def main():
         story("help menu once more", lambda: keys("alt+h"), [r"About Vantiro\."])
         story("automatic update checked", lambda: keys("Up"),
               [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
-        story("key sounds menu", lambda: keys("Escape", "alt+k"), [r"No Sound\."])
+        sounds_menu = r"Key Sounds menu\."
+        story("key sounds menu", lambda: keys("Escape", "alt+k"), [sounds_menu, r"No Sound\."],
+              once=[sounds_menu])
         story("click sound in use", lambda: keys("Up"), [r"Computer Keyboard #1.*in use.*"])
         story("other click sound", lambda: keys("Up"), [r"Computer Keyboard #2\.?"],
               never=[r".*in use.*"])
+        story("menu to the right", lambda: keys("Right"), [help_menu, r"About Vantiro\."],
+              once=[help_menu], never=[sounds_menu])
         story("menu closed", lambda: keys("Escape"), [])
         subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
                        check=False, timeout=LINE_TIMEOUT)
@@ -384,7 +388,9 @@ def main():
                    r"settings file belongs.*")
         story("failed save", lambda: keys("Escape"), [unsaved], once=[unsaved])
         # Escape keeps the work: the window comes back, as the close came from the user.
-        story("escape back to the window", lambda: keys("Escape"), [r"Vantiro frame\."])
+        # What was told before the close is not told again as the window comes back.
+        story("escape back to the window", lambda: keys("Escape"), [r"Vantiro frame\."],
+              never=[r".* menu\."])
         check(app.poll() is None, "the program runs on after Escape in the failed save's box")
         story("failed save again", lambda: keys("Escape"), [unsaved], once=[unsaved])
         story("Retry visited again", lambda: keys("Tab", "shift+Tab"),
