@@ -213,13 +213,16 @@ MenuStrip* CConverterDlg::CreateMenuStrip() {
     auto* menu = new QMenu(strip);
     AddMenuItems(menu, button.items);
     strip->AddMenu(MenuText(button.label, button.mnemonic), menu);
-    // Readers hear which menu opened before its first item.
-    connect(menu, &QMenu::aboutToShow, this,
-            [this, notice = ToQString(MenuOpenedNotice(button.label))] {
-              widgets_.announcer->AnnounceAtOnce(notice);
-            });
+    TellOpening(menu, button.label);
   }
   return strip;
+}
+
+void CConverterDlg::TellOpening(QMenu* menu, std::u16string_view label) {
+  // Readers hear which menu opened before its first item.
+  connect(menu, &QMenu::aboutToShow, this, [this, notice = ToQString(MenuOpenedNotice(label))] {
+    widgets_.announcer->AnnounceAtOnce(notice);
+  });
 }
 
 void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
@@ -227,7 +230,9 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      AddMenuItems(menu->addMenu(MenuText(item.label, item.mnemonic)), item.submenu);
+      QMenu* submenu = menu->addMenu(MenuText(item.label, item.mnemonic));
+      AddMenuItems(submenu, item.submenu);
+      TellOpening(submenu, item.label);
     } else {
       QAction* action = menu->addAction(MenuText(item.label, item.mnemonic));
       action->setData(item.command);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <map>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,8 @@ class CConverterDlg : public QDialog {
   ConverterWidgets CreateWidgets();
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
+  /// Has `menu`, labelled `label`, tell its name to readers as it opens.
+  void TellOpening(QMenu* menu, std::u16string_view label);
   /// Sets the check mark of every menu item that shows a choice.
   void ShowChecks();
   void ConnectSignals();

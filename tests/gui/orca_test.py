@@ -337,8 +337,10 @@ def main():
         restored = r"Origina Currency Rates have been restored!\.?"
         story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
               never=[r"Vantiro frame\."])
+        restore_menu = r"Restore Original Currency Rates menu\."
         story("rates restored", lambda: keys("r", "y"),
-              [r"alert Currency Rates\.", restored], once=[restored])
+              [restore_menu, r"Yes, Do it !\.?", r"alert Currency Rates\.", restored],
+              once=[restore_menu, restored])
         story("restored box closed", lambda: keys("space"), [])
         # Without a window manager nobody gives the window the keyboard back.
         subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
