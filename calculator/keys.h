@@ -1,4 +1,5 @@
-// The 27 keys of the keypad: number, face, spoken name, pressed picture, rectangle and action.
+// The 27 keys of the keypad: number, face, spoken name, pressed picture, rectangle, action
+// and the keyboard keys that press it.
 #pragma once
 
 #include <array>
@@ -26,7 +27,10 @@ enum class KeyAction {
 };
 
 /// One key. `spoken` is what a screen reader calls it ("7", "decimal point", "square
-/// root"); `character` is what a character key appends to the entry.
+/// root"); `character` is what a character key appends to the entry. `typed` and `chord` are
+/// how the keyboard presses it while the keypad has the focus: any of the characters of
+/// `typed`, typed without Ctrl, Alt or Meta, or the keyboard key `chord` with exactly its
+/// modifiers, named as the menus name their shortcuts ("F9", "Del", "Shift+Del", "Ctrl+L").
 struct Key {
   int number;
   std::u16string_view face;
@@ -35,6 +39,8 @@ struct Key {
   PixelRect rect;
   KeyAction action;
   char16_t character;
+  std::u16string_view typed;
+  std::string_view chord;
 };
 
 // Key numbers, by face.
@@ -66,36 +72,39 @@ inline constexpr int kKeyMemoryRecall = 1031;
 inline constexpr int kKeyMemoryAdd = 1032;
 inline constexpr int kKeySwapUnits = 1033;
 
-// In hit-test order; the key number is that of the key's pressed-picture control.
+// In hit-test order; the key number is that of the key's pressed-picture control. The
+// keyboard's keys follow common desktop calculators: @ square root, R reciprocal, F9 change
+// sign, Del clear entry, Ctrl+L, Ctrl+R and Ctrl+P the memory; Escape closes the window, so
+// clear is Shift+Del.
 // clang-format off
 inline constexpr std::array<Key, 27> kKeyTable{{
-    {kKey0, u"0", u"0", 146, {36, 241, 67, 266}, KeyAction::kCharacter, u'0'},
-    {kKey1, u"1", u"1", 147, {36, 213, 67, 238}, KeyAction::kCharacter, u'1'},
-    {kKey2, u"2", u"2", 148, {70, 213, 101, 238}, KeyAction::kCharacter, u'2'},
-    {kKey3, u"3", u"3", 149, {104, 213, 135, 238}, KeyAction::kCharacter, u'3'},
-    {kKey4, u"4", u"4", 150, {36, 185, 67, 210}, KeyAction::kCharacter, u'4'},
-    {kKey5, u"5", u"5", 151, {70, 185, 101, 210}, KeyAction::kCharacter, u'5'},
-    {kKey6, u"6", u"6", 152, {104, 185, 135, 210}, KeyAction::kCharacter, u'6'},
-    {kKey7, u"7", u"7", 153, {36, 157, 67, 182}, KeyAction::kCharacter, u'7'},
-    {kKey8, u"8", u"8", 154, {70, 157, 101, 182}, KeyAction::kCharacter, u'8'},
-    {kKey9, u"9", u"9", 155, {104, 157, 135, 182}, KeyAction::kCharacter, u'9'},
-    {kKeyPoint, u".", u"decimal point", 145, {70, 241, 101, 266}, KeyAction::kCharacter, u'.'},
-    {kKeyPlus, u"+", u"plus", 156, {138, 241, 169, 266}, KeyAction::kOperator, 0},
-    {kKeyMinus, u"−", u"minus", 158, {138, 213, 169, 238}, KeyAction::kOperator, 0},
-    {kKeyTimes, u"×", u"multiply", 159, {138, 185, 169, 210}, KeyAction::kOperator, 0},
-    {kKeyDivide, u"÷", u"divide", 160, {138, 157, 169, 182}, KeyAction::kOperator, 0},
-    {kKeyEquals, u"=", u"equals", 157, {104, 241, 135, 266}, KeyAction::kEquals, 0},
-    {kKeySignChange, u"+/-", u"change sign", 162, {2, 241, 33, 266}, KeyAction::kSignChange, 0},
-    {kKeySquareRoot, u"√", u"square root", 161, {172, 241, 203, 266}, KeyAction::kSquareRoot, 0},
-    {kKeyReciprocal, u"1/x", u"reciprocal", 163, {172, 213, 203, 238}, KeyAction::kReciprocal, 0},
-    {kKeyPercent, u"%", u"percent", 164, {172, 185, 203, 210}, KeyAction::kPercent, 0},
-    {kKeyBackspace, u"←", u"backspace", 165, {2, 157, 33, 182}, KeyAction::kBackspace, 0},
-    {kKeyClearEntry, u"CE", u"clear entry", 168, {2, 185, 33, 210}, KeyAction::kClearEntry, 0},
-    {kKeyClear, u"C", u"clear", 167, {2, 213, 33, 238}, KeyAction::kClear, 0},
-    {kKeyMemoryClear, u"MC", u"memory clear", 170, {206, 185, 237, 210}, KeyAction::kMemoryClear, 0},
-    {kKeyMemoryRecall, u"MR", u"memory recall", 166, {206, 213, 237, 238}, KeyAction::kMemoryRecall, 0},
-    {kKeyMemoryAdd, u"M+", u"memory add", 169, {206, 241, 237, 266}, KeyAction::kMemoryAdd, 0},
-    {kKeySwapUnits, u"Swap Units", u"swap units", 171, {173, 157, 238, 182}, KeyAction::kSwapUnits, 0},
+    {kKey0, u"0", u"0", 146, {36, 241, 67, 266}, KeyAction::kCharacter, u'0', u"0", {}},
+    {kKey1, u"1", u"1", 147, {36, 213, 67, 238}, KeyAction::kCharacter, u'1', u"1", {}},
+    {kKey2, u"2", u"2", 148, {70, 213, 101, 238}, KeyAction::kCharacter, u'2', u"2", {}},
+    {kKey3, u"3", u"3", 149, {104, 213, 135, 238}, KeyAction::kCharacter, u'3', u"3", {}},
+    {kKey4, u"4", u"4", 150, {36, 185, 67, 210}, KeyAction::kCharacter, u'4', u"4", {}},
+    {kKey5, u"5", u"5", 151, {70, 185, 101, 210}, KeyAction::kCharacter, u'5', u"5", {}},
+    {kKey6, u"6", u"6", 152, {104, 185, 135, 210}, KeyAction::kCharacter, u'6', u"6", {}},
+    {kKey7, u"7", u"7", 153, {36, 157, 67, 182}, KeyAction::kCharacter, u'7', u"7", {}},
+    {kKey8, u"8", u"8", 154, {70, 157, 101, 182}, KeyAction::kCharacter, u'8', u"8", {}},
+    {kKey9, u"9", u"9", 155, {104, 157, 135, 182}, KeyAction::kCharacter, u'9', u"9", {}},
+    {kKeyPoint, u".", u"decimal point", 145, {70, 241, 101, 266}, KeyAction::kCharacter, u'.', u".,", {}},
+    {kKeyPlus, u"+", u"plus", 156, {138, 241, 169, 266}, KeyAction::kOperator, 0, u"+", {}},
+    {kKeyMinus, u"−", u"minus", 158, {138, 213, 169, 238}, KeyAction::kOperator, 0, u"-", {}},
+    {kKeyTimes, u"×", u"multiply", 159, {138, 185, 169, 210}, KeyAction::kOperator, 0, u"*", {}},
+    {kKeyDivide, u"÷", u"divide", 160, {138, 157, 169, 182}, KeyAction::kOperator, 0, u"/", {}},
+    {kKeyEquals, u"=", u"equals", 157, {104, 241, 135, 266}, KeyAction::kEquals, 0, u"=", {}},
+    {kKeySignChange, u"+/-", u"change sign", 162, {2, 241, 33, 266}, KeyAction::kSignChange, 0, {}, "F9"},
+    {kKeySquareRoot, u"√", u"square root", 161, {172, 241, 203, 266}, KeyAction::kSquareRoot, 0, u"@", {}},
+    {kKeyReciprocal, u"1/x", u"reciprocal", 163, {172, 213, 203, 238}, KeyAction::kReciprocal, 0, u"rR", {}},
+    {kKeyPercent, u"%", u"percent", 164, {172, 185, 203, 210}, KeyAction::kPercent, 0, u"%", {}},
+    {kKeyBackspace, u"←", u"backspace", 165, {2, 157, 33, 182}, KeyAction::kBackspace, 0, {}, "Backspace"},
+    {kKeyClearEntry, u"CE", u"clear entry", 168, {2, 185, 33, 210}, KeyAction::kClearEntry, 0, {}, "Del"},
+    {kKeyClear, u"C", u"clear", 167, {2, 213, 33, 238}, KeyAction::kClear, 0, {}, "Shift+Del"},
+    {kKeyMemoryClear, u"MC", u"memory clear", 170, {206, 185, 237, 210}, KeyAction::kMemoryClear, 0, {}, "Ctrl+L"},
+    {kKeyMemoryRecall, u"MR", u"memory recall", 166, {206, 213, 237, 238}, KeyAction::kMemoryRecall, 0, {}, "Ctrl+R"},
+    {kKeyMemoryAdd, u"M+", u"memory add", 169, {206, 241, 237, 266}, KeyAction::kMemoryAdd, 0, {}, "Ctrl+P"},
+    {kKeySwapUnits, u"Swap Units", u"swap units", 171, {173, 157, 238, 182}, KeyAction::kSwapUnits, 0, u"sS", {}},
 }};
 // clang-format on
 
@@ -109,6 +118,35 @@ constexpr const Key* FindKey(int number) {
   }
   return nullptr;
 }
+
+/// The key that typing `c` presses, if any.
+constexpr const Key* KeyTyped(char16_t c) {
+  for (const Key& key : kKeyTable) {
+    if (key.typed.find(c) != std::u16string_view::npos) return &key;
+  }
+  return nullptr;
+}
+
+/// The key that the keyboard key `chord` ("Ctrl+L") presses, if any.
+constexpr const Key* KeyOfChord(std::string_view chord) {
+  if (chord.empty()) return nullptr;
+  for (const Key& key : kKeyTable) {
+    if (key.chord == chord) return &key;
+  }
+  return nullptr;
+}
+
+// Each character and each keyboard key presses one key only.
+consteval bool KeyboardRoutesAreDistinct() {
+  for (const Key& key : kKeyTable) {
+    for (const char16_t c : key.typed) {
+      if (KeyTyped(c) != &key) return false;
+    }
+    if (!key.chord.empty() && KeyOfChord(key.chord) != &key) return false;
+  }
+  return true;
+}
+static_assert(KeyboardRoutesAreDistinct());
 
 /// The first key, in table order, whose rectangle contains the point.
 constexpr const Key* KeyAt(int x, int y) {

@@ -74,8 +74,10 @@ constexpr std::array<CatalogueEntry, kCategoryCount> kEntries{{
     ChartEntry(u"Women's Dresses, Coats", data::kWomensDresses),
     ChartEntry(u"Women's Skirts", data::kWomensDresses),
     ChartEntry(u"Women's Shoes", data::kWomensShoes),
-    {u"-Currency Converter-", CategoryKind::Currency, data::kCurrencyList, data::kCurrencyList, {}, -1, {}},
-    {u"-Update Currency (Manual)-", CategoryKind::RateEditor, data::kRateEditorList, data::kRateEditorTarget, {}, -1, {}},
+    {u"-Currency Converter-", CategoryKind::Currency, data::kCurrencyList, data::kCurrencyList, {}, -1, {},
+     data::kCurrencySpokenNames, data::kCurrencySpokenNames},
+    {u"-Update Currency (Manual)-", CategoryKind::RateEditor, data::kRateEditorList, data::kRateEditorTarget, {}, -1, {},
+     data::kRateEditorSpokenNames, data::kRateEditorTargetSpoken},
     HeadingEntry(u"---- Scientific Conversions ---"),
     LinearEntry(u"Acceleration", data::kAcceleration),
     LinearEntry(u"Angle", data::kAngle),
@@ -119,6 +121,20 @@ consteval bool PairsAreMutual() {
 }
 static_assert(PairsAreMutual(), "linked entries must name each other and share a title");
 
+// Every unit is said plainly (see data::UnitRow), and every spoken column names each row.
+consteval bool UnitsAreSaidPlainly() {
+  for (const CatalogueEntry& entry : kEntries) {
+    if (!data::SaidPlainly(entry.units)) return false;
+    if (!entry.from_spoken.empty() && entry.from_spoken.size() != entry.from_rows.size()) {
+      return false;
+    }
+    if (!entry.to_spoken.empty() && entry.to_spoken.size() != entry.to_rows.size()) return false;
+  }
+  return true;
+}
+static_assert(UnitsAreSaidPlainly(),
+              "a unit is said with marks a reader names, or rows go unnamed");
+
 constexpr std::size_t LeadingBlanks(std::u16string_view s) {
   const auto n = s.find_first_not_of(u' ');
   return n == std::u16string_view::npos ? s.size() : n;
@@ -150,6 +166,15 @@ std::u16string_view CatalogueEntry::FromRowText(int row) const {
 }
 std::u16string_view CatalogueEntry::ToRowText(int row) const {
   return kind == CategoryKind::Linear ? units[row].name : to_rows[row];
+}
+
+std::u16string_view CatalogueEntry::FromUnitWords(int row) const {
+  if (kind == CategoryKind::Linear) return units[row].SpokenName();
+  return from_spoken.empty() ? from_rows[row] : from_spoken[row];
+}
+std::u16string_view CatalogueEntry::ToUnitWords(int row) const {
+  if (kind == CategoryKind::Linear) return units[row].SpokenName();
+  return to_spoken.empty() ? to_rows[row] : to_spoken[row];
 }
 
 const CatalogueEntry& Catalogue(CategoryIndex index) { return kEntries[index]; }

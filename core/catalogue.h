@@ -24,7 +24,8 @@ struct ChartHint {
 };
 
 /// One entry of the category box. A `Linear` entry shows the names of `units` in both
-/// lists; every other entry shows `from_rows` and `to_rows`.
+/// lists; every other entry shows `from_rows` and `to_rows`, which a screen reader calls by
+/// `from_spoken` and `to_spoken` row by row where these are not empty.
 struct CatalogueEntry {
   std::u16string_view title;
   CategoryKind kind;
@@ -33,11 +34,17 @@ struct CatalogueEntry {
   data::UnitTable units;
   CategoryIndex linked_with;  // -1 when the entry has no partner
   ChartHint hint;
+  data::TextColumn from_spoken = {};
+  data::TextColumn to_spoken = {};
 
   int FromRowCount() const;
   int ToRowCount() const;
   std::u16string_view FromRowText(int row) const;
   std::u16string_view ToRowText(int row) const;
+  /// The unit of a row as an answer says it: "kilogram" for "kilogram (kg)", "km per hour
+  /// second" for "km/hour·sec", "Euro" for "·Euro" and "US Dollar" for "=1 US Dollar (USD)".
+  std::u16string_view FromUnitWords(int row) const;
+  std::u16string_view ToUnitWords(int row) const;
 };
 
 /// The entry at `index`, 0 to 52.

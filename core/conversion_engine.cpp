@@ -141,12 +141,15 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
   if (RefreshInputEditable()) {
     texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
     texts_.to_caption = screen_.RowText(ListControl::kTo, j);
+    from_caption_unit_ = entry.FromUnitWords(i);
+    to_caption_unit_ = entry.ToUnitWords(j);
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
     texts_ = ScreenTexts{};
     texts_.from_caption = entry.hint.from_caption;
     texts_.to_caption = entry.hint.to_caption;
+    from_caption_unit_ = to_caption_unit_ = {};
   }
 
   ConversionSession& session = state_.session;

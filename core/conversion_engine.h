@@ -61,6 +61,10 @@ class ConversionEngine {
 
   /// The window logic's own copies of the four texts, as last pulled or pushed.
   const ScreenTexts& Texts() const { return texts_; }
+  /// The unit each caption names, as an answer says it (CatalogueEntry::FromUnitWords);
+  /// empty while the captions show a chart's note or nothing.
+  std::u16string_view FromCaptionUnit() const { return from_caption_unit_; }
+  std::u16string_view ToCaptionUnit() const { return to_caption_unit_; }
   /// Shows `text` as the entry and recomputes the result from it.
   void ShowEntry(std::u16string text);
   /// Empties the logic's copy of the entry only: the field keeps showing its number, so the
@@ -100,6 +104,8 @@ class ConversionEngine {
   Screen& screen_;
   ConverterState& state_;
   ScreenTexts texts_;
+  std::u16string_view from_caption_unit_;
+  std::u16string_view to_caption_unit_;
   CategoryIndex category_ = -1;
   bool input_editable_ = true;
   bool exchanging_ = false;

@@ -110,8 +110,13 @@ inline constexpr std::size_t kRateEditorFirstSlot = 2;
 inline constexpr TextColumn kRateEditorList =
     TextColumn(kCurrencyList).subspan(kRateEditorFirstSlot);
 
-/// The rate editor's right list, which has this single row.
+/// The rate editor's left list as a screen reader calls its rows (see kCurrencySpokenNames).
+inline constexpr TextColumn kRateEditorSpokenNames =
+    TextColumn(kCurrencySpokenNames).subspan(kRateEditorFirstSlot);
+
+/// The rate editor's right list, which has this single row, and the currency it names.
 inline constexpr std::u16string_view kRateEditorTarget[] = {u"=1 US Dollar (USD)"};
+inline constexpr std::u16string_view kRateEditorTargetSpoken[] = {u"US Dollar"};
 
 /// How many rates the converter keeps: one slot for each row of the currency list.
 inline constexpr std::size_t kRateSlots = std::size(kCurrencyList);

@@ -492,6 +492,8 @@ WordsContext ConverterLogic::Context() const {
   context.kind = IsCatalogueIndex(category) ? Catalogue(category).kind : CategoryKind::Heading;
   context.pending_operator = calculator_.state().PendingOperator;
   if (shown_rates_in_use_) context.rates_in_use = *shown_rates_in_use_;
+  context.from_unit = engine_.FromCaptionUnit();
+  context.to_unit = engine_.ToCaptionUnit();
   return context;
 }
 
@@ -519,14 +521,6 @@ void ConverterLogic::DescribeForReaders() {
   const bool new_window_words =
       new_category || std::u16string_view(TextsBefore().from_caption) != texts.from_caption ||
       std::u16string_view(TextsBefore().to_caption) != texts.to_caption;
-  if (new_window_words) {
-    spoken_from_unit_.clear();
-    AppendSpokenUnit(texts.from_caption, spoken_from_unit_);
-    spoken_to_unit_.clear();
-    AppendSpokenUnit(texts.to_caption, spoken_to_unit_);
-  }
-  context.from_unit = &spoken_from_unit_;
-  context.to_unit = &spoken_to_unit_;
   if (new_window_words) {
     const std::u16string_view title = IsCatalogueIndex(category) ? Catalogue(category).title : u"";
     OpeningNoticeInto(title, texts, context, window_words_);

@@ -191,9 +191,6 @@ class ConverterLogic {
   /// one action to the next.
   std::u16string key_notice_;
   std::u16string window_words_;
-  /// The captions' units as spoken, worded again only when the captions change.
-  std::u16string spoken_from_unit_;
-  std::u16string spoken_to_unit_;
   /// The category and the count of rates texts the category's words were last built for.
   std::optional<std::pair<int, unsigned>> described_category_;
 };

@@ -1,10 +1,13 @@
 // The menu bar at the bottom of the converter window, as constant data the window builds
-// its menus from, and the command numbers its items send.
+// its menus from, and the command numbers its items send; the labels are those of
+// data/menu_labels.h, which the texts that quote a menu item share.
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
+
+#include "data/menu_labels.h"
 
 namespace vantiro {
 
@@ -58,35 +61,35 @@ inline constexpr MenuItem kSeparator{};
 
 inline constexpr MenuItem kEditMenu[] = {
     // Ctrl+C and Ctrl+V act only where no text field takes them for its own copy and paste.
-    {u" Copy ", kCommandCopy, {}, u'C', "Ctrl+Shift+C; Ctrl+C"},
-    {u" Paste ", kCommandPaste, {}, u'P', "Ctrl+Shift+V; Ctrl+V"},
+    {data::kCopyLabel, kCommandCopy, {}, u'C', "Ctrl+Shift+C; Ctrl+C"},
+    {data::kPasteLabel, kCommandPaste, {}, u'P', "Ctrl+Shift+V; Ctrl+V"},
 };
 
 inline constexpr MenuItem kKeySoundsMenu[] = {
-    {u"No Sound", kCommandSoundNone, {}, u'N'},
+    {data::kNoSoundLabel, kCommandSoundNone, {}, u'N'},
     kSeparator,
-    {u"Old Typewriter", kCommandSoundTypewriter, {}, u'O'},
-    {u"Computer Keyboard #2", kCommandSoundComputer2, {}, u'2'},
-    {u"Computer Keyboard #1", kCommandSoundComputer1, {}, u'1'},
+    {data::kOldTypewriterLabel, kCommandSoundTypewriter, {}, u'O'},
+    {data::kComputerKeyboard2Label, kCommandSoundComputer2, {}, u'2'},
+    {data::kComputerKeyboard1Label, kCommandSoundComputer1, {}, u'1'},
 };
 
 inline constexpr MenuItem kRestoreRatesMenu[] = {
-    {u"Yes, Do it !", kCommandRestoreRates, {}, u'Y'},
+    {data::kRestoreRatesYesLabel, kCommandRestoreRates, {}, u'Y'},
 };
 
 inline constexpr MenuItem kHelpMenu[] = {
-    {u"About Vantiro", kCommandAbout, {}, u'A', "F1"},
+    {data::kAboutLabel, kCommandAbout, {}, u'A', "F1"},
     kSeparator,
-    {u"Restore Original Currency Rates", 0, kRestoreRatesMenu, u'R'},
+    {data::kRestoreRatesLabel, 0, kRestoreRatesMenu, u'R'},
     kSeparator,
-    {u"Update Rates from the ECB...", kCommandUpdateRates, {}, u'U'},
-    {u"Update Rates Automatically", kCommandAutoUpdateRates, {}, u'm', {}, MenuCheck::kAutoUpdate},
+    {data::kUpdateRatesLabel, kCommandUpdateRates, {}, u'U'},
+    {data::kAutoUpdateRatesLabel, kCommandAutoUpdateRates, {}, u'm', {}, MenuCheck::kAutoUpdate},
 };
 
 inline constexpr std::array<MenuButton, 3> kMenuBar{{
-    {u"Edit", u'E', kEditMenu},
-    {u" Key Sounds ", u'K', kKeySoundsMenu},
-    {u" Help... ", u'H', kHelpMenu},
+    {data::kEditMenuLabel, u'E', kEditMenu},
+    {data::kKeySoundsMenuLabel, u'K', kKeySoundsMenu},
+    {data::kHelpMenuLabel, u'H', kHelpMenu},
 }};
 
 }  // namespace vantiro

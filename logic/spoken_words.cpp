@@ -1,11 +1,13 @@
 #include "logic/spoken_words.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
-#include "data/currency.h"
+#include "data/menu_labels.h"
+#include "data/unit_table.h"
 
 namespace vantiro {
 namespace {
@@ -139,26 +141,6 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
   return Utf8ToUtf16(text);
 }
 
-void AppendSpokenUnit(std::u16string_view caption, std::u16string& out) {
-  const std::size_t start = out.size();
-  AppendSimplified(caption, out);
-  const auto name = [&out, start] { return std::u16string_view(out).substr(start); };
-  if (name().starts_with(u"=1 ")) out.erase(start, 3);
-  // The dot that marks the currencies' name rows ("·Euro").
-  if (name().starts_with(data::kRowMark)) out.erase(start, 1);
-  // "Euro (EUR)" is read "Euro".
-  if (name().ends_with(u')')) {
-    const std::size_t open = name().rfind(u" (");
-    if (open != std::u16string_view::npos && open > 0) out.resize(start + open);
-  }
-}
-
-std::u16string SpokenUnit(std::u16string_view caption) {
-  std::u16string name;
-  AppendSpokenUnit(caption, name);
-  return name;
-}
-
 void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
   // What "%.9g" writes for the results that are no number.
   if (shown == u"inf" || shown == u"-inf") {
@@ -205,19 +187,6 @@ std::u16string SpokenNumber(std::u16string_view shown) {
   return words;
 }
 
-namespace {
-
-/// Appends the unit of `caption` as spoken: `known` where the caller keeps it.
-void AppendUnit(std::u16string_view caption, const std::u16string* known, std::u16string& out) {
-  if (known != nullptr) {
-    out += *known;
-  } else {
-    AppendSpokenUnit(caption, out);
-  }
-}
-
-}  // namespace
-
 void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
                         std::u16string& spoken) {
   if (context.kind == CategoryKind::RateEditor) {
@@ -227,16 +196,16 @@ void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
       AppendSpokenNumber(texts.input, spoken);
     }
     spoken += u" ";
-    AppendUnit(texts.from_caption, context.from_unit, spoken);
+    spoken += context.from_unit;
     spoken += u" per ";
-    AppendUnit(texts.to_caption, context.to_unit, spoken);
+    spoken += context.to_unit;
     return;
   }
   if (!texts.result.empty()) {
     spoken += u"Result: ";
     AppendSpokenNumber(texts.result, spoken);
     spoken += u" ";
-    AppendUnit(texts.to_caption, context.to_unit, spoken);
+    spoken += context.to_unit;
   } else {
     spoken += u"Value ";
     AppendNumberWords(texts.input, spoken);
@@ -332,9 +301,9 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
       case KeyAction::kSwapUnits:
         // The new direction.
         if (context.kind != CategoryKind::RateEditor) {
-          AppendUnit(texts.from_caption, context.from_unit, notice);
+          notice += context.from_unit;
           notice += u" to ";
-          AppendUnit(texts.to_caption, context.to_unit, notice);
+          notice += context.to_unit;
           notice += u". ";
         }
         break;
@@ -362,18 +331,9 @@ void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
   notice.assign(title);
   if (context.kind == CategoryKind::Chart || texts.from_caption.empty()) return;
   notice += u", ";
-  AppendUnit(texts.from_caption, context.from_unit, notice);
+  notice += context.from_unit;
   notice += u" to ";
-  AppendUnit(texts.to_caption, context.to_unit, notice);
-}
-
-std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
-                             CategoryKind kind) {
-  WordsContext context;
-  context.kind = kind;
-  std::u16string notice;
-  OpeningNoticeInto(title, texts, context, notice);
-  return notice;
+  notice += context.to_unit;
 }
 
 std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
@@ -394,10 +354,7 @@ std::u16string AutoUpdateNotice(bool on) {
 }
 
 std::u16string MenuOpenedNotice(std::u16string_view label) {
-  const std::size_t first = label.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return u"menu";
-  const std::size_t last = label.find_last_not_of(u' ');
-  return std::u16string(label.substr(first, last - first + 1)) + u" menu";
+  return std::u16string(data::MenuName(label)) + u" menu";
 }
 
 std::u16string KeySoundDescription(bool in_use) { return in_use ? u"in use" : u""; }
@@ -432,10 +389,17 @@ std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list)
     return from ? entry.FromRowText(row) : entry.ToRowText(row);
   };
   if (entry.kind == CategoryKind::Currency || (entry.kind == CategoryKind::RateEditor && from)) {
-    // The currency rows and their spoken names go in the same order.
-    const std::size_t first = entry.kind == CategoryKind::Currency ? 0 : data::kRateEditorFirstSlot;
-    for (int row = 0; row < count; ++row) {
-      spoken.emplace_back(data::kCurrencySpokenNames[first + static_cast<std::size_t>(row)]);
+    // The currencies by their names; the rate editor's "=1 US Dollar (USD)" is read as shown.
+    const data::TextColumn names = from ? entry.from_spoken : entry.to_spoken;
+    spoken.assign(names.begin(), names.end());
+    return spoken;
+  }
+  if (entry.kind == CategoryKind::Linear) {
+    // A unit with marks by the words an answer says it with; the others as they are shown.
+    const auto marked = [](const data::UnitRow& row) { return data::HasReadAloudMarks(row.name); };
+    if (std::ranges::none_of(entry.units, marked)) return spoken;
+    for (const data::UnitRow& row : entry.units) {
+      spoken.emplace_back(marked(row) ? row.SpokenName() : std::u16string_view());
     }
     return spoken;
   }

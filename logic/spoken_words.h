@@ -12,12 +12,6 @@
 
 namespace vantiro {
 
-/// A unit's name as spoken: without the code in brackets, the dot of a currency's name row
-/// and the "=1 " of the rate editor ("·Euro", "Euro (EUR)" and "=1 Euro" are read "Euro").
-std::u16string SpokenUnit(std::u16string_view caption);
-/// SpokenUnit, appended to `out`.
-void AppendSpokenUnit(std::u16string_view caption, std::u16string& out);
-
 /// A number as people say it: the shown text, with an exponent read out ("1.8e+12" is
 /// "1.8 times ten to the 12", "1e-05" is "1 times ten to the minus 5") and the results that
 /// are no number in words ("inf" is "infinity", "nan" is "not a number").
@@ -32,9 +26,11 @@ std::u16string ChartNote(const ChartHint& hint);
 
 /// What a reader hears of each row of a list of the entry at `category` (`list` kFrom or
 /// kTo), where it is not the row's text: a currency by its name without the dot of the list
-/// ("·Hong Kong" is "Hong Kong Dollar"), a chart's entry that runs over several rows whole
-/// on each of them, without its dot ("·Avocado" and " pear= 275" are both "Avocado pear=
-/// 275"). Empty for a row that is read as it is shown, and for the other entries.
+/// ("·Hong Kong" is "Hong Kong Dollar"), a unit whose name has marks a reader would name by
+/// its words ("km/hour·sec" is "km per hour second"), a chart's entry that runs over several
+/// rows whole on each of them, without its dot ("·Avocado" and " pear= 275" are both "Avocado
+/// pear= 275"). Empty for a list whose rows are all read as they are shown; within a list, an
+/// empty name for a row that is.
 std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list);
 
 /// The state of the window that the words depend on.
@@ -44,10 +40,9 @@ struct WordsContext {
   int pending_operator = 0;
   /// Which currency rates are in use while a currency entry is shown; else empty.
   std::u16string_view rates_in_use;
-  /// The captions' units as spoken (SpokenUnit of each), where the caller keeps them from one
-  /// action to the next; when null they are worded from the texts.
-  const std::u16string* from_unit = nullptr;
-  const std::u16string* to_unit = nullptr;
+  /// The captions' units as an answer says them (CatalogueEntry::FromUnitWords).
+  std::u16string_view from_unit = {};
+  std::u16string_view to_unit = {};
 };
 
 /// What a screen reader says of the current answer: "Result: 212 Fahrenheit", in the rate
@@ -111,12 +106,8 @@ std::u16string KeyNotice(int key, const ScreenTexts& texts, const WordsContext& 
 void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& context, double memory,
                    std::u16string_view answer, std::u16string& notice);
 
-/// What is told when the window opens: the category with its units ("Temperature, Celsius
-/// to Fahrenheit"), or a chart's title.
-std::u16string OpeningNotice(std::u16string_view title, const ScreenTexts& texts,
-                             CategoryKind kind);
-/// OpeningNotice for the kind of `context` (and the units it keeps), written into `notice`
-/// (its storage reused).
+/// What is told when the window opens, written into `notice` (its storage reused): the
+/// category with its units ("Temperature, Celsius to Fahrenheit"), or a chart's title.
 void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
                        const WordsContext& context, std::u16string& notice);
 

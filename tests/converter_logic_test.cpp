@@ -176,6 +176,12 @@ TEST(MenuTest, TheFactoryRatesNoteQuotesTheUpdateItemsMenuPath) {
   EXPECT_TRUE(rates::kFactoryRatesNote.ends_with(path)) << Utf16ToUtf8(path);
 }
 
+TEST(MenuTest, TheFactoryRatesNoteReadsAsTheWindowShowsIt) {
+  EXPECT_EQ(rates::kFactoryRatesNote,
+            u"; not current: to update them, choose Update Rates from the ECB... in the Help... "
+            u"menu");
+}
+
 TEST(MenuTest, EveryLabelHoldsItsMnemonicAndEveryCheckShowsItsChoice) {
   const auto visit = [&](auto&& self, std::span<const MenuItem> items) -> void {
     for (const MenuItem& item : items) {

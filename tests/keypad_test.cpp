@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculator/keys.h"
@@ -69,6 +70,50 @@ TEST(KeyTableTest, KeysDoNotOverlapAndFollowTheGrid) {
     }
   }
 }
+
+struct RouteCase {
+  const char* name;
+  char16_t typed;          // 0 where the case names a keyboard key
+  std::string_view chord;  // the keyboard key, as the key table names it
+  int key;                 // 0 for none
+};
+
+class KeyboardRouteTest : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(KeyboardRouteTest, KeyboardKeyPressesItsKey) {
+  const RouteCase& c = GetParam();
+  const Key* key = c.typed != 0 ? KeyTyped(c.typed) : KeyOfChord(c.chord);
+  EXPECT_EQ(key == nullptr ? 0 : key->number, c.key);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardRouteTest, ::testing::Values(
+    RouteCase{"Digit", u'7', {}, kKey7},
+    RouteCase{"Point", u'.', {}, kKeyPoint},
+    RouteCase{"CommaIsThePoint", u',', {}, kKeyPoint},
+    RouteCase{"Plus", u'+', {}, kKeyPlus},
+    RouteCase{"HyphenIsMinus", u'-', {}, kKeyMinus},
+    RouteCase{"StarIsTimes", u'*', {}, kKeyTimes},
+    RouteCase{"SlashIsDivide", u'/', {}, kKeyDivide},
+    RouteCase{"Equals", u'=', {}, kKeyEquals},
+    RouteCase{"AtIsSquareRoot", u'@', {}, kKeySquareRoot},
+    RouteCase{"SmallR", u'r', {}, kKeyReciprocal},
+    RouteCase{"CapitalR", u'R', {}, kKeyReciprocal},
+    RouteCase{"Percent", u'%', {}, kKeyPercent},
+    RouteCase{"SmallS", u's', {}, kKeySwapUnits},
+    RouteCase{"CapitalS", u'S', {}, kKeySwapUnits},
+    RouteCase{"LetterOfNoKey", u'x', {}, 0},
+    RouteCase{"F9", 0, "F9", kKeySignChange},
+    RouteCase{"Backspace", 0, "Backspace", kKeyBackspace},
+    RouteCase{"Delete", 0, "Del", kKeyClearEntry},
+    RouteCase{"ShiftDelete", 0, "Shift+Del", kKeyClear},
+    RouteCase{"CtrlL", 0, "Ctrl+L", kKeyMemoryClear},
+    RouteCase{"CtrlR", 0, "Ctrl+R", kKeyMemoryRecall},
+    RouteCase{"CtrlP", 0, "Ctrl+P", kKeyMemoryAdd},
+    RouteCase{"ModifierMissing", 0, "L", 0},
+    RouteCase{"NoKey", 0, "", 0}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
 
 TEST(KeypadTest, PicturesArePlacedOnTheirKeysAndHidden) {
   Converter converter;

@@ -10,6 +10,9 @@
 
 #include "calculator/keys.h"
 #include "converter_fixture.h"
+#include "core/utf.h"
+#include "data/currency.h"
+#include "data/unit_table.h"
 #include "logic/menu.h"
 
 namespace vantiro {
@@ -27,12 +30,20 @@ constexpr CategoryIndex kMilitaryTime = 4;
 constexpr CategoryIndex kFoodCalories = 9;
 constexpr CategoryIndex kCaloriesBurned = 13;
 constexpr CategoryIndex kChildrensClothing = 16;
+constexpr CategoryIndex kAcceleration = 28;
+constexpr CategoryIndex kArea = 31;
+constexpr CategoryIndex kDensity = 36;
+constexpr CategoryIndex kEnergy = 37;
+constexpr CategoryIndex kPower = 42;
 
 struct WordsCase {
   const char* name;
   CategoryIndex category;
   int pending_operator;
   ScreenTexts texts;
+  // The chosen rows of the two lists, whose units the captions show.
+  int from_row;
+  int to_row;
   std::u16string_view rates_in_use;
   // Expected words.
   std::u16string answer;
@@ -46,7 +57,12 @@ class SpokenWordsTest : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(SpokenWordsTest, WordsFollowWhatIsShown) {
   const WordsCase& c = GetParam();
-  const WordsContext context{Catalogue(c.category).kind, c.pending_operator, c.rates_in_use};
+  const CatalogueEntry& entry = Catalogue(c.category);
+  WordsContext context{entry.kind, c.pending_operator, c.rates_in_use};
+  if (entry.kind != CategoryKind::Chart) {
+    context.from_unit = entry.FromUnitWords(c.from_row);
+    context.to_unit = entry.ToUnitWords(c.to_row);
+  }
   EXPECT_EQ(SpokenAnswer(c.texts, context), c.answer);
   const ReaderWords words = DescribeWindow(c.category, c.texts, context);
   EXPECT_EQ(words.input_description, c.input_description);
@@ -62,37 +78,37 @@ const std::u16string kUnavailable = u"Unavailable: a chart has nothing to calcul
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, SpokenWordsTest, ::testing::Values(
-    WordsCase{"TemperatureEmpty", kTemperature, 0, {u"", u"", u"Celsius", u"Fahrenheit"}, u"",
+    WordsCase{"TemperatureEmpty", kTemperature, 0, {u"", u"", u"Celsius", u"Fahrenheit"}, 0, 1, u"",
               u"Value empty", kNoNumber, u"Value empty",
               u"From unit: The unit of the value", u"Name of the to unit"},
-    WordsCase{"TemperatureFilled", kTemperature, 0, {u"100", u"212", u"Celsius", u"Fahrenheit"}, u"",
+    WordsCase{"TemperatureFilled", kTemperature, 0, {u"100", u"212", u"Celsius", u"Fahrenheit"}, 0, 1, u"",
               u"Result: 212 Fahrenheit", u"Result: 212 Fahrenheit",
               u"Value 100, Result: 212 Fahrenheit", u"From unit: The unit of the value",
               u"Name of the to unit"},
-    WordsCase{"LinearPendingPlus", kWeight, kKeyPlus, {u"5", u"5", u"gram", u"gram"}, u"",
+    WordsCase{"LinearPendingPlus", kWeight, kKeyPlus, {u"5", u"5", u"gram", u"gram"}, 0, 0, u"",
               u"Result: 5 gram, plus pending", u"Result: 5 gram, plus pending",
               u"Value 5, Result: 5 gram, plus pending", u"From unit: The unit of the value",
               u"Name of the to unit"},
-    WordsCase{"LinearEmptyPendingTimes", kWeight, kKeyTimes, {u"", u"", u"gram", u"gram"}, u"",
+    WordsCase{"LinearEmptyPendingTimes", kWeight, kKeyTimes, {u"", u"", u"gram", u"gram"}, 0, 0, u"",
               u"Value empty, multiply pending", kNoNumber, u"Value empty",
               u"From unit: The unit of the value", u"Name of the to unit"},
     WordsCase{"CurrencyWithRates", kCurrency, 0,
-              {u"100", u"80.8", u"·US Dollar", u"·Euro"}, u"factory rates",
+              {u"100", u"80.8", u"·US Dollar", u"·Euro"}, 0, 2, u"factory rates",
               u"Result: 80.8 Euro", u"Result: 80.8 Euro", u"Value 100, Result: 80.8 Euro",
               u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
-    WordsCase{"CurrencyEmptyBankRates", kCurrency, 0, {u"", u"", u"·Japanese Yen", u"·Euro"},
+    WordsCase{"CurrencyEmptyBankRates", kCurrency, 0, {u"", u"", u"·Japanese Yen", u"·Euro"}, 24, 2,
               u"ECB reference rates of 31 Dec 2026", u"Value empty", kNoNumber, u"Value empty",
               u"From unit: The unit of the value. ECB reference rates of 31 Dec 2026",
               u"Name of the to unit"},
     WordsCase{"RateEditorRate", kRateEditor, 0,
-              {u"0.808", u"1", u"·Euro", u"=1 US Dollar (USD)"}, u"factory rates",
+              {u"0.808", u"1", u"·Euro", u"=1 US Dollar (USD)"}, 0, 0, u"factory rates",
               u"0.808 Euro per US Dollar", u"0.808 Euro per US Dollar",
               u"Value 0.808, 0.808 Euro per US Dollar",
               u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
-    WordsCase{"RateEditorEmpty", kRateEditor, 0, {u"", u"", u"·Euro", u"=1 US Dollar (USD)"},
+    WordsCase{"RateEditorEmpty", kRateEditor, 0, {u"", u"", u"·Euro", u"=1 US Dollar (USD)"}, 0, 0,
               u"factory rates", u"0 Euro per US Dollar", kNoNumber, u"Value empty",
               u"From unit: The unit of the value. factory rates", u"Name of the to unit"},
-    WordsCase{"ChartColumns", kChart, 0, {u"", u"", u"  Note : a", u"b  "}, u"",
+    WordsCase{"ChartColumns", kChart, 0, {u"", u"", u"  Note : a", u"b  "}, 0, 0, u"",
               u"Value empty", kNoNumber, kUnavailable,
               std::u16string(u"Left column: ") + std::u16string(Catalogue(kChart).title) +
                   u". Note on the chart: Height vs. Weight",
@@ -100,12 +116,36 @@ INSTANTIATE_TEST_SUITE_P(Table, SpokenWordsTest, ::testing::Values(
 ), [](const ::testing::TestParamInfo<WordsCase>& c) { return std::string(c.param.name); });
 // clang-format on
 
-TEST(SpokenUnitTest, NamesAreReadWithoutMarksAndCodes) {
-  EXPECT_EQ(SpokenUnit(u"·Euro"), u"Euro");
-  EXPECT_EQ(SpokenUnit(u"=1 US Dollar (USD)"), u"US Dollar");
-  EXPECT_EQ(SpokenUnit(u"centimeter (cm)"), u"centimeter");
-  EXPECT_EQ(SpokenUnit(u"  ·Hong   Kong "), u"Hong Kong");
-  EXPECT_EQ(SpokenUnit(u"(cm)"), u"(cm)");
+// Every unit a caption can show, in every list of every entry, is said in words: no mark
+// that a screen reader names aloud ("middle dot", "slash", "superscript 2", "left paren",
+// "dash"), no symbol or code in brackets after the name, no "=1 ".
+TEST(SpokenUnitTest, EveryUnitIsSaidWithoutMarksOrSymbol) {
+  for (CategoryIndex c = 0; c < kCategoryCount; ++c) {
+    const CatalogueEntry& entry = Catalogue(c);
+    if (!IsInputEditable(c)) continue;
+    for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
+      const bool from = list == ListControl::kFrom;
+      const int count = from ? entry.FromRowCount() : entry.ToRowCount();
+      for (int row = 0; row < count; ++row) {
+        const std::u16string_view shown = from ? entry.FromRowText(row) : entry.ToRowText(row);
+        // A currency's code row and the row that divides the lists never reach a caption.
+        if ((ListsCurrencies(entry.kind) && row % 2 != 0 && shown != data::kRateEditorTarget[0]) ||
+            shown == data::kMoreBelowText) {
+          continue;
+        }
+        const std::u16string_view said = from ? entry.FromUnitWords(row) : entry.ToUnitWords(row);
+        const std::string where =
+            Utf16ToUtf8(entry.title) + ": " + Utf16ToUtf8(shown) + " -> " + Utf16ToUtf8(said);
+        EXPECT_FALSE(said.empty()) << where;
+        EXPECT_FALSE(data::HasReadAloudMarks(said)) << where;
+        EXPECT_EQ(said.find_first_of(u"()-"), std::u16string_view::npos) << where;
+        EXPECT_FALSE(said.starts_with(u"=1 ")) << where;
+        EXPECT_EQ(said.find_first_of(u"\u00B7\u2022"), std::u16string_view::npos) << where;
+        EXPECT_EQ(said.find(u"  "), std::u16string_view::npos) << where;
+        EXPECT_FALSE(said.starts_with(u' ') || said.ends_with(u' ')) << where;
+      }
+    }
+  }
 }
 
 TEST(MenuOpenedNoticeTest, MenusAreNamedWithoutTheirPadding) {
@@ -115,6 +155,40 @@ TEST(MenuOpenedNoticeTest, MenusAreNamedWithoutTheirPadding) {
   EXPECT_EQ(notices,
             (std::vector<std::u16string>{u"Edit menu", u"Key Sounds menu", u"Help... menu"}));
 }
+
+struct UnitWordsCase {
+  const char* name;
+  CategoryIndex category;
+  ListControl list;
+  int row;
+  std::u16string_view said;
+};
+
+class UnitWordsTest : public ::testing::TestWithParam<UnitWordsCase> {};
+
+TEST_P(UnitWordsTest, UnitIsSaidByItsWords) {
+  const UnitWordsCase& c = GetParam();
+  const CatalogueEntry& entry = Catalogue(c.category);
+  EXPECT_EQ(c.list == ListControl::kFrom ? entry.FromUnitWords(c.row) : entry.ToUnitWords(c.row),
+            c.said);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Units, UnitWordsTest, ::testing::Values(
+    UnitWordsCase{"PlainName", kWeight, ListControl::kFrom, 0, u"gram"},
+    UnitWordsCase{"SymbolInBrackets", kWeight, ListControl::kTo, 1, u"kilogram"},
+    UnitWordsCase{"DotBetweenUnits", kAcceleration, ListControl::kFrom, 6, u"km per hour second"},
+    UnitWordsCase{"SquaredTime", kAcceleration, ListControl::kFrom, 0, u"cm per second squared"},
+    UnitWordsCase{"SquareUnitWithSymbol", kArea, ListControl::kFrom, 2, u"square foot"},
+    UnitWordsCase{"CubicUnitBelowPer", kDensity, ListControl::kTo, 1, u"gram per cubic cm"},
+    UnitWordsCase{"QualifierInBrackets", kEnergy, ListControl::kFrom, 0, u"IT BTU"},
+    UnitWordsCase{"QualifierOfTheWholeRate", kPower, ListControl::kFrom, 0, u"IT BTU per hour"},
+    UnitWordsCase{"TemperatureScale", kTemperature, ListControl::kTo, 1, u"Fahrenheit"},
+    UnitWordsCase{"CurrencyName", kCurrency, ListControl::kFrom, 18, u"Hong Kong Dollar"},
+    UnitWordsCase{"RateEditorCurrency", kRateEditor, ListControl::kFrom, 0, u"Euro"},
+    UnitWordsCase{"RateEditorTarget", kRateEditor, ListControl::kTo, 0, u"US Dollar"}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
 
 TEST(SpokenKeyNameTest, EveryKeyHasADistinctSpokenName) {
   for (const Key& a : kKeyTable) {
@@ -220,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, SpokenRowsTest, ::testing::Values(
     RowsCase{"EntryOverThreeRows", kFoodCalories, ListControl::kFrom, 8, u"Beef gravy, canned(1 cup) = 125"},
     RowsCase{"EntryOnOneRow", kFoodCalories, ListControl::kFrom, 0, u"Apple= 53"},
     RowsCase{"ChartRowAsShown", kChart, ListControl::kFrom, 0, u""},
-    RowsCase{"UnitsAsShown", kWeight, ListControl::kFrom, -1, u""}
+    RowsCase{"UnitsAsShown", kWeight, ListControl::kFrom, -1, u""},
+    RowsCase{"UnitWithMarks", kAcceleration, ListControl::kTo, 6, u"km per hour second"},
+    RowsCase{"UnitWithoutMarksAsShown", kAcceleration, ListControl::kFrom, 2, u""}
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 

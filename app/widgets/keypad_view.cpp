@@ -17,57 +17,6 @@
 namespace vantiro::qt {
 namespace {
 
-/// How a user reaches one key from the keyboard: the keys that press it.
-struct KeyRoute {
-  int number;
-  /// Characters that press the key when typed without Ctrl or Alt.
-  std::u16string_view characters;
-  /// Or a key with exactly these modifiers (0 for none).
-  int qt_key;
-  Qt::KeyboardModifiers modifiers;
-};
-
-// The keys follow common desktop calculators: @ square root, R reciprocal, F9 change sign,
-// Delete clear entry, Ctrl+L, Ctrl+R and Ctrl+P the memory. Escape closes the window, so
-// clear is Shift+Delete.
-constexpr KeyRoute kRoutes[] = {
-    {kKey0, u"0", 0, {}},
-    {kKey1, u"1", 0, {}},
-    {kKey2, u"2", 0, {}},
-    {kKey3, u"3", 0, {}},
-    {kKey4, u"4", 0, {}},
-    {kKey5, u"5", 0, {}},
-    {kKey6, u"6", 0, {}},
-    {kKey7, u"7", 0, {}},
-    {kKey8, u"8", 0, {}},
-    {kKey9, u"9", 0, {}},
-    {kKeyPoint, u".,", 0, {}},
-    {kKeyPlus, u"+", 0, {}},
-    {kKeyMinus, u"-", 0, {}},
-    {kKeyTimes, u"*", 0, {}},
-    {kKeyDivide, u"/", 0, {}},
-    {kKeyEquals, u"=", 0, {}},
-    {kKeySignChange, u"", Qt::Key_F9, Qt::NoModifier},
-    {kKeySquareRoot, u"@", 0, {}},
-    {kKeyReciprocal, u"rR", 0, {}},
-    {kKeyPercent, u"%", 0, {}},
-    {kKeyBackspace, u"", Qt::Key_Backspace, Qt::NoModifier},
-    {kKeyClearEntry, u"", Qt::Key_Delete, Qt::NoModifier},
-    {kKeyClear, u"", Qt::Key_Delete, Qt::ShiftModifier},
-    {kKeyMemoryClear, u"", Qt::Key_L, Qt::ControlModifier},
-    {kKeyMemoryRecall, u"", Qt::Key_R, Qt::ControlModifier},
-    {kKeyMemoryAdd, u"", Qt::Key_P, Qt::ControlModifier},
-    {kKeySwapUnits, u"sS", 0, {}},
-};
-static_assert(std::size(kRoutes) == kKeyTable.size());
-
-const KeyRoute& RouteOf(const Key& key) {
-  for (const KeyRoute& route : kRoutes) {
-    if (route.number == key.number) return route;
-  }
-  return kRoutes[0];
-}
-
 constexpr int kStartKey = kKey7;  // the top left digit
 constexpr QRgb kRingColour = qRgb(255, 176, 0);
 constexpr QRgb kRingEdgeColour = qRgb(255, 255, 255);
@@ -87,15 +36,16 @@ int IndexOf(int number) {
 QString SpokenKeyName(const Key& key) { return ToQString(key.spoken); }
 
 QString KeyboardKeyName(const Key& key) {
-  const KeyRoute& route = RouteOf(key);
   QStringList names;
-  for (const char16_t c : route.characters) {
+  for (const char16_t c : key.typed) {
     // Letters are named once, by their capital.
     const QString name = QString(QChar(c)).toUpper();
     if (!names.contains(name)) names << name;
   }
-  if (route.qt_key != 0) {
-    names << QKeySequence(QKeyCombination(route.modifiers, static_cast<Qt::Key>(route.qt_key)))
+  if (!key.chord.empty()) {
+    names << QKeySequence(
+                 QString::fromLatin1(key.chord.data(), static_cast<qsizetype>(key.chord.size())),
+                 QKeySequence::PortableText)
                  .toString(QKeySequence::NativeText);
   }
   return names.join(QStringLiteral(" or "));
@@ -167,23 +117,21 @@ void KeypadView::paintEvent(QPaintEvent* /*event*/) {
 
 const Key* KeypadView::MappedKey(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  for (const Key& key : kKeyTable) {
-    const KeyRoute& route = RouteOf(key);
-    if (route.qt_key != 0 && event.key() == route.qt_key && modifiers == route.modifiers) {
-      return &key;
-    }
+  // The key table names a keyboard key as the menus name their shortcuts.
+  const QByteArray chord =
+      QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(event.key())))
+          .toString(QKeySequence::PortableText)
+          .toLatin1();
+  if (const Key* key =
+          KeyOfChord(std::string_view(chord.constData(), static_cast<std::size_t>(chord.size())))) {
+    return key;
   }
   const QString text = event.text();
   if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 ||
       text.size() != 1) {
     return nullptr;
   }
-  for (const Key& key : kKeyTable) {
-    if (RouteOf(key).characters.find(text.at(0).unicode()) != std::u16string_view::npos) {
-      return &key;
-    }
-  }
-  return nullptr;
+  return KeyTyped(text.at(0).unicode());
 }
 
 int KeypadView::Neighbour(int dx, int dy) const {

@@ -333,6 +333,18 @@ def main():
         story("category chosen from its list", lambda: keys("alt+Down", "Down", "Return"),
               [fast_food, r"Category combo box\.", fast_food, serving], once=[serving],
               never=[r"McDonald's & Burger King[.,] .+"])
+        # A scientific unit is heard in words, in its list and in the answer: "watt·hour" is
+        # "watt hour", never with "middle dot".
+        story("scientific entry chosen", lambda: keys("e"), [r"Energy\.?"], never=dots)
+        story("unit with a dot in the to list", lambda: keys("shift+Tab", "w"),
+              [r"To unit\.", r"watt hour\.?"], never=dots)
+        story("unit with a dot in the from list", lambda: keys("shift+Tab", "n"),
+              [r"From unit\.", r"newton meter\.?"], never=dots)
+        watt_hours = r"Result: 0\.000555555556 watt hour\.?"
+        story("answer in a unit with a dot", lambda: (keys("shift+Tab"), typed("2")),
+              [watt_hours], once=[watt_hours], never=dots)
+        story("back to the category box", lambda: keys("Tab", "Tab", "Tab"),
+              [r"Category combo box\.", r"Energy\.?"], never=dots)
         # Orca reads a message box by itself, once.
         restored = r"Origina Currency Rates have been restored!\.?"
         story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
