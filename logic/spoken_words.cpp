@@ -6,6 +6,7 @@
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
+#include "data/menu_labels.h"
 #include "data/unit_table.h"
 
 namespace vantiro {
@@ -351,6 +352,10 @@ std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
 
 std::u16string AutoUpdateNotice(bool on) {
   return on ? u"Automatic rates updates on" : u"Automatic rates updates off";
+}
+
+std::u16string MenuOpenedNotice(std::u16string_view label) {
+  return std::u16string(data::MenuName(label)) + u" menu";
 }
 
 std::u16string KeySoundDescription(bool in_use) { return in_use ? u"in use" : u""; }

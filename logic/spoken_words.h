@@ -122,6 +122,10 @@ std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
 /// What is told after the automatic rates update was turned on or off.
 std::u16string AutoUpdateNotice(bool on);
 
+/// What is told as a menu opens, before its first item: its name ("Edit menu"; `label` as the
+/// menu bar or the item that opens it shows it, with the blanks that pad it).
+std::u16string MenuOpenedNotice(std::u16string_view label);
+
 /// What a menu item of the click sounds tells besides its name: whether its click is used.
 std::u16string KeySoundDescription(bool in_use);
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calculator/keys.h"
 #include "converter_fixture.h"
@@ -146,6 +147,14 @@ TEST(SpokenUnitTest, EveryUnitIsSaidWithoutMarksOrSymbol) {
       }
     }
   }
+}
+
+TEST(MenuOpenedNoticeTest, MenusAreNamedWithoutTheirPadding) {
+  std::vector<std::u16string> notices;
+  notices.reserve(kMenuBar.size());
+  for (const MenuButton& button : kMenuBar) notices.push_back(MenuOpenedNotice(button.label));
+  EXPECT_EQ(notices,
+            (std::vector<std::u16string>{u"Edit menu", u"Key Sounds menu", u"Help... menu"}));
 }
 
 struct UnitWordsCase {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <map>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,8 @@ class CConverterDlg : public QDialog {
   ConverterWidgets CreateWidgets();
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
+  /// Has `menu`, labelled `label`, tell its name to readers as it opens.
+  void TellOpening(QMenu* menu, std::u16string_view label);
   /// Sets the check mark of every menu item that shows a choice.
   void ShowChecks();
   void ConnectSignals();
@@ -143,6 +147,9 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   bool saved_ = true;
+  /// The category box's last choice and when it came.
+  int last_activated_row_ = -1;
+  QElapsedTimer last_activation_;
   /// The system asked the window to close (a signal, the end of the session).
   bool close_requested_ = false;
   QActionGroup* commands_;
