@@ -125,10 +125,11 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
   std::string details;
   for (const UnsavedFile& file : files) {
     if (folder.empty()) folder = file.folder;
-    const std::string reason = PlainReason(file.error, file.why);
+    const std::string& why = file.failure.words;
+    const std::string reason = PlainReason(file.failure.error, why);
     if (reasons.find(reason) == std::string::npos)
       reasons += (reasons.empty() ? "" : "; ") + reason;
-    details += "\n" + file.name + (file.why.empty() ? "" : ": " + file.why);
+    details += "\n" + file.name + (why.empty() ? "" : ": " + why);
   }
   std::string text = "Your settings could not be saved: Vantiro could not write to ";
   text += folder.empty() ? std::string("its data folder") : "the folder " + folder;

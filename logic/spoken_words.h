@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/failure.h"
 #include "core/screen.h"
 
 namespace vantiro {
@@ -154,14 +155,12 @@ std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
 std::u16string AboutNotice(std::u16string_view rates_in_use);
 
 /// A state file that could not be saved: its name, its folder (in UTF-8, or empty where it
-/// is not valid UTF-8) and the system's reason.
+/// is not valid UTF-8) and why: the plain reason is worded from the failure's error number,
+/// and its words (empty where they are not valid UTF-8) are the system's own.
 struct UnsavedFile {
   std::string name;
   std::string folder;
-  std::string why;
-  /// The system's error number (errno), which the plain reason is worded from; 0 where the
-  /// reason is not one of the system's.
-  int error = 0;
+  Failure failure;
 };
 
 /// The text of the box that asks what to do after the state files could not be saved: which

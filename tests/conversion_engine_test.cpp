@@ -290,7 +290,8 @@ TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
   FakeRatesUpdater updater;
   FakeClipboard clipboard;
   FakeClickPlayer clicks;
-  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks,
+  KeptMessageLog messages;
+  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks, messages,
                         [] { return UpdateTime{}; });
   screen.dialog = &dialog;
   dialog.Initialise();

@@ -130,7 +130,7 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<std::string> rates_
       auto_update_timer_(new QTimer(this)),
       screen_(widgets_),
       rates_updater_(this, std::move(rates_source)),
-      logic_(screen_, std::move(files), rates_updater_, clipboard_, sounds_, [] {
+      logic_(screen_, std::move(files), rates_updater_, clipboard_, sounds_, log_, [] {
         const QDate today = QDate::currentDate();
         return UpdateTime{QDateTime::currentSecsSinceEpoch(),
                           {today.year(), today.month(), today.day()}};

@@ -16,6 +16,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/qt_clipboard.h"
 #include "app/window/qt_screen.h"
+#include "core/standard_streams.h"
 #include "logic/converter_logic.h"
 #include "logic/menu.h"
 
@@ -166,6 +167,8 @@ class CConverterDlg : public QDialog {
   QtScreen screen_;
   QtRatesUpdater rates_updater_;
   QtClipboard clipboard_;
+  /// What was not read or saved, said on standard error.
+  StandardErrorLog log_;
   ConverterLogic logic_;
   std::optional<ConversionRequest> conversion_at_start_;
 };
