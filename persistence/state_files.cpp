@@ -481,16 +481,6 @@ std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving(int wait_ms) const {
   return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, wait_ms);
 }
 
-std::vector<StateFiles::NotSaved> StateFiles::SaveRatesFile(const ConverterState& state) const {
-  const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
-  if (saving && saving->busy()) return FolderInUse(true);
-  std::vector<NotSaved> failures;
-  if (auto failure = Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_)) {
-    failures.push_back(std::move(*failure));
-  }
-  return failures;
-}
-
 // A longer file is read only as far as the layout. Nothing is opened that could block (a
 // named pipe, a device), no link is followed (reading through it would make the state depend
 // on a file elsewhere and change that file's access time) and nothing about the file is

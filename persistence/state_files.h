@@ -132,8 +132,6 @@ class StateFiles {
                                        const StateFolderLock* saving) const;
   /// SaveStateFiles under a lock of its own, waited for kSaveWaitMs at most.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state) const;
-  /// Writes the rates file alone, as SaveStateFiles does.
-  std::vector<NotSaved> SaveRatesFile(const ConverterState& state) const;
   /// The folder's lock as the saves take it (none without a folder), waited for `wait_ms`
   /// at most and held while the result lives: while a save holds it, no rates update stores
   /// its files.

@@ -322,18 +322,5 @@ TEST_F(SaveFailureTest, BoxGivesTheSystemsReasonInEnglishUnderAnyLocale) {
       << Utf16ToUtf8(boxes[0]);
 }
 
-TEST_F(SaveFailureTest, RatesFileSavedAlone) {
-  StateFiles files(root_);
-  ConverterState state;
-  EXPECT_TRUE(files.LoadStateFiles(state).empty());
-  const test::Bytes state_file = ReadAll(root_ / kStateFileName);
-  state.rates[3] = 7.5;
-  EXPECT_TRUE(files.SaveRatesFile(state).empty());
-  ConverterState loaded;
-  StateFiles(root_).LoadStateFiles(loaded);
-  EXPECT_EQ(loaded.rates[3], 7.5);
-  EXPECT_EQ(ReadAll(root_ / kStateFileName), state_file);
-}
-
 }  // namespace
 }  // namespace vantiro
