@@ -38,6 +38,7 @@
 #include "app/widgets/appearance.h"
 #include "app/widgets/widgets.h"
 #include "app/window/converter_dlg.h"
+#include "core/standard_streams.h"
 
 namespace {
 
@@ -191,7 +192,8 @@ int main(int argc, char** argv) {
   QLineEdit* input = nullptr;
   QLineEdit* result = nullptr;
   if (program) {
-    converter = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()));
+    converter = std::make_unique<CConverterDlg>(
+        vantiro::StateFiles(vantiro::ValueOrSaid(vantiro::UserStateFolder())));
     converter->Start();
     window = converter.get();
     input = converter->widgets().input;

@@ -39,6 +39,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/converter_dlg.h"
 #include "bench/first_frame.h"
+#include "core/standard_streams.h"
 #include "logic/menu.h"
 
 namespace {
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
   std::optional<std::string> source;
   if (command == vantiro::kCommandUpdateRates && !keys) source = argv[3];
-  auto window =
-      std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()), source);
+  auto window = std::make_unique<CConverterDlg>(
+      vantiro::StateFiles(vantiro::ValueOrSaid(vantiro::UserStateFolder())), source);
   window->Start();
   window->activateWindow();
   if (!QTest::qWaitForWindowActive(window.get())) return 1;

@@ -45,6 +45,7 @@
 #include "app/window/qt_screen.h"
 #include "calculator/keys.h"
 #include "core/catalogue.h"
+#include "core/standard_streams.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ class OpenWindow {
  public:
   OpenWindow() {
     qputenv("XDG_DATA_HOME", data_home_.path().toLocal8Bit());
-    window_ = std::make_unique<CConverterDlg>(vantiro::StateFiles(vantiro::UserStateFolder()));
+    window_ = std::make_unique<CConverterDlg>(
+        vantiro::StateFiles(vantiro::ValueOrSaid(vantiro::UserStateFolder())));
     window_->Start();
     window_->activateWindow();
     ok_ = QTest::qWaitForWindowExposed(window_.get()) && QTest::qWaitForWindowActive(window_.get());

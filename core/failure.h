@@ -13,6 +13,11 @@ struct Failure {
     kFailed,
     /// `words` are the whole line, which says itself that nothing changed.
     kRefused,
+    /// What was to be read is not there (no entry of that name): no words.
+    kMissing,
+    /// A file that is there could not be read whole: what it holds may still be recovered,
+    /// so it is kept as it is; `words` say what went wrong.
+    kBroken,
   };
   std::string words;
   Code code = Code::kFailed;

@@ -1,11 +1,10 @@
 #include "logic/auto_update.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
-#include "core/failure.h"
 #include "persistence/state_files.h"
 
 namespace vantiro {
@@ -17,25 +16,20 @@ constexpr std::string_view kOff = "off\n";
 }  // namespace
 
 bool ReadAutoUpdateChoice(const std::filesystem::path& folder) {
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (ReadFolderFile(folder / kAutoUpdateFileName, kOff.size() + 1, bytes, why) !=
-      FolderFileRead::kRead) {
-    return false;
-  }
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) == kOn;
+  const auto read = ReadFolderFile(folder / kAutoUpdateFileName, kOff.size() + 1);
+  const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&read);
+  return bytes != nullptr &&
+         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) == kOn;
 }
 
-bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
+std::optional<Failure> WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on) {
   const std::string_view text = on ? kOn : kOff;
-  const std::filesystem::path path = folder / kAutoUpdateFileName;
-  Failure why;
-  if (WriteFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                          &why)) {
-    return true;
-  }
-  std::fprintf(stderr, "vantiro: %s: %s\n", path.c_str(), why.words.c_str());
-  return false;
+  return WriteFileAtomically(folder / kAutoUpdateFileName,
+                             {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::string ChoiceNotSavedLine(const std::filesystem::path& folder, const Failure& failure) {
+  return (folder / kAutoUpdateFileName).string() + ": " + failure.words;
 }
 
 }  // namespace vantiro

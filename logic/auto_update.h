@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "core/failure.h"
 #include "rates/calendar.h"
 
 namespace vantiro {
@@ -13,8 +16,10 @@ inline constexpr const char* kAutoUpdateFileName = "VTauto";
 
 /// Whether the file in `folder` says the automatic update is on.
 bool ReadAutoUpdateChoice(const std::filesystem::path& folder);
-/// Replaces the file in `folder` atomically; false, with a line on stderr, when it fails.
-bool WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on);
+/// Replaces the file in `folder` atomically; why it was not written, if it was not.
+std::optional<Failure> WriteAutoUpdateChoice(const std::filesystem::path& folder, bool on);
+/// The line that tells the user the choice was not written: "PATH: why".
+std::string ChoiceNotSavedLine(const std::filesystem::path& folder, const Failure& failure);
 
 /// A moment as the automatic update needs it: the time, and the user's own calendar day.
 struct UpdateTime {

@@ -22,9 +22,9 @@ Control ControlOf(ListControl list) {
 
 }  // namespace
 
-ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir)
+ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir, MessageLog* log)
     : logic_(screen_, StateFiles(std::move(state_dir)), updater_, clipboard_, clicks_,
-             [this] { return now_; }) {
+             log != nullptr ? *log : messages_, [this] { return now_; }) {
   logic_.Initialise();
 }
 

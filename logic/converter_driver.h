@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/memory_screen.h"
+#include "core/message_log.h"
 #include "logic/converter_logic.h"
 
 namespace vantiro {
@@ -15,8 +16,10 @@ namespace vantiro {
 class ConverterDriver {
  public:
   /// Starts the converter as the window does; `state_dir` holds the two state files, and
-  /// without it nothing is loaded or saved.
-  explicit ConverterDriver(std::optional<std::filesystem::path> state_dir = std::nullopt);
+  /// without it nothing is loaded or saved. `log` takes the lines that tell the user what was
+  /// not read or saved; without it they are kept (messages()).
+  explicit ConverterDriver(std::optional<std::filesystem::path> state_dir = std::nullopt,
+                           MessageLog* log = nullptr);
   ConverterDriver(const ConverterDriver&) = delete;
   ConverterDriver& operator=(const ConverterDriver&) = delete;
 
@@ -52,6 +55,8 @@ class ConverterDriver {
   const FakeClipboard& clipboard() const { return clipboard_; }
   /// The key clicks played.
   FakeClickPlayer& clicks() { return clicks_; }
+  /// The lines for the user, when no log was given.
+  KeptMessageLog& messages() { return messages_; }
   /// The time the automatic update is told; 2027-01-01 12:00 UTC until set.
   void SetTime(UpdateTime now) { now_ = now; }
 
@@ -62,6 +67,7 @@ class ConverterDriver {
   FakeRatesUpdater updater_;
   FakeClipboard clipboard_;
   FakeClickPlayer clicks_;
+  KeptMessageLog messages_;
   UpdateTime now_{1798804800, {2027, 1, 1}};
   ConverterLogic logic_;
 };

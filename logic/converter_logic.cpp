@@ -22,21 +22,13 @@ namespace vantiro {
 
 namespace {
 
-/// What the box says of an update that stored nothing: its line as a sentence.
-std::u16string FailureSentence(std::u16string line) {
+/// A line of the rates update as the box says it: as a sentence.
+std::u16string AsSentence(std::u16string line) {
   if (!line.empty() && line.front() >= u'a' && line.front() <= u'z') {
     line.front() = static_cast<char16_t>(line.front() - u'a' + u'A');
   }
   if (!line.empty() && line.back() != u'.') line += u'.';
   return line;
-}
-
-/// What went wrong, from a failure line ("rates not updated: no network"); nothing for the
-/// line that says the rates in use are newer than the source's, which is no failure.
-std::optional<std::u16string> FailureReason(const std::u16string& line) {
-  if (rates::IsOlderRatesLine(Utf16ToUtf8(line))) return std::nullopt;
-  const std::u16string prefix = Utf8ToUtf16(rates::FailureLine(Failure{}));
-  return line.starts_with(prefix) ? line.substr(prefix.size()) : line;
 }
 
 /// The menu commands that choose the click sound, and the sound each chooses.
@@ -50,7 +42,7 @@ constexpr std::pair<int, int> kSoundCommands[] = {
 }  // namespace
 
 ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater,
-                               Clipboard& clipboard, ClickPlayer& clicks,
+                               Clipboard& clipboard, ClickPlayer& clicks, MessageLog& log,
                                std::function<UpdateTime()> clock)
     : screen_(screen),
       files_(std::move(files)),
@@ -59,6 +51,7 @@ ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& u
       keypad_(screen, engine_, calculator_, clicks, state_.KeySound),
       updater_(updater),
       clipboard_(clipboard),
+      log_(log),
       clock_(std::move(clock)) {}
 
 void ConverterLogic::Initialise() {
@@ -67,7 +60,9 @@ void ConverterLogic::Initialise() {
   // A record still marked is settled before the files are read: an update stopped before it
   // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
-  files_.LoadStateFiles(state_);
+  for (const StateFiles::NotRead& file : files_.LoadStateFiles(state_)) {
+    log_.Write(NotReadLine(file));
+  }
   if (files_.folder()) {
     rates_record_ = rates::ReadRatesRecord(*files_.folder());
     // Not settled while another process held the folder: its rates are believed all the same.
@@ -225,17 +220,17 @@ bool ConverterLogic::End(int result, bool system_request) {
     if (!saving || !saving->busy()) KeepRatesStoredMeanwhile();
     const std::vector<StateFiles::NotSaved> failures = files_.SaveStateFiles(state_, saving.get());
     if (failures.empty()) return true;
+    for (const std::string& line : NotSavedLines(failures)) log_.Write(line);
     if (system_request && saving && saving->busy()) return false;
     std::vector<UnsavedFile> files;
     for (const StateFiles::NotSaved& failure : failures) {
       // The folder may be named in any encoding: the box names it only where it is UTF-8,
-      // and the line on stderr gives the whole path.
+      // and the line in the log gives the whole path.
       const std::string folder = failure.path.parent_path().string();
-      const Failure& why = failure.failure;
-      const std::string line = failure.path.filename().string() + ": " + why.words;
+      Failure why = failure.failure;
+      if (!IsValidUtf8(failure.path.filename().string() + ": " + why.words)) why.words.clear();
       files.push_back(UnsavedFile{failure.path.filename().string(),
-                                  IsValidUtf8(folder) ? folder : std::string(),
-                                  IsValidUtf8(line) ? why.words : std::string(), why.error});
+                                  IsValidUtf8(folder) ? folder : std::string(), std::move(why)});
     }
     const std::u16string text = SaveFailureText(files);
     if (!screen_.AskRetrySave(text)) return false;
@@ -325,15 +320,17 @@ void ConverterLogic::ShowAbout() {
 void ConverterLogic::UpdateRates() {
   const RatesUpdateOutcome outcome =
       files_.folder() ? updater_.UpdateWithProgress(*files_.folder())
-                      : RatesUpdateOutcome{false, Utf8ToUtf16(rates::FailureLine(Failure{
-                                                      "the state folder cannot be created"}))};
+                      : RatesUpdateOutcome{{}, Failure{"the state folder cannot be created"}};
   // Also after a failure or a cancel: the update may have stored its rates just before.
   TakeUpUpdatedRates();
-  if (outcome.stored) auto_update_failure_.reset();
+  if (!outcome.failure) auto_update_failure_.reset();
   ShowAfterAction();
-  const std::u16string report = outcome.stored && rates_record_
-                                    ? rates::UpdatedSentence(*rates_record_)
-                                    : FailureSentence(outcome.line);
+  std::u16string report;
+  if (outcome.failure) {
+    report = AsSentence(Utf8ToUtf16(rates::FailureLine(*outcome.failure)));
+  } else {
+    report = rates_record_ ? rates::UpdatedSentence(*rates_record_) : AsSentence(outcome.line);
+  }
   screen_.ShowMessageBox(report, u"Currency Rates");
 }
 
@@ -383,7 +380,11 @@ void ConverterLogic::TakeUpStoredRates(bool keep_typed) {
 void ConverterLogic::SetAutoUpdate(bool on) {
   auto_update_ = on;
   if (!on) auto_update_waiting_ = false;
-  if (files_.folder()) WriteAutoUpdateChoice(*files_.folder(), on);
+  if (files_.folder()) {
+    if (const std::optional<Failure> failure = WriteAutoUpdateChoice(*files_.folder(), on)) {
+      log_.Write(ChoiceNotSavedLine(*files_.folder(), *failure));
+    }
+  }
   screen_.Announce(AutoUpdateNotice(on), NoticeTiming::kNow);
   // Turned on, it looks at once whether newer rates may be out.
   if (on) OnAutoUpdateTime();
@@ -412,7 +413,7 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
   // Told once, as it happens, only where it changed something for the user; politely, after
   // what the user's own action tells.
   std::u16string notice;
-  if (outcome.stored) {
+  if (!outcome.failure) {
     auto_update_failure_.reset();
     if (RateEditorShown()) {
       take_up_waiting_ = true;
@@ -422,9 +423,11 @@ void ConverterLogic::OnBackgroundUpdateDone(const RatesUpdateOutcome& outcome,
     if (const std::u16string rates_now = RatesInUse(); rates_now != rates_before) {
       notice = AutoUpdatedNotice(rates_now);
     }
-  } else if (std::optional<std::u16string> reason = FailureReason(outcome.line)) {
-    notice = AutoUpdateFailedNotice(*reason);
-    auto_update_failure_.emplace(day, std::move(*reason));
+  } else if (outcome.failure->code != Failure::Code::kRefused) {
+    // A refusal (the rates in use are newer than the source's) is no failure.
+    std::u16string reason = Utf8ToUtf16(rates::FailureWords(*outcome.failure));
+    notice = AutoUpdateFailedNotice(reason);
+    auto_update_failure_.emplace(day, std::move(reason));
   }
   ShowAfterAction();
   if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kPolite);

@@ -12,6 +12,7 @@
 #include "calculator/keypad.h"
 #include "core/conversion_engine.h"
 #include "core/converter_state.h"
+#include "core/message_log.h"
 #include "core/screen.h"
 #include "logic/auto_update.h"
 #include "logic/clipboard.h"
@@ -33,9 +34,10 @@ inline constexpr int kResultCancel = 2;
 class ConverterLogic {
  public:
   /// `updater` runs the rates updates, `clipboard` copies and pastes, `clicks` plays the key
-  /// clicks; `clock` tells the automatic update the time.
+  /// clicks, `log` tells the user what was not read or saved; `clock` tells the automatic
+  /// update the time.
   ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& updater, Clipboard& clipboard,
-                 ClickPlayer& clicks, std::function<UpdateTime()> clock);
+                 ClickPlayer& clicks, MessageLog& log, std::function<UpdateTime()> clock);
   ConverterLogic(const ConverterLogic&) = delete;
   ConverterLogic& operator=(const ConverterLogic&) = delete;
 
@@ -67,7 +69,7 @@ class ConverterLogic {
   /// kCloseWaitMs at most for the state folder's lock and writing nothing without it. When a
   /// file is not saved the screen asks whether to try again (the state stays in memory until
   /// then), except where the system asked for the close (`system_request`: a signal, the end
-  /// of the session) and the folder stayed in use: the line on stderr says so, and the close
+  /// of the session) and the folder stayed in use: the line in the log says so, and the close
   /// holds up nothing more. False when the state was to be saved and was not.
   bool End(int result, bool system_request = false);
 
@@ -150,6 +152,7 @@ class ConverterLogic {
   RateTable rates_on_disk_{};
   RatesUpdater& updater_;
   Clipboard& clipboard_;
+  MessageLog& log_;
   std::function<UpdateTime()> clock_;
   bool auto_update_ = false;
   /// An automatic update is due once the rate editor is left.

@@ -5,15 +5,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
+
 namespace vantiro {
 
-/// What an update came to: whether it stored new rates, and its one line.
+/// What an update came to: the helper's one line when it stored new rates, or why it stored
+/// none.
 struct RatesUpdateOutcome {
-  bool stored = false;
   std::u16string line;
+  std::optional<Failure> failure;
 };
 
 class RatesUpdater {

@@ -6,6 +6,7 @@
 #include "calculator/keys.h"
 #include "core/entry_text.h"
 #include "core/utf.h"
+#include "data/menu_labels.h"
 #include "data/unit_table.h"
 
 namespace vantiro {
@@ -128,10 +129,11 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
   std::string details;
   for (const UnsavedFile& file : files) {
     if (folder.empty()) folder = file.folder;
-    const std::string reason = PlainReason(file.error, file.why);
+    const std::string& why = file.failure.words;
+    const std::string reason = PlainReason(file.failure.error, why);
     if (reasons.find(reason) == std::string::npos)
       reasons += (reasons.empty() ? "" : "; ") + reason;
-    details += "\n" + file.name + (file.why.empty() ? "" : ": " + file.why);
+    details += "\n" + file.name + (why.empty() ? "" : ": " + why);
   }
   std::string text = "Your settings could not be saved: Vantiro could not write to ";
   text += folder.empty() ? std::string("its data folder") : "the folder " + folder;
@@ -348,6 +350,10 @@ std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
 
 std::u16string AutoUpdateNotice(bool on) {
   return on ? u"Automatic rates updates on" : u"Automatic rates updates off";
+}
+
+std::u16string MenuOpenedNotice(std::u16string_view label) {
+  return std::u16string(data::MenuName(label)) + u" menu";
 }
 
 std::u16string KeySoundDescription(bool in_use) { return in_use ? u"in use" : u""; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/failure.h"
 #include "core/screen.h"
 
 namespace vantiro {
@@ -132,6 +133,10 @@ std::u16string CategoryNotice(std::u16string_view title, CategoryIndex category,
 /// What is told after the automatic rates update was turned on or off.
 std::u16string AutoUpdateNotice(bool on);
 
+/// What is told as a menu opens, before its first item: its name ("Edit menu"; `label` as the
+/// menu bar or the item that opens it shows it, with the blanks that pad it).
+std::u16string MenuOpenedNotice(std::u16string_view label);
+
 /// What a menu item of the click sounds tells besides its name: whether its click is used.
 std::u16string KeySoundDescription(bool in_use);
 
@@ -161,14 +166,12 @@ std::u16string ReplacedInputNotice(InputEdit edit, const ScreenTexts& texts,
 std::u16string AboutNotice(std::u16string_view rates_in_use);
 
 /// A state file that could not be saved: its name, its folder (in UTF-8, or empty where it
-/// is not valid UTF-8) and the system's reason.
+/// is not valid UTF-8) and why: the plain reason is worded from the failure's error number,
+/// and its words (empty where they are not valid UTF-8) are the system's own.
 struct UnsavedFile {
   std::string name;
   std::string folder;
-  std::string why;
-  /// The system's error number (errno), which the plain reason is worded from; 0 where the
-  /// reason is not one of the system's.
-  int error = 0;
+  Failure failure;
 };
 
 /// The text of the box that asks what to do after the state files could not be saved: which

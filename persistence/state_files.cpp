@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/standard_streams.h"
-
 namespace vantiro {
 namespace {
 
@@ -74,10 +72,6 @@ void RatesFields(State& state, Image&& visit) {
   visit(state.rates);
 }
 
-// kBroken: a regular file whose reading failed part way (an input/output error): not read,
-// and kept as it is.
-enum class ReadOutcome { kRead, kMissing, kUnreadable, kBroken };
-
 // What an entry that is not a regular file is, for the line that says it is not read.
 const char* KindOf(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link";
@@ -88,63 +82,6 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-// Reads up to `limit` bytes of the file; a longer file is read only as far as the layout.
-// Only a regular file of this user that its owner may read is read, and it is read as it is:
-// nothing is opened that could block (a named pipe, a device), no link is followed (reading
-// through it would make the state depend on a file elsewhere and change that file's access
-// time) and nothing about the file is changed. Anything else is unreadable; `why` says why.
-ReadOutcome ReadFilePrefix(const std::filesystem::path& path, std::size_t limit,
-                           std::vector<std::uint8_t>& bytes, std::string& why) {
-  struct stat entry {};
-  if (::lstat(path.c_str(), &entry) != 0) {
-    if (errno == ENOENT) return ReadOutcome::kMissing;
-    why = std::strerror(errno);
-    return ReadOutcome::kUnreadable;
-  }
-  if (!S_ISREG(entry.st_mode)) {
-    why = KindOf(entry.st_mode);
-    return ReadOutcome::kUnreadable;
-  }
-  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
-  // whatever took its place still cannot wait or follow a link.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
-    return ReadOutcome::kUnreadable;
-  }
-  struct stat file {};
-  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
-      file.st_dev != entry.st_dev) {
-    why = "changed while it was opened";
-  } else if (file.st_uid != ::geteuid()) {
-    why = "owned by another user";
-  } else if ((file.st_mode & S_IRUSR) == 0) {
-    // Root could read it all the same; the file says that not even its owner may.
-    why = "not readable by its owner";
-  }
-  if (!why.empty()) {
-    ::close(fd);
-    return ReadOutcome::kUnreadable;
-  }
-  bytes.assign(limit, 0);
-  std::size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      bytes.clear();
-      return ReadOutcome::kBroken;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  ::close(fd);
-  return ReadOutcome::kRead;
-}
-
 // Why `folder` cannot hold the state files, or nothing when it is a folder (or a link to one).
 std::string FolderProblem(const std::filesystem::path& folder) {
   struct stat entry {};
@@ -152,17 +89,6 @@ std::string FolderProblem(const std::filesystem::path& folder) {
     return std::string("state folder: ") + std::strerror(errno);
   if (!S_ISDIR(entry.st_mode)) return "state folder: not a folder";
   return {};
-}
-
-// The one line that tells the user a state file is not used.
-void ReportUnreadable(const std::filesystem::path& path, const std::string& why,
-                      const char* instead) {
-  WriteProgramMessage(path.string() + " not read (" + why + "): " + instead);
-}
-
-// The one line that tells the user a state file was not saved.
-void ReportNotSaved(const std::filesystem::path& path, const std::string& why) {
-  WriteProgramMessage(path.string() + " not saved (" + why + ")");
 }
 
 // Why a write failed, in English whatever the locale, with the system's error number where
@@ -175,10 +101,10 @@ std::string ErrorText(int error) {
 }
 
 // Keeps the first failure's reason.
-bool Failed(Failure* failure, const char* step, int error) {
-  if (failure != nullptr && failure->words.empty()) {
-    failure->words = std::string(step) + ": " + ErrorText(error);
-    failure->error = error;
+bool Failed(Failure& failure, const char* step, int error) {
+  if (failure.words.empty()) {
+    failure.words = std::string(step) + ": " + ErrorText(error);
+    failure.error = error;
   }
   return false;
 }
@@ -331,7 +257,7 @@ enum class Written { kDone, kFailed, kTemporaryRemoved };
 
 // One try of the atomic write: create, fill and flush the temporary file, then rename it.
 Written WriteThroughTemporary(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes, Failure* why) {
+                              std::span<const std::uint8_t> bytes, Failure& why) {
   std::string name = ".";
   name += path.filename().string();
   name += kTemporarySuffix;
@@ -362,49 +288,44 @@ Written WriteThroughTemporary(const std::filesystem::path& path,
   return Written::kDone;
 }
 
-// The atomic write without the lock, which the caller holds (or could not take in time).
-bool ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                 Failure* why) {
+}  // namespace
+
+std::optional<Failure> WriteFileAtomically(const std::filesystem::path& path,
+                                           std::span<const std::uint8_t> bytes) {
+  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
+  return WriteFileHoldingLock(path, bytes);
+}
+
+std::optional<Failure> WriteFileHoldingLock(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes) {
   // The new file replaces a regular file or a link (the link itself, never what it points
   // to); a folder, named pipe, device or socket of that name stays, and nothing is saved.
   struct stat entry {};
   if (::lstat(path.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-    if (why != nullptr) {
-      *why = {KindOf(entry.st_mode), Failure::Code::kFailed, S_ISDIR(entry.st_mode) ? EISDIR : 0};
-    }
-    return false;
+    return Failure{KindOf(entry.st_mode), Failure::Code::kFailed,
+                   S_ISDIR(entry.st_mode) ? EISDIR : 0};
   }
+  // The first step that fails names the reason.
+  Failure why;
   constexpr int kWrites = 3;
   for (int attempt = 1;; ++attempt) {
     switch (WriteThroughTemporary(path, bytes, why)) {
       case Written::kDone:
         SyncFolder(path.parent_path());
-        return true;
+        return std::nullopt;
       case Written::kFailed:
-        return false;
+        return why;
       case Written::kTemporaryRemoved:
-        if (attempt == kWrites) return Failed(why, "rename", ENOENT);
+        if (attempt == kWrites) {
+          Failed(why, "rename", ENOENT);
+          return why;
+        }
         break;
     }
   }
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         Failure* why) {
-  const StateFolderLock saving(path.parent_path(), LOCK_SH, kSaveWaitMs);
-  return WriteFileHoldingLock(path, bytes, why);
-}
-
-bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          Failure* why) {
-  // The first step that fails names the reason.
-  if (why != nullptr) *why = {};
-  return ReplaceFile(path, bytes, why);
-}
-
-std::optional<std::filesystem::path> FindUserStateFolder() {
+std::variant<std::filesystem::path, Failure> FindUserStateFolder() {
   std::string data_home;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -422,8 +343,7 @@ std::optional<std::filesystem::path> FindUserStateFolder() {
         from_database = found->pw_dir;
       }
       if (from_database.empty()) {
-        WriteProgramMessage("no home folder (HOME is not set): nothing is read or saved");
-        return std::nullopt;
+        return Failure{"no home folder (HOME is not set): nothing is read or saved"};
       }
       home = from_database.c_str();
     }
@@ -432,12 +352,12 @@ std::optional<std::filesystem::path> FindUserStateFolder() {
   return (std::filesystem::path(data_home) / "vantiro").lexically_normal();
 }
 
-std::optional<std::filesystem::path> UserStateFolder() {
-  std::optional<std::filesystem::path> folder = FindUserStateFolder();
-  if (!folder) return std::nullopt;
+std::variant<std::filesystem::path, Failure> UserStateFolder() {
+  std::variant<std::filesystem::path, Failure> folder = FindUserStateFolder();
+  if (std::holds_alternative<Failure>(folder)) return folder;
   // Each missing folder on the way, private; one that cannot be made is reported by the load.
   std::filesystem::path made;
-  for (const std::filesystem::path& part : *folder) {
+  for (const std::filesystem::path& part : std::get<std::filesystem::path>(folder)) {
     made /= part;
     if (::mkdir(made.c_str(), S_IRWXU) != 0 && errno != EEXIST) break;
   }
@@ -446,76 +366,90 @@ std::optional<std::filesystem::path> UserStateFolder() {
 
 StateFiles::StateFiles(std::optional<std::filesystem::path> folder) : folder_(std::move(folder)) {}
 
-void StateFiles::LoadStateFiles(ConverterState& state) {
-  const std::string folder_problem = folder_ ? FolderProblem(*folder_) : std::string();
-  if (folder_ && folder_problem.empty()) RemoveLeftTemporaries(*folder_);
-  const auto read = [&](const char* name, std::size_t size, std::vector<std::uint8_t>& bytes,
-                        std::string& why) {
-    if (!folder_) return ReadOutcome::kUnreadable;
-    if (!folder_problem.empty()) {
-      why = folder_problem;
-      return ReadOutcome::kUnreadable;
-    }
-    return ReadFilePrefix(*folder_ / name, size, bytes, why);
+std::vector<StateFiles::NotRead> StateFiles::LoadStateFiles(ConverterState& state) {
+  if (!folder_) {
+    StartAtFirstStartEntry(state.session);
+    return {};
+  }
+  std::vector<NotRead> not_read;
+  const std::string folder_problem = FolderProblem(*folder_);
+  if (folder_problem.empty()) RemoveLeftTemporaries(*folder_);
+  const auto read = [&](const char* name,
+                        std::size_t size) -> std::variant<std::vector<std::uint8_t>, Failure> {
+    if (!folder_problem.empty()) return Failure{folder_problem};
+    return ReadFolderFile(*folder_ / name, size);
   };
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  const ReadOutcome state_file = read(kStateFileName, kStateFileSize, bytes, why);
-  state_file_kept_ = state_file == ReadOutcome::kBroken;
-  if (state_file == ReadOutcome::kRead) {
-    DecodeStateFile(bytes, state);
+  const auto state_file = read(kStateFileName, kStateFileSize);
+  const Failure* state_failure = std::get_if<Failure>(&state_file);
+  state_file_kept_ = state_failure != nullptr && state_failure->code == Failure::Code::kBroken;
+  if (state_failure == nullptr) {
+    DecodeStateFile(std::get<std::vector<std::uint8_t>>(state_file), state);
     const std::int32_t category = state.session.CurrentCategory;
     if (!IsCatalogueIndex(category)) StartAtFirstStartEntry(state.session);
   } else {
-    if (state_file == ReadOutcome::kMissing) {
+    if (state_failure->code == Failure::Code::kMissing) {
       WriteFileAtomically(*folder_ / kStateFileName, EncodeStateFile(state));
-    } else if (folder_) {
+    } else {
       // An entry that is there but not read is left as it is until the save at the close,
       // which replaces it when it is a regular file or a link and otherwise skips it. The
       // program starts from the defaults in memory.
-      ReportUnreadable(*folder_ / kStateFileName, why,
-                       state_file_kept_ ? "starting from the defaults; the file is kept as it is"
-                                        : "starting from the defaults");
+      not_read.push_back({*folder_ / kStateFileName, *state_failure});
     }
     StartAtFirstStartEntry(state.session);
   }
 
-  why.clear();
-  const ReadOutcome rates_file = read(kRatesFileName, kRatesFileSize, bytes, why);
-  rates_file_kept_ = rates_file == ReadOutcome::kBroken;
-  if (rates_file == ReadOutcome::kRead) {
-    DecodeRatesFile(bytes, state);
-  } else if (rates_file == ReadOutcome::kMissing) {
+  const auto rates_file = read(kRatesFileName, kRatesFileSize);
+  const Failure* rates_failure = std::get_if<Failure>(&rates_file);
+  rates_file_kept_ = rates_failure != nullptr && rates_failure->code == Failure::Code::kBroken;
+  if (rates_failure == nullptr) {
+    DecodeRatesFile(std::get<std::vector<std::uint8_t>>(rates_file), state);
+  } else if (rates_failure->code == Failure::Code::kMissing) {
     state.stamp = LocalTimeStamp();
     WriteFileAtomically(*folder_ / kRatesFileName, EncodeRatesFile(state));
-  } else if (folder_) {
+  } else {
     // As for the state file: left as it is, the factory rates in memory.
-    ReportUnreadable(*folder_ / kRatesFileName, why,
-                     rates_file_kept_ ? "using the built-in rates; the file is kept as it is"
-                                      : "using the built-in rates");
+    not_read.push_back({*folder_ / kRatesFileName, *rates_failure});
   }
+  return not_read;
+}
+
+std::string NotReadLine(const StateFiles::NotRead& file) {
+  std::string line = file.path.string() + " not read (" + file.failure.words + "): ";
+  line += file.path.filename() == kStateFileName ? "starting from the defaults"
+                                                 : "using the built-in rates";
+  if (file.failure.code == Failure::Code::kBroken) line += "; the file is kept as it is";
+  return line;
+}
+
+std::vector<std::string> NotSavedLines(const std::vector<StateFiles::NotSaved>& files) {
+  // One line for the save, however many files it had to write.
+  if (!files.empty() && files.front().failure.error == EWOULDBLOCK) {
+    return {files.front().path.parent_path().string() + ": settings not saved (" +
+            files.front().failure.words + ")"};
+  }
+  std::vector<std::string> lines;
+  lines.reserve(files.size());
+  for (const StateFiles::NotSaved& file : files) {
+    lines.push_back(file.path.string() + " not saved (" + file.failure.words + ")");
+  }
+  return lines;
 }
 
 std::optional<StateFiles::NotSaved> StateFiles::Save(const char* name,
                                                      std::span<const std::uint8_t> bytes,
                                                      bool kept) const {
   if (!folder_) return std::nullopt;
-  Failure why;
-  if (kept) {
-    why.words = "it could not be read at the start and is kept as it is";
-  } else if (ReplaceFile(*folder_ / name, bytes, &why)) {
-    return std::nullopt;
-  }
-  ReportNotSaved(*folder_ / name, why.words);
-  return NotSaved{*folder_ / name, std::move(why)};
+  std::optional<Failure> why =
+      kept ? Failure{"it could not be read at the start and is kept as it is"}
+           : WriteFileHoldingLock(*folder_ / name, bytes);
+  if (!why) return std::nullopt;
+  return NotSaved{*folder_ / name, std::move(*why)};
 }
 
 std::vector<StateFiles::NotSaved> StateFiles::FolderInUse(bool rates_file_alone) const {
-  const std::string why = "the folder is in use by another program";
-  // One line for the save, however many files it had to write.
-  WriteProgramMessage(folder_->string() + ": settings not saved (" + why + ")");
   std::vector<NotSaved> failures;
-  const Failure in_use{why, Failure::Code::kFailed, EWOULDBLOCK};
+  const Failure in_use{"the folder is in use by another program", Failure::Code::kFailed,
+                       EWOULDBLOCK};
   if (!rates_file_alone) failures.push_back({*folder_ / kStateFileName, in_use});
   failures.push_back({*folder_ / kRatesFileName, in_use});
   return failures;
@@ -547,27 +481,57 @@ std::unique_ptr<StateFolderLock> StateFiles::HoldForSaving(int wait_ms) const {
   return std::make_unique<StateFolderLock>(*folder_, LOCK_SH, wait_ms);
 }
 
-bool StateFiles::SaveRatesFile(const ConverterState& state) const {
-  const std::unique_ptr<StateFolderLock> saving = HoldForSaving();
-  if (saving && saving->busy()) {
-    FolderInUse(true);
-    return false;
+// A longer file is read only as far as the layout. Nothing is opened that could block (a
+// named pipe, a device), no link is followed (reading through it would make the state depend
+// on a file elsewhere and change that file's access time) and nothing about the file is
+// changed.
+std::variant<std::vector<std::uint8_t>, Failure> ReadFolderFile(const std::filesystem::path& path,
+                                                                std::size_t limit) {
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return Failure{{}, Failure::Code::kMissing, ENOENT};
+    return Failure{std::strerror(errno), Failure::Code::kFailed, errno};
   }
-  return !Save(kRatesFileName, EncodeRatesFile(state), rates_file_kept_);
-}
-
-FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
-                              std::vector<std::uint8_t>& bytes, std::string& why) {
-  switch (ReadFilePrefix(path, limit, bytes, why)) {
-    case ReadOutcome::kRead:
-      return FolderFileRead::kRead;
-    case ReadOutcome::kMissing:
-      return FolderFileRead::kMissing;
-    case ReadOutcome::kUnreadable:
-    case ReadOutcome::kBroken:
-      break;
+  if (!S_ISREG(entry.st_mode)) return Failure{KindOf(entry.st_mode)};
+  // O_NONBLOCK and O_NOFOLLOW: should the entry be replaced after the check above, opening
+  // whatever took its place still cannot wait or follow a link.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return Failure{error == ELOOP ? "a symbolic link" : std::strerror(error),
+                   Failure::Code::kFailed, error};
   }
-  return FolderFileRead::kUnreadable;
+  struct stat file {};
+  const char* refused = nullptr;
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_ino != entry.st_ino ||
+      file.st_dev != entry.st_dev) {
+    refused = "changed while it was opened";
+  } else if (file.st_uid != ::geteuid()) {
+    refused = "owned by another user";
+  } else if ((file.st_mode & S_IRUSR) == 0) {
+    // Root could read it all the same; the file says that not even its owner may.
+    refused = "not readable by its owner";
+  }
+  if (refused != nullptr) {
+    ::close(fd);
+    return Failure{refused};
+  }
+  std::vector<std::uint8_t> bytes(limit, 0);
+  std::size_t got = 0;
+  while (got < limit) {
+    const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return Failure{std::strerror(error), Failure::Code::kBroken, error};
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  ::close(fd);
+  return bytes;
 }
 
 }  // namespace vantiro

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/converter_state.h"
@@ -44,12 +45,12 @@ inline constexpr int kCloseWaitMs = 10000;
 /// one is always whole: written to a temporary file in the same folder, flushed to disk,
 /// then renamed over the old one, under the folder's shared lock (waited for kSaveWaitMs at
 /// most; without it the save goes on all the same). Only a regular file or a link (the link
-/// itself) is replaced. Returns false, leaving the old entry as it was, when the folder
-/// cannot be written, a step of the write fails or the entry is a folder, named pipe, device
-/// or socket; `why`, when given, then says why in a few English words, whatever the locale
-/// ("write: No space left on device"), with the system's error number where it gave one.
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         Failure* why = nullptr);
+/// itself) is replaced. Returns why, leaving the old entry as it was, when the folder cannot
+/// be written, a step of the write fails or the entry is a folder, named pipe, device or
+/// socket: in a few English words, whatever the locale ("write: No space left on device"),
+/// with the system's error number where it gave one; nothing when the file was replaced.
+std::optional<Failure> WriteFileAtomically(const std::filesystem::path& path,
+                                           std::span<const std::uint8_t> bytes);
 
 /// The state folder's lock, held while this object lives: LOCK_SH (sys/file.h) by a save,
 /// so that saves run side by side, LOCK_EX by the clean-up at start and by a rates update,
@@ -74,27 +75,29 @@ class StateFolderLock {
   bool busy_ = false;
 };
 
-/// WriteFileAtomically for a caller that holds the folder's lock exclusively.
-bool WriteFileHoldingLock(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                          Failure* why = nullptr);
+/// WriteFileAtomically for a caller that holds the folder's lock (or could not take it in
+/// time).
+std::optional<Failure> WriteFileHoldingLock(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes);
 
 /// The folder of the state files on this desktop: "vantiro" in the user's data folder, which
 /// is XDG_DATA_HOME when that is an absolute path and "$HOME/.local/share" otherwise (the
 /// home folder from the user database when HOME is not set either). The environment's bytes
 /// are used as they are. The folder and any missing parent are created private to the user
 /// (mode 0700). A folder that exists but cannot be used is returned all the same, so that
-/// loading and saving say what is wrong with it; nothing when there is no home folder, with
-/// one line on stderr.
-std::optional<std::filesystem::path> UserStateFolder();
+/// loading and saving say what is wrong with it. Without a home folder, a Failure whose
+/// words are the line that tells the user ("no home folder (HOME is not set): nothing is
+/// read or saved").
+std::variant<std::filesystem::path, Failure> UserStateFolder();
 /// The same folder, found without creating anything (for a reader that writes nothing).
-std::optional<std::filesystem::path> FindUserStateFolder();
+std::variant<std::filesystem::path, Failure> FindUserStateFolder();
 
-/// What reading a file of the state folder gave.
-enum class FolderFileRead { kRead, kMissing, kUnreadable };
 /// Reads up to `limit` bytes of `path` as the state files are read: only a regular file of
-/// this user, no link followed, nothing changed in it. `why` says why a file was not read.
-FolderFileRead ReadFolderFile(const std::filesystem::path& path, std::size_t limit,
-                              std::vector<std::uint8_t>& bytes, std::string& why);
+/// this user, no link followed, nothing changed in it. A file not read gives a Failure whose
+/// code is kMissing when there is no entry of that name, kBroken when a regular file could
+/// not be read whole, and kFailed for any other entry (its words say why: "a folder").
+std::variant<std::vector<std::uint8_t>, Failure> ReadFolderFile(const std::filesystem::path& path,
+                                                                std::size_t limit);
 
 /// Loads and saves the two files in one folder. Without a folder nothing is read or
 /// written, as on a first start whose files cannot be created.
@@ -102,13 +105,18 @@ class StateFiles {
  public:
   explicit StateFiles(std::optional<std::filesystem::path> folder);
 
+  /// A file that was not read, and why ("a folder"; kBroken for a file kept as it is).
+  struct NotRead {
+    std::filesystem::path path;
+    Failure failure;
+  };
   /// Removes the temporary files of saves that were killed, then reads both files into
   /// `state`, creating a missing one from the values in memory. Only a regular file of this
   /// user is read, and nothing is changed in it; any other entry of that name, a file that
-  /// cannot be read whole and a folder that cannot be used keep the defaults in memory, with
-  /// one line on stderr. A state file that is missing or not read leaves the program on
-  /// "Temperature", Celsius to Fahrenheit.
-  void LoadStateFiles(ConverterState& state);
+  /// cannot be read whole and a folder that cannot be used keep the defaults in memory, and
+  /// are returned (NotReadLine tells the user). A state file that is missing or not read
+  /// leaves the program on "Temperature", Celsius to Fahrenheit.
+  std::vector<NotRead> LoadStateFiles(ConverterState& state);
   /// A file that was not saved, and why ("write: No space left on device", with ENOSPC).
   struct NotSaved {
     std::filesystem::path path;
@@ -117,17 +125,13 @@ class StateFiles {
 
   /// Writes both files while `saving`, a lock HoldForSaving took, is held. A file that could
   /// not be read whole at the load is kept as it is (what it held may still be recovered).
-  /// Each file not saved is named on stderr, with the reason, in one line, and returned; the
+  /// Each file not saved is returned with the reason (NotSavedLines tells the user); the
   /// result is empty when both were saved. When another process held the lock all the wait
-  /// nothing is written: both files are returned, with EWOULDBLOCK, after one line on stderr
-  /// that says the folder is in use.
+  /// nothing is written: both files are returned, with EWOULDBLOCK.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state,
                                        const StateFolderLock* saving) const;
   /// SaveStateFiles under a lock of its own, waited for kSaveWaitMs at most.
   std::vector<NotSaved> SaveStateFiles(const ConverterState& state) const;
-  /// Writes the rates file alone, as SaveStateFiles does; false (after the line on stderr)
-  /// when it was not saved.
-  bool SaveRatesFile(const ConverterState& state) const;
   /// The folder's lock as the saves take it (none without a folder), waited for `wait_ms`
   /// at most and held while the result lives: while a save holds it, no rates update stores
   /// its files.
@@ -146,5 +150,13 @@ class StateFiles {
   bool state_file_kept_ = false;
   bool rates_file_kept_ = false;
 };
+
+/// The line that tells the user a file was not read, and what the program uses instead:
+/// "/home/a/.local/share/vantiro/VTdat not read (a folder): starting from the defaults".
+std::string NotReadLine(const StateFiles::NotRead& file);
+/// The lines that tell the user what a save did not write: one for each file, with its
+/// reason ("... VTdat not saved (a folder)"), or one for the folder when another process held
+/// it all the wait ("...: settings not saved (the folder is in use by another program)").
+std::vector<std::string> NotSavedLines(const std::vector<StateFiles::NotSaved>& files);
 
 }  // namespace vantiro

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? kAnswered : kNotWritten;
   }
   // Read once: every question is answered with the same rates.
-  const std::optional<std::filesystem::path> folder = vantiro::FindUserStateFolder();
+  const std::optional<std::filesystem::path> folder =
+      vantiro::ValueOrSaid(vantiro::FindUserStateFolder());
 
   bool all_read = true;
   if (argument == "-" && first + 1 == argc) {

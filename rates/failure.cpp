@@ -5,26 +5,49 @@
 namespace vantiro::rates {
 namespace {
 
-constexpr std::string_view kOlderRatesStart = "the source's rates of ";
-constexpr std::string_view kOlderRatesEnd = ": nothing changed";
+constexpr std::string_view kNotUpdated = "rates not updated: ";
+constexpr std::string_view kFailedField = "failed";
+constexpr std::string_view kRefusedField = "refused";
+
+bool IsRefusal(const Failure& failure) { return failure.code == Failure::Code::kRefused; }
 
 }  // namespace
 
 std::string FailureLine(const Failure& failure) {
-  return OneLine(failure.code == Failure::Code::kRefused ? failure.words
-                                                         : "rates not updated: " + failure.words,
-                 kMaxLineBytes);
+  return IsRefusal(failure) ? FailureWords(failure)
+                            : std::string(kNotUpdated) + FailureWords(failure);
+}
+
+// The start of a failure's line is plain ASCII, which OneLine leaves as it is: the words cut
+// to what is left of the line are cut where the whole line would be.
+std::string FailureWords(const Failure& failure) {
+  return OneLine(failure.words,
+                 IsRefusal(failure) ? kMaxLineBytes : kMaxLineBytes - kNotUpdated.size());
 }
 
 Failure OlderRatesFailure(const CalendarDate& source, const CalendarDate& in_use) {
-  return Failure{std::string(kOlderRatesStart) + DisplayDate(source) +
+  return Failure{"the source's rates of " + DisplayDate(source) +
                      " are older than those in use, of " + DisplayDate(in_use) +
-                     std::string(kOlderRatesEnd),
+                     ": nothing changed",
                  Failure::Code::kRefused};
 }
 
-bool IsOlderRatesLine(std::string_view line) {
-  return line.starts_with(kOlderRatesStart) && line.ends_with(kOlderRatesEnd);
+std::string FailureFields(const Failure& failure) {
+  return std::string(IsRefusal(failure) ? kRefusedField : kFailedField) + '\t' +
+         FailureWords(failure);
+}
+
+std::optional<Failure> ReadFailureFields(std::string_view text) {
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  const std::size_t tab = text.find('\t');
+  // FailureWords writes every line end and tab as an escape.
+  if (tab == std::string_view::npos || text.find('\n') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view code = text.substr(0, tab);
+  if (code != kFailedField && code != kRefusedField) return std::nullopt;
+  return Failure{std::string(text.substr(tab + 1)),
+                 code == kRefusedField ? Failure::Code::kRefused : Failure::Code::kFailed};
 }
 
 }  // namespace vantiro::rates

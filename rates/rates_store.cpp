@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <system_error>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "persistence/state_files.h"
@@ -27,7 +29,7 @@ std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::pa
   if (StoreUnfinished(record, state)) {
     ConverterState finished = state;
     TakeCarriedRates(record, finished.rates);
-    if (!WriteFileHoldingLock(folder / kRatesFileName, EncodeRatesFile(finished))) {
+    if (WriteFileHoldingLock(folder / kRatesFileName, EncodeRatesFile(finished)).has_value()) {
       return folder / kRatesFileName;
     }
     state = finished;
@@ -36,7 +38,7 @@ std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::pa
   // stopped after writing it): that file may come back, by a restore of the old rates.
   record.replacing = 0;
   const std::array<std::uint8_t, kRatesRecordSize> settled = EncodeRatesRecord(record);
-  if (!WriteFileHoldingLock(folder / kRatesRecordFileName, settled)) {
+  if (WriteFileHoldingLock(folder / kRatesRecordFileName, settled).has_value()) {
     return folder / kRatesRecordFileName;
   }
   record_bytes.assign(settled.begin(), settled.end());
@@ -46,23 +48,17 @@ std::optional<std::filesystem::path> SettleHoldingLock(const std::filesystem::pa
 }  // namespace
 
 std::optional<RatesRecord> ReadRatesRecord(const std::filesystem::path& folder) {
-  std::vector<std::uint8_t> bytes;
-  std::string why;
   // One byte more than a record, so that a longer file is told from a record.
-  if (ReadFolderFile(folder / kRatesRecordFileName, kRatesRecordSize + 1, bytes, why) !=
-      FolderFileRead::kRead) {
-    return std::nullopt;
-  }
-  return BelievedRatesRecord(bytes, TodayUtc());
+  const auto bytes = ReadFolderFile(folder / kRatesRecordFileName, kRatesRecordSize + 1);
+  if (std::holds_alternative<Failure>(bytes)) return std::nullopt;
+  return BelievedRatesRecord(std::get<std::vector<std::uint8_t>>(bytes), TodayUtc());
 }
 
 StoredRates ReadStoredRates(const std::filesystem::path& folder) {
   ConverterState on_disk;
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (ReadFolderFile(folder / kRatesFileName, kRatesFileSize, bytes, why) ==
-      FolderFileRead::kRead) {
-    DecodeRatesFile(bytes, on_disk);
+  if (const auto bytes = ReadFolderFile(folder / kRatesFileName, kRatesFileSize);
+      const auto* read = std::get_if<std::vector<std::uint8_t>>(&bytes)) {
+    DecodeRatesFile(*read, on_disk);
   }
   const std::optional<RatesRecord> record = ReadRatesRecord(folder);
   return {BelievedRates(record, on_disk), record};
@@ -72,21 +68,15 @@ void FinishStoppedUpdate(const std::filesystem::path& folder) {
   constexpr int kFinishWaitMs = 1000;
   const StateFolderLock alone(folder, LOCK_EX, kFinishWaitMs);
   if (alone.busy()) return;
-  std::vector<std::uint8_t> bytes;
-  std::string why;
-  if (ReadFolderFile(folder / kRatesFileName, kRatesFileSize, bytes, why) !=
-      FolderFileRead::kRead) {
-    return;
-  }
+  const auto bytes = ReadFolderFile(folder / kRatesFileName, kRatesFileSize);
+  if (std::holds_alternative<Failure>(bytes)) return;
   ConverterState state;
-  DecodeRatesFile(bytes, state);
-  std::vector<std::uint8_t> record_bytes;
-  if (ReadFolderFile(folder / kRatesRecordFileName, kRatesRecordSize + 1, record_bytes, why) !=
-      FolderFileRead::kRead) {
-    return;
-  }
-  if (const std::optional<RatesRecord> record = BelievedRatesRecord(record_bytes, TodayUtc())) {
-    SettleHoldingLock(folder, *record, state, record_bytes);
+  DecodeRatesFile(std::get<std::vector<std::uint8_t>>(bytes), state);
+  auto record_read = ReadFolderFile(folder / kRatesRecordFileName, kRatesRecordSize + 1);
+  auto* record_bytes = std::get_if<std::vector<std::uint8_t>>(&record_read);
+  if (record_bytes == nullptr) return;
+  if (const std::optional<RatesRecord> record = BelievedRatesRecord(*record_bytes, TodayUtc())) {
+    SettleHoldingLock(folder, *record, state, *record_bytes);
   }
 }
 
@@ -101,30 +91,31 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
   }
   const std::filesystem::path rates_path = folder / kRatesFileName;
   const std::filesystem::path record_path = folder / kRatesRecordFileName;
-  std::vector<std::uint8_t> old_bytes;
-  std::string why;
   ConverterState state;
-  const FolderFileRead read = ReadFolderFile(rates_path, kRatesFileSize, old_bytes, why);
-  if (read == FolderFileRead::kUnreadable) {
-    return Failure{Quoted(rates_path.string()) + " not read (" + why + ")"};
+  const auto read = ReadFolderFile(rates_path, kRatesFileSize);
+  const Failure* not_read = std::get_if<Failure>(&read);
+  const bool missing = not_read != nullptr && not_read->code == Failure::Code::kMissing;
+  if (not_read != nullptr && !missing) {
+    return Failure{Quoted(rates_path.string()) + " not read (" + not_read->words + ")"};
   }
   // A record that cannot be read is no record; writing the new one then says what is wrong.
+  auto record_read = ReadFolderFile(record_path, kRatesRecordSize + 1);
+  const bool record_there = std::holds_alternative<std::vector<std::uint8_t>>(record_read);
   std::vector<std::uint8_t> old_record;
-  const FolderFileRead record_read =
-      ReadFolderFile(record_path, kRatesRecordSize + 1, old_record, why);
+  if (record_there) old_record = std::move(std::get<std::vector<std::uint8_t>>(record_read));
   const auto put_back = [&] {
-    if (read == FolderFileRead::kMissing) {
+    if (missing) {
       std::error_code ignored;
       std::filesystem::remove(rates_path, ignored);
     }
   };
-  if (read == FolderFileRead::kRead) {
-    DecodeRatesFile(old_bytes, state);
+  if (!missing) {
+    DecodeRatesFile(std::get<std::vector<std::uint8_t>>(read), state);
   } else {
     // As the window creates a missing file: stamped now, with the built-in rates. It is
     // written first, so that the file the update replaces is one a reader can recognise.
     state.stamp = LocalTimeStamp();
-    if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+    if (WriteFileHoldingLock(rates_path, EncodeRatesFile(state)).has_value()) {
       return Failure{"cannot write " + Quoted(rates_path.string())};
     }
   }
@@ -158,13 +149,13 @@ std::variant<std::string, Failure> StoreEuroRates(const std::filesystem::path& f
   // replaced, a reader finds that file still there and takes the record's rates.
   RatesRecord record = RecordOf(update);
   record.replacing = replacing;
-  if (!WriteFileHoldingLock(record_path, EncodeRatesRecord(record))) {
+  if (WriteFileHoldingLock(record_path, EncodeRatesRecord(record)).has_value()) {
     put_back();
     return Failure{"cannot write " + Quoted(record_path.string())};
   }
-  if (!WriteFileHoldingLock(rates_path, EncodeRatesFile(state))) {
+  if (WriteFileHoldingLock(rates_path, EncodeRatesFile(state)).has_value()) {
     // The record goes back as it was, so that no record stands for rates that are not there.
-    if (record_read == FolderFileRead::kRead) {
+    if (record_there) {
       WriteFileHoldingLock(record_path, old_record);
     } else {
       std::error_code ignored;

@@ -108,7 +108,7 @@ class AutoUpdateTest : public ::testing::Test {
   /// Makes the next update store the rates of `date`.
   void UpdateWillStore(Converter& window, const std::string& date, const std::string& usd = "1.25",
                        const std::string& yen = "150") {
-    window.updater().SetOutcome({true, u"rates of " + Utf8ToUtf16(date)},
+    window.updater().SetOutcome({u"rates of " + Utf8ToUtf16(date), std::nullopt},
                                 [this, date, usd, yen] { Store(date, usd, yen); });
   }
 
@@ -214,7 +214,7 @@ TEST_F(AutoUpdateTest, AFailureChangesNoRateAndIsSaid) {
   Converter window(dir_);
   window.Category(kCurrencyConverter);
   const ConverterState before = window.state();
-  window.updater().SetOutcome({false, u"rates not updated: no network"});
+  window.updater().SetOutcome({{}, Failure{"no network"}});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
   window.screen().TakeNotices();
   window.updater().FinishBackground();
@@ -246,9 +246,8 @@ TEST_F(AutoUpdateTest, OlderRatesAreNoFailureAndTheMenuSaysSoInASentence) {
   test::WriteAll(dir_ / kAutoUpdateFileName, test::Bytes{'o', 'n', '\n'});
   Converter window(dir_);
   window.Category(kCurrencyConverter);
-  const std::u16string older = Utf8ToUtf16(rates::FailureLine(
-      rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})));
-  window.updater().SetOutcome({false, older});
+  window.updater().SetOutcome(
+      {{}, rates::OlderRatesFailure(CalendarDate{2026, 12, 20}, CalendarDate{2026, 12, 30})});
   ASSERT_TRUE(window.logic().OnAutoUpdateTime());
   window.screen().TakeNotices();
   window.updater().FinishBackground();

@@ -281,7 +281,8 @@ TEST(EngineTest, SilentClearKeepsTheShownEntry) {
   FakeRatesUpdater updater;
   FakeClipboard clipboard;
   FakeClickPlayer clicks;
-  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks,
+  KeptMessageLog messages;
+  ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks, messages,
                         [] { return UpdateTime{}; });
   dialog.Initialise();
   screen.SetText(Control::kInput, u"100");

@@ -233,7 +233,8 @@ TEST(CrashSafetyTest, StartsDuringAnotherCopysSavesLeaveThemWhole) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     int failed = 0;
     for (int i = 0; i < 500; ++i) {
-      if (!WriteFileAtomically(folder.path() / kStateFileName, i % 2 == 0 ? state_b : state_a)) {
+      if (WriteFileAtomically(folder.path() / kStateFileName, i % 2 == 0 ? state_b : state_a)
+              .has_value()) {
         ++failed;
       }
     }

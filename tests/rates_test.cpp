@@ -5,9 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -370,6 +372,47 @@ TEST(OneLineTest, EscapesControlsAndCutsAtAWholeCharacter) {
   const std::string line = FailureLine(Failure{"the date \"" + std::string(200000, '7') + "\""});
   EXPECT_LE(line.size(), kMaxLineBytes);
   EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+// The helper hands the window a failure as its code and words: read back, it gives the line
+// the helper would have printed for a user, and what is no such line gives nothing.
+TEST(FailureFieldsTest, WindowReadsTheFailureTheHelperHandsOver) {
+  const std::string long_date = "the date \"" + std::string(200000, '7') + "\"";
+  const struct {
+    const char* name;
+    Failure failure;
+    std::string fields;
+  } handed[] = {
+      {"failed", Failure{"the server answered HTTP 404"}, "failed\tthe server answered HTTP 404"},
+      {"refused", OlderRatesFailure({2026, 12, 20}, {2026, 12, 29}),
+       "refused\tthe source's rates of 20 Dec 2026 are older than those in use, of 29 Dec 2026: "
+       "nothing changed"},
+      {"line end and tab escaped", Failure{"a\nb\tc"}, "failed\ta\\x0ab\\x09c"},
+      {"cut as the line", Failure{long_date},
+       "failed\t" + FailureLine(Failure{long_date}).substr(19)},
+      {"a folder's error number is not handed over",
+       Failure{"a folder", Failure::Code::kFailed, EISDIR}, "failed\ta folder"},
+  };
+  for (const auto& c : handed) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FailureFields(c.failure), c.fields);
+    const std::optional<Failure> read = ReadFailureFields(FailureFields(c.failure) + "\n");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->code, c.failure.code);
+    EXPECT_EQ(FailureLine(*read), FailureLine(c.failure));
+    EXPECT_EQ(FailureWords(*read), FailureWords(c.failure));
+  }
+  EXPECT_EQ(FailureWords(Failure{"no network"}), "no network");
+  EXPECT_EQ(FailureLine(Failure{long_date}).size(), kMaxLineBytes);
+
+  for (const char* text :
+       {"", "\n", "rates not updated: no network\n",
+        "usage: vantiro-rates --state-dir DIR [--source URL-or-FILE]\n", "failed no network\n",
+        "stored\tno network\n", "failed\tno network\nfailed\tand more\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ReadFailureFields(text).has_value());
+  }
+  EXPECT_EQ(ReadFailureFields("failed\tno network")->words, "no network");
 }
 
 TEST(RatesRecordTest, RoundTripAndDamagedRecords) {
@@ -903,9 +946,10 @@ TEST_F(StoreRatesTest, MenuUpdateReportsASentenceAndRestoreSaysFactoryAgain) {
   EXPECT_EQ(window.screen().RatesInUseShown(), kFactory);
   window.screen().TakeDialogs();
   std::string line;
-  window.updater().SetOutcome({true, u"rates of 2026-12-23 from the European Central Bank"}, [&] {
-    line = std::get<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}})));
-  });
+  window.updater().SetOutcome(
+      {u"rates of 2026-12-23 from the European Central Bank", std::nullopt}, [&] {
+        line = std::get<std::string>(Store(File("2026-12-23", {{"USD", "1.25"}, {"JPY", "150"}})));
+      });
   EXPECT_TRUE(window.logic().OnCommand(kCommandUpdateRates));
   EXPECT_EQ(window.updater().TakeRequests(), std::vector<std::string>{"progress"});
   // The box reads as a sentence; the helper's line stays the command line's.

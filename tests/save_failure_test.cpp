@@ -7,17 +7,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "converter_fixture.h"
+#include "core/standard_streams.h"
 #include "core/utf.h"
 #include "file_bytes.h"
+#include "logic/auto_update.h"
+#include "logic/menu.h"
 #include "persistence/state_files.h"
 #include "tests/temp_folder.h"
 
@@ -56,7 +62,7 @@ class SaveFailureTest : public ::testing::Test {
     }
     const fs::path before = fs::current_path();
     fs::current_path(root_);
-    std::optional<fs::path> folder = UserStateFolder();
+    std::optional<fs::path> folder = ValueOrSaid(UserStateFolder());
     fs::current_path(before);
     return folder;
   }
@@ -113,23 +119,93 @@ TEST_F(SaveFailureTest, UnusableFolderIsSaidAtTheStartAndAtTheClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ::testing::internal::CaptureStderr();
     Converter converter(c.folder);
-    const std::string at_start = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> at_start = converter.messages().Take();
     EXPECT_EQ(converter.CurrentCategory(), 5);
-    for (const char* name : {kStateFileName, kRatesFileName}) {
-      EXPECT_NE(at_start.find((c.folder / name).string() + " not read (state folder: "),
-                std::string::npos)
-          << at_start;
-    }
-    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(at_start.size(), 2u);
+    EXPECT_TRUE(
+        at_start[0].starts_with((c.folder / kStateFileName).string() + " not read (state folder: "))
+        << at_start[0];
+    EXPECT_TRUE(
+        at_start[1].starts_with((c.folder / kRatesFileName).string() + " not read (state folder: "))
+        << at_start[1];
     EXPECT_FALSE(converter.logic().End(kResultOk));
-    const std::string at_close = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(at_close.find((c.folder / kStateFileName).string() + " not saved ("),
-              std::string::npos)
-        << at_close;
+    const std::vector<std::string> at_close = converter.messages().Take();
+    ASSERT_FALSE(at_close.empty());
+    EXPECT_TRUE(at_close[0].starts_with((c.folder / kStateFileName).string() + " not saved ("))
+        << at_close[0];
     EXPECT_EQ(converter.screen().TakeDialogs().size(), 1u);
   }
+}
+
+// The lines the user reads on standard error, word for word: at the start, at the close and
+// when the automatic update's choice is written.
+TEST(StateFileLinesTest, EachLineNamesTheFileWhyAndWhatTheProgramDoesInstead) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;  // done to a folder a first run made
+    std::vector<std::string> at_start;           // each after the folder and a slash
+    std::vector<std::string> choice;
+    std::vector<std::string> at_close;
+  };
+  const Case cases[] = {
+      {"state file a folder",
+       [](const fs::path& dir) {
+         fs::remove(dir / kStateFileName);
+         fs::create_directory(dir / kStateFileName);
+       },
+       {"VTdat not read (a folder): starting from the defaults"},
+       {},
+       {"VTdat not saved (a folder)"}},
+      {"rates file a named pipe",
+       [](const fs::path& dir) {
+         fs::remove(dir / kRatesFileName);
+         ASSERT_EQ(::mkfifo((dir / kRatesFileName).c_str(), 0600), 0);
+       },
+       {"VTcur not read (a named pipe): using the built-in rates"},
+       {},
+       {"VTcur not saved (a named pipe)"}},
+      {"state folder a file",
+       [](const fs::path& dir) {
+         fs::remove_all(dir);
+         test::WriteAll(dir, {1});
+       },
+       {"VTdat not read (state folder: not a folder): starting from the defaults",
+        "VTcur not read (state folder: not a folder): using the built-in rates"},
+       {"VTauto: create: Not a directory"},
+       {"VTdat not saved (create: Not a directory)", "VTcur not saved (create: Not a directory)"}},
+      {"choice a folder",
+       [](const fs::path& dir) { fs::create_directory(dir / kAutoUpdateFileName); },
+       {},
+       {"VTauto: a folder"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TempFolder temp;
+    const fs::path& dir = temp.path();
+    {
+      Converter first(dir);
+      ASSERT_TRUE(first.logic().End(kResultOk));
+    }
+    c.spoil(dir);
+    const auto in_dir = [&dir](const std::vector<std::string>& lines) {
+      std::vector<std::string> whole;
+      whole.reserve(lines.size());
+      for (const std::string& line : lines) whole.push_back((dir / line).string());
+      return whole;
+    };
+    Converter converter(dir);
+    EXPECT_EQ(converter.messages().Take(), in_dir(c.at_start));
+    converter.logic().OnCommand(kCommandAutoUpdateRates);
+    EXPECT_EQ(converter.messages().Take(), in_dir(c.choice));
+    converter.logic().End(kResultOk);
+    EXPECT_EQ(converter.messages().Take(), in_dir(c.at_close));
+  }
+  // A file that could not be read whole is kept, and the line says so.
+  EXPECT_EQ(NotReadLine({"/d/VTcur", {"Input/output error", Failure::Code::kBroken, EIO}}),
+            "/d/VTcur not read (Input/output error): using the built-in rates; the file is kept "
+            "as it is");
 }
 
 TEST_F(SaveFailureTest, FailedSaveAsksAgainUntilTheUserClosesWithoutIt) {
@@ -138,14 +214,10 @@ TEST_F(SaveFailureTest, FailedSaveAsksAgainUntilTheUserClosesWithoutIt) {
   fs::remove(root_ / kStateFileName);
   fs::create_directory(root_ / kStateFileName);
   converter.screen().SetRetriesAfterFailedSave(2);
-  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(converter.logic().End(kResultOk));
-  const std::string err = ::testing::internal::GetCapturedStderr();
   // Three tries, each said in one line for the file that failed; the rates file was saved.
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
-  EXPECT_NE(err.find((root_ / kStateFileName).string() + " not saved (a folder)"),
-            std::string::npos)
-      << err;
+  const std::string said = (root_ / kStateFileName).string() + " not saved (a folder)";
+  EXPECT_EQ(converter.messages().Take(), (std::vector<std::string>{said, said, said}));
   const std::vector<std::u16string> boxes = converter.screen().TakeDialogs();
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0], u"Your settings could not be saved: Vantiro could not write to the folder " +
@@ -160,9 +232,7 @@ TEST_F(SaveFailureTest, RetryThatWorksSavesTheStateKeptInMemory) {
   converter.Category(6);
   fs::remove(root_ / kStateFileName);
   fs::create_directory(root_ / kStateFileName);
-  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(converter.logic().End(kResultOk));
-  ::testing::internal::GetCapturedStderr();
   fs::remove(root_ / kStateFileName);
   EXPECT_TRUE(converter.logic().End(kResultOk));
   EXPECT_EQ(Converter(root_).CurrentCategory(), 6);
@@ -214,12 +284,12 @@ TEST_F(SaveFailureTest, CloseWaitsForTheFolderAndWritesNothingWithoutIt) {
   const test::Bytes saved = ReadAll(root_ / kStateFileName);
   const FolderHolder other(root_);
   const auto start = std::chrono::steady_clock::now();
-  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(again.logic().End(kResultOk));
-  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12));
-  EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + root_.string() +
-                     ": settings not saved (the folder is in use by another program)\n");
+  EXPECT_EQ(again.messages().Take(),
+            std::vector<std::string>{root_.string() +
+                                     ": settings not saved (the folder is in use by another "
+                                     "program)"});
   EXPECT_EQ(ReadAll(root_ / kStateFileName), saved);
   EXPECT_EQ(ReadAll(root_ / kRatesFileName).size(), kRatesFileSize);
   const std::vector<std::u16string> boxes = again.screen().TakeDialogs();
@@ -239,29 +309,17 @@ TEST_F(SaveFailureTest, BoxGivesTheSystemsReasonInEnglishUnderAnyLocale) {
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
   test::WriteAll(root_ / "file", {1});
   Converter converter(root_ / "file" / "vantiro");
-  ::testing::internal::CaptureStderr();
+  converter.messages().Take();
   EXPECT_FALSE(converter.logic().End(kResultOk));
-  const std::string err = ::testing::internal::GetCapturedStderr();
   std::setlocale(LC_ALL, before.c_str());
-  EXPECT_NE(err.find("VTdat not saved (create: Not a directory)"), std::string::npos) << err;
+  const std::vector<std::string> said = converter.messages().Take();
+  ASSERT_FALSE(said.empty());
+  EXPECT_TRUE(said[0].ends_with("VTdat not saved (create: Not a directory)")) << said[0];
   const std::vector<std::u16string> boxes = converter.screen().TakeDialogs();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(
       boxes[0].ends_with(u"\nVTdat: create: Not a directory\nVTcur: create: Not a directory"))
       << Utf16ToUtf8(boxes[0]);
-}
-
-TEST_F(SaveFailureTest, RatesFileSavedAlone) {
-  StateFiles files(root_);
-  ConverterState state;
-  files.LoadStateFiles(state);
-  const test::Bytes state_file = ReadAll(root_ / kStateFileName);
-  state.rates[3] = 7.5;
-  EXPECT_TRUE(files.SaveRatesFile(state));
-  ConverterState loaded;
-  StateFiles(root_).LoadStateFiles(loaded);
-  EXPECT_EQ(loaded.rates[3], 7.5);
-  EXPECT_EQ(ReadAll(root_ / kStateFileName), state_file);
 }
 
 }  // namespace

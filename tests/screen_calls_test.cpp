@@ -115,10 +115,11 @@ struct CountedWindow {
   FakeRatesUpdater updater;
   FakeClipboard clipboard;
   FakeClickPlayer clicks;
-  ConverterLogic logic{counting, StateFiles(std::nullopt),
-                       updater,  clipboard,
-                       clicks,   [] {
-                         return UpdateTime{1798804800, {2027, 1, 1}}; }};
+  KeptMessageLog messages;
+  ConverterLogic logic{
+      counting, StateFiles(std::nullopt), updater, clipboard, clicks, messages, [] {
+        return UpdateTime{1798804800, {2027, 1, 1}};
+      }};
 };
 
 struct CallsCase {

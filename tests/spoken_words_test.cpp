@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "calculator/keys.h"
 #include "converter_fixture.h"
@@ -145,6 +147,14 @@ TEST(SpokenUnitTest, EveryUnitIsSaidWithoutMarksOrSymbol) {
       }
     }
   }
+}
+
+TEST(MenuOpenedNoticeTest, MenusAreNamedWithoutTheirPadding) {
+  std::vector<std::u16string> notices;
+  notices.reserve(kMenuBar.size());
+  for (const MenuButton& button : kMenuBar) notices.push_back(MenuOpenedNotice(button.label));
+  EXPECT_EQ(notices,
+            (std::vector<std::u16string>{u"Edit menu", u"Key Sounds menu", u"Help... menu"}));
 }
 
 struct UnitWordsCase {
@@ -384,6 +394,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyNoticeTest, ::testing::Values(
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
+// A save that failed for the system's reason `error`, which the system worded as `words`.
+Failure Reason(std::string words, int error) {
+  return {std::move(words), Failure::Code::kFailed, error};
+}
+
 struct SaveFailureCase {
   const char* name;
   std::vector<UnsavedFile> files;
@@ -407,35 +422,40 @@ TEST_P(SaveFailureTextTest, BoxSaysWhichFolderWhyAndWhatTheButtonsDo) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Failures, SaveFailureTextTest, ::testing::Values(
     SaveFailureCase{"PermissionDenied",
-                    {{"VTdat", "/home/a/.local/share/vantiro", "create: Permission denied", EACCES},
-                     {"VTcur", "/home/a/.local/share/vantiro", "create: Permission denied", EACCES}},
+                    {{"VTdat", "/home/a/.local/share/vantiro",
+                      Reason("create: Permission denied", EACCES)},
+                     {"VTcur", "/home/a/.local/share/vantiro",
+                      Reason("create: Permission denied", EACCES)}},
                     u"Your settings could not be saved: Vantiro could not write to the folder "
                     u"/home/a/.local/share/vantiro because you are not allowed to write there.",
                     u"\nVTdat: create: Permission denied\nVTcur: create: Permission denied"},
     SaveFailureCase{"DiskFullAndReadOnly",
-                    {{"VTdat", "/d", "write: No space left on device", ENOSPC},
-                     {"VTcur", "/d", "create: Read-only file system", EROFS}},
+                    {{"VTdat", "/d", Reason("write: No space left on device", ENOSPC)},
+                     {"VTcur", "/d", Reason("create: Read-only file system", EROFS)}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because the disk is full; the disk can only be read.",
                     u"\nVTdat: write: No space left on device\nVTcur: create: Read-only file system"},
     // The reason comes from the number: the system's text may be in any language.
     SaveFailureCase{"ReasonOfTheNumberNotOfTheText",
-                    {{"VTdat", "/d", "create: Keine Berechtigung", EACCES}},
+                    {{"VTdat", "/d", Reason("create: Keine Berechtigung", EACCES)}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because you are not allowed to write there.",
                     u"\nVTdat: create: Keine Berechtigung"},
     SaveFailureCase{"FolderInUse",
-                    {{"VTdat", "/d", "the folder is in use by another program", EWOULDBLOCK},
-                     {"VTcur", "/d", "the folder is in use by another program", EWOULDBLOCK}},
+                    {{"VTdat", "/d", Reason("the folder is in use by another program",
+                                            EWOULDBLOCK)},
+                     {"VTcur", "/d", Reason("the folder is in use by another program",
+                                            EWOULDBLOCK)}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because another program kept the folder in use.",
                     u"\nVTdat: the folder is in use by another program"
                     u"\nVTcur: the folder is in use by another program"},
-    SaveFailureCase{"UnknownReason", {{"VTcur", "/d", "rename: Input/output error", EIO}},
+    SaveFailureCase{"UnknownReason",
+                    {{"VTcur", "/d", Reason("rename: Input/output error", EIO)}},
                     u"Your settings could not be saved: Vantiro could not write to the folder /d "
                     u"because the system said: rename: Input/output error.",
                     u"\nVTcur: rename: Input/output error"},
-    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", "", 0}},
+    SaveFailureCase{"FolderNotNamable", {{"VTdat", "", Reason("", 0)}},
                     u"Your settings could not be saved: Vantiro could not write to its data "
                     u"folder because the system refused it.",
                     u"\nVTdat"}

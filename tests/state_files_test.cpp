@@ -282,8 +282,8 @@ TEST_F(StateFilesTest, UnreadableFileIsNotReplaced) {
 
 TEST_F(StateFilesTest, AtomicWriteLeavesNoTemporaryFiles) {
   const std::vector<std::uint8_t> bytes(884, 0x5A);
-  ASSERT_TRUE(WriteFileAtomically(dir_ / "VTdat", bytes));
-  ASSERT_TRUE(WriteFileAtomically(dir_ / "VTdat", bytes));
+  ASSERT_FALSE(WriteFileAtomically(dir_ / "VTdat", bytes).has_value());
+  ASSERT_FALSE(WriteFileAtomically(dir_ / "VTdat", bytes).has_value());
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   EXPECT_EQ(Read("VTdat"), bytes);
 }

@@ -329,8 +329,12 @@ class MenuButtonAccessible : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface* child) const override {
     return child != nullptr && child->object() == menu() && childCount() == 1 ? 0 : -1;
   }
+  /// It opens a menu; whether the menu is open its child tells. An expanded state would be
+  /// read as the context of every item of its menu, before the item.
   QAccessible::State state() const override {
-    return WithPopup(QAccessibleWidget::state(), menu()->isVisible());
+    QAccessible::State state = QAccessibleWidget::state();
+    state.hasPopup = true;
+    return state;
   }
 
   QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
@@ -525,10 +529,20 @@ class StripMenuAccessible : public QAccessibleWidget {
                ? QAccessible::queryAccessibleInterface(action)
                : nullptr;
   }
-  /// A submenu hangs from the menu that opened it while that is open.
+  /// An open menu hangs from what opened it, which has it as its child: a menu of the strip
+  /// from its button, a submenu from its item. A reader walking up from an item so finds the
+  /// window, the menu bar and the menu it is in.
   QAccessibleInterface* parent() const override {
-    auto* up = qobject_cast<QMenu*>(menu()->parentWidget());
-    if (up != nullptr && up->isVisible()) return QAccessible::queryAccessibleInterface(up);
+    if (menu()->isVisible()) {
+      auto* button = qobject_cast<QToolButton*>(menu()->parentWidget());
+      if (button != nullptr && button->menu() == menu()) {
+        return QAccessible::queryAccessibleInterface(button);
+      }
+      auto* up = qobject_cast<QMenu*>(menu()->parentWidget());
+      if (up != nullptr && up->isVisible()) {
+        return QAccessible::queryAccessibleInterface(menu()->menuAction());
+      }
+    }
     return QAccessibleWidget::parent();
   }
 
@@ -624,12 +638,26 @@ bool IsRepeatedFocus(const QAccessibleEvent& event) {
   return false;
 }
 
+/// Whether `event` tells of the focus going back to a control of the window as a menu of the
+/// strip closes: to the user it never left the control, and a reader would read the control
+/// again before what the menu's command tells.
+bool IsFocusBackFromMenu(const QAccessibleEvent& event) {
+  if (event.type() != QAccessible::Focus) return false;
+  auto* widget = qobject_cast<QWidget*>(event.object());
+  if (widget == nullptr || widget->window()->windowType() == Qt::Popup) return false;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+    return qobject_cast<const QMenu*>(window) != nullptr && window->isVisible() && InStrip(window);
+  });
+}
+
 /// Passes every event on to the readers but some kinds of noise: the selection changes of a
 /// field without the focus (a copy or a paste selects the whole field, and a reader would
 /// tell the selection, "212 selected", over what the action did), the focus of a control
-/// that no longer has it, and the window's activation while a popup is open.
+/// that no longer has it or gets it back from a menu, and the window's activation while a
+/// popup is open.
 void PassOnEvent(QAccessibleEvent* event) {
-  if (IsStaleFocus(*event) || IsRepeatedFocus(*event)) return;
+  if (IsStaleFocus(*event) || IsRepeatedFocus(*event) || IsFocusBackFromMenu(*event)) return;
   if (event->type() == QAccessible::TextSelectionChanged) {
     auto* field = qobject_cast<FieldEdit*>(event->object());
     if (field != nullptr && !field->hasFocus()) return;
@@ -699,6 +727,11 @@ void Announcer::AnnouncePolitely(const QString& text) {
 
 QWidget* Announcer::notice() const { return notice_.data(); }
 
+void Announcer::AnnounceAtOnce(const QString& text) {
+  if (!QAccessible::isActive()) return;
+  Show(text);
+}
+
 void Announcer::ShowNotice() {
   if (pending_.isEmpty()) {
     pending_ = std::exchange(polite_, QString());
@@ -707,13 +740,26 @@ void Announcer::ShowNotice() {
     // The polite one comes next, in a notice of its own.
     soon_.start();
   }
+  Show(std::exchange(pending_, QString()));
+}
+
+void Announcer::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (notice_ != nullptr) notice_->hide();
+}
+
+void Announcer::Show(const QString& text) {
   // Its appearing is what a reader tells.
   auto* notice = new QWidget(this);
   notice->setAttribute(Qt::WA_TransparentForMouseEvents);
   notice->setGeometry(0, 0, 1, 1);
-  notice->setAccessibleName(pending_);
-  pending_.clear();
-  if (notice_ != nullptr) notice_->deleteLater();
+  notice->setAccessibleName(text);
+  if (notice_ != nullptr) {
+    // A reader handles the appearing of a notice some time after it: one replaced at once
+    // (the toggle's confirmation by the update it starts) must still answer for its text.
+    notice_->hide();
+    QTimer::singleShot(kReplacedNoticeKeptMs, notice_.data(), &QObject::deleteLater);
+  }
   notice_ = notice;
   notice->show();
 }

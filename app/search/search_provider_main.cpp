@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Only the rates are read, the way the window reads them; nothing is created or written.
-  vantiro::qt::SearchProvider provider(vantiro::FindUserStateFolder());
+  vantiro::qt::SearchProvider provider(vantiro::ValueOrSaid(vantiro::FindUserStateFolder()));
   new vantiro::qt::ShellSearchAdaptor(&provider);
   new vantiro::qt::RunnerAdaptor(&provider);
   QObject::connect(&provider, &vantiro::qt::SearchProvider::idle, &app, &QCoreApplication::quit);

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
-#include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,9 +25,7 @@ namespace {
 /// Longer than the helper's own limit, so that only a helper that hangs is stopped by it.
 constexpr int kHelperLimitMs = static_cast<int>(rates::kTotalSeconds + 10) * 1000;
 
-QString FailureText(const char* what) {
-  return QString::fromStdString(rates::FailureLine(Failure{what}));
-}
+RatesUpdateOutcome NotUpdated(const char* what) { return {{}, Failure{what}}; }
 
 /// The lines the helper wrote on a channel, each made safe to show as one line.
 QString HelperLines(const QByteArray& output) {
@@ -50,13 +48,17 @@ QString RatesHelperPath() {
 }
 
 void StartRatesHelper(QProcess& process, const QString& helper, const std::filesystem::path& folder,
-                      const std::optional<std::string>& source) {
+                      const std::optional<std::string>& source, HelperFailureTo failure_to) {
   struct CommandLine {
     std::vector<std::string> words;
     std::vector<char*> argv;
   };
   auto command = std::make_shared<CommandLine>();
-  command->words = {QFile::encodeName(helper).toStdString(), "--state-dir", folder.string()};
+  command->words = {QFile::encodeName(helper).toStdString()};
+  if (failure_to == HelperFailureTo::kWindow) {
+    command->words.emplace_back(rates::kFailureFieldsOption);
+  }
+  command->words.insert(command->words.end(), {"--state-dir", folder.string()});
   if (source) command->words.insert(command->words.end(), {"--source", *source});
   for (std::string& word : command->words) command->argv.push_back(word.data());
   command->argv.push_back(nullptr);
@@ -71,25 +73,17 @@ void StartRatesHelper(QProcess& process, const QString& helper, const std::files
   process.start(helper, arguments);
 }
 
-int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<std::string>& source) {
+std::variant<int, Failure> RunRatesHelperInForeground(const std::filesystem::path& folder,
+                                                      const std::optional<std::string>& source) {
   const QString helper = RatesHelperPath();
-  if (helper.isEmpty()) {
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(FailureText("the helper program vantiro-rates is not installed")));
-    return 1;
-  }
+  if (helper.isEmpty()) return Failure{"the helper program vantiro-rates is not installed"};
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  StartRatesHelper(process, helper, folder, source);
+  StartRatesHelper(process, helper, folder, source, HelperFailureTo::kUser);
   if (!process.waitForStarted(-1) || !process.waitForFinished(-1)) {
-    std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program did not run")));
-    return 1;
+    return Failure{"the helper program did not run"};
   }
-  if (process.exitStatus() != QProcess::NormalExit) {
-    std::fprintf(stderr, "%s\n", qPrintable(FailureText("the helper program stopped")));
-    return 1;
-  }
+  if (process.exitStatus() != QProcess::NormalExit) return Failure{"the helper program stopped"};
   return process.exitCode();
 }
 
@@ -117,7 +111,7 @@ bool QtRatesUpdater::Start(const std::filesystem::path& folder) {
     stopped_because_ = "the helper program did not end in time";
     process->kill();
   });
-  StartRatesHelper(*process, helper, folder, source_);
+  StartRatesHelper(*process, helper, folder, source_, HelperFailureTo::kWindow);
   if (!process->waitForStarted(-1)) {
     running_.reset();
     return false;
@@ -127,21 +121,27 @@ bool QtRatesUpdater::Start(const std::filesystem::path& folder) {
 }
 
 RatesUpdateOutcome QtRatesUpdater::Outcome(QProcess& process) const {
-  if (stopped_because_ != nullptr) return {false, ToU16String(FailureText(stopped_because_))};
-  if (process.exitStatus() != QProcess::NormalExit) {
-    return {false, ToU16String(FailureText("the helper program stopped"))};
-  }
+  if (stopped_because_ != nullptr) return NotUpdated(stopped_because_);
+  if (process.exitStatus() != QProcess::NormalExit) return NotUpdated("the helper program stopped");
   const bool stored = process.exitCode() == 0;
-  const QString line =
-      HelperLines(stored ? process.readAllStandardOutput() : process.readAllStandardError());
-  if (line.isEmpty()) return {false, ToU16String(FailureText("the helper program said nothing"))};
-  return {stored, ToU16String(line)};
+  const QByteArray said = stored ? process.readAllStandardOutput() : process.readAllStandardError();
+  if (!stored) {
+    if (std::optional<Failure> failure = rates::ReadFailureFields(said.toStdString())) {
+      return {{}, std::move(*failure)};
+    }
+  }
+  // A helper that could not even start its work (the system's loader missing a library, say)
+  // says so in its own words.
+  const QString lines = HelperLines(said);
+  if (lines.isEmpty()) return NotUpdated("the helper program said nothing");
+  if (!stored) return {{}, Failure{lines.toStdString()}};
+  return {ToU16String(lines), std::nullopt};
 }
 
 RatesUpdateOutcome QtRatesUpdater::NotRun() {
-  return {false, ToU16String(RatesHelperPath().isEmpty()
-                                 ? FailureText("the helper program vantiro-rates is not installed")
-                                 : FailureText("the helper program did not run"))};
+  return NotUpdated(RatesHelperPath().isEmpty()
+                        ? "the helper program vantiro-rates is not installed"
+                        : "the helper program did not run");
 }
 
 RatesUpdateOutcome QtRatesUpdater::UpdateWithProgress(const std::filesystem::path& folder) {

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "core/failure.h"
 #include "logic/rates_updater.h"
 
 class QWidget;
@@ -18,16 +20,21 @@ namespace vantiro::qt {
 /// The helper beside the program, or in the installed library folder; empty when neither is.
 QString RatesHelperPath();
 
+/// Whom the helper tells why it stored nothing: the user, in its line, or the window, which
+/// reads the failure's fields (rates::FailureFields).
+enum class HelperFailureTo { kUser, kWindow };
+
 /// Starts `helper` in `process` with the arguments for the state folder and, if one was
 /// chosen, the source (the bytes of --rates-source): "--state-dir FOLDER [--source SOURCE]",
-/// each path with its bytes as they are, also bytes that are not UTF-8.
+/// each path with its bytes as they are, also bytes that are not UTF-8; for the window
+/// "--failure-fields" first.
 void StartRatesHelper(QProcess& process, const QString& helper, const std::filesystem::path& folder,
-                      const std::optional<std::string>& source);
+                      const std::optional<std::string>& source, HelperFailureTo failure_to);
 
 /// Runs the helper with its output on the program's own (for --update-rates) and returns its
-/// exit status.
-int RunRatesHelperInForeground(const std::filesystem::path& folder,
-                               const std::optional<std::string>& source);
+/// exit status, or why it did not run to its end.
+std::variant<int, Failure> RunRatesHelperInForeground(const std::filesystem::path& folder,
+                                                      const std::optional<std::string>& source);
 
 /// The rates updates of the window: the helper run with a progress box, or in the background
 /// with no box, one at a time.

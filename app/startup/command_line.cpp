@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "app/services/program_files.h"
@@ -136,14 +137,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     }
   }
   if (parser.isSet(update)) {
-    const std::optional<std::filesystem::path> folder = UserStateFolder();
-    if (!folder) {
-      const Failure failure{"the state folder cannot be created"};
-      std::fprintf(stderr, "%s\n", rates::FailureLine(failure).c_str());
+    const std::optional<std::filesystem::path> folder = ValueOrSaid(UserStateFolder());
+    const std::variant<int, Failure> ran =
+        folder ? RunRatesHelperInForeground(*folder, read.rates_source)
+               : Failure{"the state folder cannot be created"};
+    if (const Failure* failure = std::get_if<Failure>(&ran)) {
+      std::fprintf(stderr, "%s\n", rates::FailureLine(*failure).c_str());
       read.exit_status = 1;
       return read;
     }
-    read.exit_status = RunRatesHelperInForeground(*folder, read.rates_source);
+    read.exit_status = std::get<int>(ran);
     // A running window takes the new rates up at once, so its close keeps them.
     if (read.exit_status == 0) {
       SingleInstanceGuard(QCoreApplication::applicationFilePath(), folder).TellRatesChanged();

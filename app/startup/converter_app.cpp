@@ -110,7 +110,7 @@ std::optional<int> CConverterApp::OpenDisplay() {
 }
 
 std::optional<int> CConverterApp::ClaimOnlyCopy() {
-  folder_ = UserStateFolder();
+  folder_ = ValueOrSaid(UserStateFolder());
   guard_ = std::make_unique<SingleInstanceGuard>(QCoreApplication::applicationFilePath(), folder_);
   // Until the claim is decided a signal ends this start at once, as it has nothing to save.
   switch (guard_->Claim(startup_id_, command_line_.conversion)) {

@@ -236,6 +236,9 @@ void KeypadView::ReleaseHeldKey() {
 void KeypadView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
+  // The focus handed back as a menu closes never left the key for the user: what the menu's
+  // command did is what readers hear.
+  if (event->reason() == Qt::PopupFocusReason) return;
   // After Qt's own news of the keypad's focus, so that the ringed key is what readers hear.
   QTimer::singleShot(0, this, [this] {
     if (hasFocus()) NotifyFocusedKey();

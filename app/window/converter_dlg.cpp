@@ -33,6 +33,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/x11_startup.h"
 #include "calculator/keys.h"
+#include "logic/spoken_words.h"
 
 namespace vantiro::qt {
 namespace {
@@ -129,7 +130,7 @@ CConverterDlg::CConverterDlg(StateFiles files, std::optional<std::string> rates_
       auto_update_timer_(new QTimer(this)),
       screen_(widgets_),
       rates_updater_(this, std::move(rates_source)),
-      logic_(screen_, std::move(files), rates_updater_, clipboard_, sounds_, [] {
+      logic_(screen_, std::move(files), rates_updater_, clipboard_, sounds_, log_, [] {
         const QDate today = QDate::currentDate();
         return UpdateTime{QDateTime::currentSecsSinceEpoch(),
                           {today.year(), today.month(), today.day()}};
@@ -212,8 +213,16 @@ MenuStrip* CConverterDlg::CreateMenuStrip() {
     auto* menu = new QMenu(strip);
     AddMenuItems(menu, button.items);
     strip->AddMenu(MenuText(button.label, button.mnemonic), menu);
+    TellOpening(menu, button.label);
   }
   return strip;
+}
+
+void CConverterDlg::TellOpening(QMenu* menu, std::u16string_view label) {
+  // Readers hear which menu opened before its first item.
+  connect(menu, &QMenu::aboutToShow, this, [this, notice = ToQString(MenuOpenedNotice(label))] {
+    widgets_.announcer->AnnounceAtOnce(notice);
+  });
 }
 
 void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
@@ -221,7 +230,9 @@ void CConverterDlg::AddMenuItems(QMenu* menu, std::span<const MenuItem> items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (!item.submenu.empty()) {
-      AddMenuItems(menu->addMenu(MenuText(item.label, item.mnemonic)), item.submenu);
+      QMenu* submenu = menu->addMenu(MenuText(item.label, item.mnemonic));
+      AddMenuItems(submenu, item.submenu);
+      TellOpening(submenu, item.label);
     } else {
       QAction* action = menu->addAction(MenuText(item.label, item.mnemonic));
       action->setData(item.command);
@@ -466,7 +477,18 @@ void CConverterDlg::onFirstFrameShown() {
 
 void CConverterDlg::onAutoUpdateTime() { logic_.OnAutoUpdateTime(); }
 
-void CConverterDlg::onCategoryActivated() { OnCategoryChosen(InputSource::kTap); }
+void CConverterDlg::onCategoryActivated() {
+  // Qt's list tells one Return twice, some tens of milliseconds apart; the second changes
+  // nothing and must not be told again. A user cannot open the list and choose again as fast.
+  const int row = widgets_.category->currentIndex();
+  if (row == last_activated_row_ && last_activation_.isValid() &&
+      last_activation_.elapsed() < QApplication::doubleClickInterval()) {
+    return;
+  }
+  last_activated_row_ = row;
+  last_activation_.start();
+  OnCategoryChosen(InputSource::kTap);
+}
 
 void CConverterDlg::onCategoryChosenByKey() { OnCategoryChosen(InputSource::kKey); }
 

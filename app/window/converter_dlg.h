@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/qt_clipboard.h"
 #include "app/window/qt_screen.h"
+#include "core/standard_streams.h"
 #include "logic/converter_logic.h"
 #include "logic/menu.h"
 
@@ -118,6 +121,8 @@ class CConverterDlg : public QDialog {
   ConverterWidgets CreateWidgets();
   MenuStrip* CreateMenuStrip();
   void AddMenuItems(QMenu* menu, std::span<const MenuItem> items);
+  /// Has `menu`, labelled `label`, tell its name to readers as it opens.
+  void TellOpening(QMenu* menu, std::u16string_view label);
   /// Sets the check mark of every menu item that shows a choice.
   void ShowChecks();
   void ConnectSignals();
@@ -148,6 +153,9 @@ class CConverterDlg : public QDialog {
   bool screen_watched_ = false;
   bool deferred_load_scheduled_ = false;
   bool saved_ = true;
+  /// The category box's last choice and when it came.
+  int last_activated_row_ = -1;
+  QElapsedTimer last_activation_;
   /// The system asked the window to close (a signal, the end of the session).
   bool close_requested_ = false;
   QActionGroup* commands_;
@@ -165,6 +173,8 @@ class CConverterDlg : public QDialog {
   QtScreen screen_;
   QtRatesUpdater rates_updater_;
   QtClipboard clipboard_;
+  /// What was not read or saved, said on standard error.
+  StandardErrorLog log_;
   ConverterLogic logic_;
   std::optional<ConversionRequest> conversion_at_start_;
   /// The input's text as the last edit left it, kept to reuse its storage.

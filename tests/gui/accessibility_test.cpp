@@ -395,9 +395,16 @@ void AccessibilityTest::menuButtonOpensItsMenu() {
                                 role = popup->role();
                                 QCOMPARE(popup->object(), menu);
                                 popup_name = popup->text(QAccessible::Name);
+                                // Up from the menu and its items the tree leads back the
+                                // way it came down.
+                                QCOMPARE(popup->parent(), iface);
+                                QCOMPARE(iface->indexOfChild(popup), 0);
                                 // Read without the blanks that pad " Copy ".
                                 for (int i = 0; i < popup->childCount(); ++i) {
-                                  shown << popup->child(i)->text(QAccessible::Name);
+                                  QAccessibleInterface* item = popup->child(i);
+                                  shown << item->text(QAccessible::Name);
+                                  QCOMPARE(item->parent(), popup);
+                                  QCOMPARE(popup->indexOfChild(item), i);
                                 }
                                 first_focused = QString(menu->activeAction()->text()).remove('&');
                                 menu->close();

@@ -231,6 +231,20 @@ def main():
         items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
         check(menu.name == "Edit", "the Edit menu is named %r" % menu.name)
         check(items == ["Copy", "Paste"], "Edit menu items %r" % items)
+        # The tree reads the same both ways, from the window down to an item and back up, so
+        # that a reader finds the menu bar and the menu above an item.
+        bar = edit.parent
+        check(bar is not None and bar.getRoleName() == "menu bar",
+              "the Edit button hangs from the menu bar, not %r" % bar)
+        check(bar.parent == window, "the menu bar hangs from the window")
+        check(bar.getChildAtIndex(edit.getIndexInParent()) == edit,
+              "the Edit button is the menu bar's child at its index")
+        check(menu.parent == edit and menu.getIndexInParent() == 0,
+              "the open Edit menu hangs from its button, as its child")
+        for i in range(menu.childCount):
+            item = menu.getChildAtIndex(i)
+            check(item.parent == menu and item.getIndexInParent() == i,
+                  "item %r hangs from the Edit menu at its index" % item.name)
     finally:
         app.send_signal(signal.SIGTERM)
         try:

@@ -15,12 +15,13 @@
 #include "app/startup/converter_app.h"
 #include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
+#include "core/standard_streams.h"
 
 namespace vantiro::qt::test {
 
 std::unique_ptr<CConverterDlg> OpenWindow(std::optional<QString> rates_source) {
   auto window = std::make_unique<CConverterDlg>(
-      StateFiles(UserStateFolder()),
+      StateFiles(ValueOrSaid(UserStateFolder())),
       rates_source ? std::optional(rates_source->toStdString()) : std::nullopt);
   window->Start();
   window->activateWindow();

@@ -252,6 +252,14 @@ def main():
         story("number again", lambda: keys("shift+Delete", "7", "1"), [result % ("71", "71")])
         story("copy", lambda: keys("ctrl+shift+c"), [r"Copied 71\.?"], once=[r"Copied 71\.?"],
               never=[r".*selected\.?"])
+        # A menu says its name before its first item, and what its command did is all that
+        # is heard after it: the control that had the focus is not read again.
+        edit_menu = r"Edit menu\."
+        story("edit menu opened", lambda: keys("alt+e"), [edit_menu, r"Copy\."],
+              once=[edit_menu], never=[r"expanded\.?"])
+        story("copy from the menu", lambda: keys("Return"), [r"Copied 71\.?"],
+              once=[r"Copied 71\.?"],
+              never=[r"Vantiro frame\.", r".*text\.", r".*combo box\.", r".*push button\."])
         # A paste from outside the input; the focus then goes to the From list.
         pasted = r"Pasted 71\. Result: 71 gram\.?"
         story("paste", lambda: keys("ctrl+shift+v"), [pasted], once=[pasted],
@@ -341,8 +349,10 @@ def main():
         restored = r"Origina Currency Rates have been restored!\.?"
         story("menu opened", lambda: keys("alt+h"), [r"About Vantiro\."],
               never=[r"Vantiro frame\."])
+        restore_menu = r"Restore Original Currency Rates menu\."
         story("rates restored", lambda: keys("r", "y"),
-              [r"alert Currency Rates\.", restored], once=[restored])
+              [restore_menu, r"Yes, Do it !\.?", r"alert Currency Rates\.", restored],
+              once=[restore_menu, restored])
         story("restored box closed", lambda: keys("space"), [])
         # Without a window manager nobody gives the window the keyboard back.
         subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
@@ -356,19 +366,27 @@ def main():
         # The automatic update is a check box that tells its state, and says what it did.
         automatic = r"Update Rates Automatically.*"
         # Each key once the menu it goes to is open: a loaded machine may open it late.
-        story("help menu again", lambda: keys("alt+h"), [r"About Vantiro\."])
+        help_menu = r"Help\.\.\. menu\."
+        story("help menu again", lambda: keys("alt+h"), [help_menu, r"About Vantiro\."],
+              once=[help_menu])
         story("automatic update item", lambda: keys("Up"),
               [r"Update Rates Automatically.*not checked.*"])
-        # The update that the choice starts fails at once, and says so once.
+        # The choice is confirmed; the update it starts fails at once, and says so once.
+        turned_on = r"Automatic rates updates on\.?"
         failed = r"The automatic rates update failed: .*"
-        story("automatic update on", lambda: keys("Return"), [failed], once=[failed])
+        story("automatic update on", lambda: keys("Return"), [turned_on, failed],
+              once=[turned_on, failed], never=[r"Vantiro frame\.", r".*text\."])
         story("help menu once more", lambda: keys("alt+h"), [r"About Vantiro\."])
         story("automatic update checked", lambda: keys("Up"),
               [r"Update Rates Automatically.* checked.*"], never=[automatic + "not checked.*"])
-        story("key sounds menu", lambda: keys("Escape", "alt+k"), [r"No Sound\."])
+        sounds_menu = r"Key Sounds menu\."
+        story("key sounds menu", lambda: keys("Escape", "alt+k"), [sounds_menu, r"No Sound\."],
+              once=[sounds_menu])
         story("click sound in use", lambda: keys("Up"), [r"Computer Keyboard #1.*in use.*"])
         story("other click sound", lambda: keys("Up"), [r"Computer Keyboard #2\.?"],
               never=[r".*in use.*"])
+        story("menu to the right", lambda: keys("Right"), [help_menu, r"About Vantiro\."],
+              once=[help_menu], never=[sounds_menu])
         story("menu closed", lambda: keys("Escape"), [])
         subprocess.run(["xdotool", "search", "--name", "^Vantiro$", "windowfocus"], env=env,
                        check=False, timeout=LINE_TIMEOUT)
@@ -384,7 +402,9 @@ def main():
                    r"settings file belongs.*")
         story("failed save", lambda: keys("Escape"), [unsaved], once=[unsaved])
         # Escape keeps the work: the window comes back, as the close came from the user.
-        story("escape back to the window", lambda: keys("Escape"), [r"Vantiro frame\."])
+        # What was told before the close is not told again as the window comes back.
+        story("escape back to the window", lambda: keys("Escape"), [r"Vantiro frame\."],
+              never=[r".* menu\."])
         check(app.poll() is None, "the program runs on after Escape in the failed save's box")
         story("failed save again", lambda: keys("Escape"), [unsaved], once=[unsaved])
         story("Retry visited again", lambda: keys("Tab", "shift+Tab"),

@@ -36,6 +36,7 @@
 #include "app/startup/single_instance_guard.h"
 #include "app/startup/termination_watcher.h"
 #include "app/widgets/widgets.h"
+#include "core/standard_streams.h"
 #include "data/currency.h"
 #include "gui_test_support.h"
 #include "logic/menu.h"
@@ -716,7 +717,7 @@ void ProgramTest::simultaneousStartsLeaveOneCopy() {
 void ProgramTest::conversionRequestsShowInTheWindow() {
   qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", QDir(root_->path()).filePath(QStringLiteral("run")).toLocal8Bit());
-  const std::optional<std::filesystem::path> folder = UserStateFolder();
+  const std::optional<std::filesystem::path> folder = ValueOrSaid(UserStateFolder());
   SingleInstanceGuard running(QStringLiteral(VANTIRO_PROGRAM), folder);
   QCOMPARE(running.Claim(), Claimed::kOnlyCopy);
   const TerminationWatcher watcher;
@@ -854,7 +855,7 @@ void ProgramTest::failedSaveAsksBeforeTheWindowCloses_data() {
 void ProgramTest::failedSaveAsksBeforeTheWindowCloses() {
   QFETCH(bool, retry);
   qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
-  CConverterDlg window{StateFiles(UserStateFolder())};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder()))};
   const QString blocked = StateFile("VTdat");
   QString asked;
   bool acted = false;
@@ -902,7 +903,7 @@ void ProgramTest::escapeAfterAFailedSaveKeepsTheWork_data() {
 void ProgramTest::escapeAfterAFailedSaveKeepsTheWork() {
   QFETCH(bool, by_user);
   qputenv("XDG_DATA_HOME", QDir(root_->path()).filePath(QStringLiteral("data")).toLocal8Bit());
-  CConverterDlg window{StateFiles(UserStateFolder())};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder()))};
   const QString blocked = StateFile("VTdat");
   int boxes = 0;
   int chosen = -1;

@@ -29,6 +29,7 @@
 #include "app/startup/converter_app.h"
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
+#include "core/standard_streams.h"
 #include "gui_test_support.h"
 #include "persistence/state_files.h"
 #include "rates/calendar.h"
@@ -232,7 +233,7 @@ QProcessEnvironment RatesWindowTest::ProgramEnvironment() const {
 
 void RatesWindowTest::menuUpdateReportsAndTheRatesStayAfterARestart() {
   window_.reset();
-  CConverterDlg window{StateFiles(UserStateFolder()), SavedCopy().toStdString()};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder())), SavedCopy().toStdString()};
   bool acted = false;
   Report report;
   QString about_line;
@@ -338,7 +339,8 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
   window_.reset();
   const SilentServer silent;
   QVERIFY(silent.port() != 0);
-  CConverterDlg window{StateFiles(UserStateFolder()), SourceAt(silent.port()).toStdString()};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder())),
+                       SourceAt(silent.port()).toStdString()};
   bool asked = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -363,7 +365,7 @@ void RatesWindowTest::closeRequestDuringTheUpdateEndsBoth() {
 
 void RatesWindowTest::windowTakesUpWhatTheCommandLineStored() {
   window_.reset();
-  CConverterDlg window{StateFiles(UserStateFolder())};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder()))};
   bool acted = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;
@@ -483,7 +485,7 @@ void RatesWindowTest::automaticUpdateAsksNothingWhileTheRecordIsCurrent() {
   // A record of the newest day the bank may have published by now.
   const std::string newest =
       rates::IsoDate(rates::LatestPublishedDay(QDateTime::currentSecsSinceEpoch()));
-  const std::filesystem::path folder = *UserStateFolder();
+  const std::filesystem::path folder = *ValueOrSaid(UserStateFolder());
   QVERIFY(std::holds_alternative<std::string>(
       rates::StoreEuroRates(folder, {newest, {{"USD", "1.0427"}}}, *rates::ReadIsoDate(newest))));
   ChooseAutomaticUpdate();
@@ -518,7 +520,9 @@ void RatesWindowTest::automaticUpdateFailureChangesNothingAndIsSaid() {
   const QString said =
       QString(window_->widgets().result->toolTip()).replace(QLatin1Char('\n'), QLatin1Char(' '));
   QVERIFY2(said.startsWith(kFactory + QStringLiteral("; the update of ")), qPrintable(said));
-  QVERIFY2(said.contains(QStringLiteral(" failed: ")), qPrintable(said));
+  // The helper's reason, handed over as data, is told as the helper words it.
+  QVERIFY2(said.endsWith(QStringLiteral(" failed: the connection to 127.0.0.1 was refused")),
+           qPrintable(said));
   QVERIFY(!QFile::exists(StateFile("VTecb")));
 }
 
@@ -578,7 +582,7 @@ void RatesWindowTest::reportShowsASourceNamedInAnyBytesAsOneLine() {
       QDir(data_home_->path()).filePath(QStringLiteral("rates-")).toStdString() +
       "\xff\xe2\x80\xae" + "lmx.xml";
   window_.reset();
-  window_ = std::make_unique<CConverterDlg>(StateFiles(UserStateFolder()), missing);
+  window_ = std::make_unique<CConverterDlg>(StateFiles(ValueOrSaid(UserStateFolder())), missing);
   window_->Start();
   window_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));

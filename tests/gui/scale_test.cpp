@@ -27,6 +27,7 @@
 #include "app/widgets/widgets.h"
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
+#include "core/standard_streams.h"
 #include "gui_test_support.h"
 #include "logic/menu.h"
 #include "rates/rates_in_use.h"
@@ -228,7 +229,7 @@ void ScaleTest::initTestCase() {
   QTemporaryDir data_home;
   qputenv("XDG_DATA_HOME", data_home.path().toLocal8Bit());
   // Run as the program runs it, modally; the window closes once it has been painted.
-  CConverterDlg window{StateFiles(UserStateFolder())};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder()))};
   FirstPaintWatch watch;
   window.installEventFilter(&watch);
   QTimer closer;

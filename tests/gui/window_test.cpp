@@ -28,6 +28,7 @@
 #include "app/window/about_dlg.h"
 #include "app/window/converter_dlg.h"
 #include "calculator/keys.h"
+#include "core/standard_streams.h"
 #include "gui_test_support.h"
 #include "logic/converter_driver.h"
 #include "logic/menu.h"
@@ -738,7 +739,7 @@ void WindowTest::stateSavedOnCloseAndRestored() {
   window_.reset();
   const QString folder = QDir(data_home_->path()).filePath(QStringLiteral("vantiro"));
   QVERIFY(QDir(folder).removeRecursively());
-  CConverterDlg window{StateFiles(UserStateFolder())};
+  CConverterDlg window{StateFiles(ValueOrSaid(UserStateFolder()))};
   bool acted = false;
   WhenModalShown([&](QWidget* modal) {
     if (modal != &window || !QTest::qWaitForWindowActive(&window)) return;

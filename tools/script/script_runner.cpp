@@ -156,7 +156,7 @@ void WriteScriptHelp(std::ostream& out) {
 }
 
 ScriptRunner::ScriptRunner(std::optional<std::filesystem::path> state_dir, std::ostream& out)
-    : out_(out), converter_(std::move(state_dir)) {}
+    : out_(out), converter_(std::move(state_dir), &log_) {}
 
 ScriptRunner::Outcome ScriptRunner::RunLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

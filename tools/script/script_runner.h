@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/standard_streams.h"
 #include "logic/converter_driver.h"
 
 namespace vantiro {
@@ -57,6 +58,8 @@ class ScriptRunner {
   void Titles();
 
   std::ostream& out_;
+  /// What was not read or saved goes on standard error, as the window says it.
+  StandardErrorLog log_;
   ConverterDriver converter_;
 };
 
