@@ -268,6 +268,11 @@ void CConverterDlg::ConnectSignals() {
   connect(
       widgets_.category, &QComboBox::currentIndexChanged, this,
       [this] { FollowShownRow(ListControl::kCategory); }, Qt::QueuedConnection);
+  // A key that reaches the box while its list is open moves its title without a notification
+  // (on Wayland the window, not the list, gets the keys).
+  connect(
+      widgets_.category, &CategoryBox::listClosed, this,
+      [this] { FollowShownRow(ListControl::kCategory); }, Qt::QueuedConnection);
   connect(
       widgets_.from_list, &QListWidget::currentRowChanged, this,
       [this] { FollowShownRow(ListControl::kFrom); }, Qt::QueuedConnection);

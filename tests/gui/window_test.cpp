@@ -45,6 +45,7 @@ constexpr int kWeight = 6;
 enum Action {
   kCategoryByKey,
   kCategoryFromOpenList,
+  kCategoryKeyWhileItsListIsOpen,
   kUnitByClick,
   kCodeRowByClick,
   kUnitByArrowKey,
@@ -895,6 +896,7 @@ void WindowTest::shownStateIsTheLogics_data() {
   QTest::addColumn<int>("action");
   QTest::newRow("category by key") << int(kCategoryByKey);
   QTest::newRow("category from the open list, onto a heading") << int(kCategoryFromOpenList);
+  QTest::newRow("category key while its list is open") << int(kCategoryKeyWhileItsListIsOpen);
   QTest::newRow("unit by click") << int(kUnitByClick);
   QTest::newRow("currency code row by click") << int(kCodeRowByClick);
   QTest::newRow("unit by arrow key") << int(kUnitByArrowKey);
@@ -930,6 +932,12 @@ void WindowTest::shownStateIsTheLogics() {
       QTest::keyClick(w.category->view(), Qt::Key_Down);
       QTest::keyClick(w.category->view(), Qt::Key_Return);
       QCOMPARE(w.category->currentIndex(), 28);  // moved on from the heading
+      break;
+    case kCategoryKeyWhileItsListIsOpen:
+      w.category->showPopup();
+      QTest::keyClick(w.category, Qt::Key_Down);
+      QTest::keyClick(w.category->view(), Qt::Key_Escape);
+      QTRY_COMPARE(w.from_caption->text(), QStringLiteral("gram"));
       break;
     case kUnitByClick:
       click_row(w.to_list, 2);
