@@ -29,7 +29,7 @@ Calculator::Calculator(ConversionEngine& engine, double& memory)
 void Calculator::ApplyKey(int number) {
   const Key* key = FindKey(number);
   if (key == nullptr) return;
-  const std::u16string& input = engine_.Texts().input;
+  const std::u16string& input = engine_.Entry();
   switch (key->action) {
     case KeyAction::kCharacter:
       engine_.ShowEntry(input + key->character);

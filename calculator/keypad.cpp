@@ -47,7 +47,7 @@ void Keypad::Press(int key) {
   }
   if (pressed_key_ == 0) return;
   screen_.ShowKeyImage(pressed_key_, true);
-  if (engine_.Texts().input.empty()) engine_.FocusToFromList();
+  if (engine_.Entry().empty()) engine_.FocusToFromList();
 }
 
 void Keypad::KeyUp() {

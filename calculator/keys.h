@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "core/screen.h"
@@ -111,12 +112,21 @@ inline constexpr std::array<Key, 27> kKeyTable{{
 static_assert(kKeyTable.front().number == kKey0 && kKeyTable.back().number == kKeySwapUnits);
 static_assert(kKeyTable[11].number == kKeyPlus && kKeyTable[14].number == kKeyDivide);
 
+/// Each key number's place in kKeyTable, from kKey0 on; -1 for a number that is no key.
+inline constexpr auto kKeyPlaces = [] {
+  std::array<int, kKeySwapUnits - kKey0 + 1> places{};
+  places.fill(-1);
+  for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
+    places[static_cast<std::size_t>(kKeyTable[i].number - kKey0)] = static_cast<int>(i);
+  }
+  return places;
+}();
+
 /// The key with this number, if it is one.
 constexpr const Key* FindKey(int number) {
-  for (const Key& key : kKeyTable) {
-    if (key.number == number) return &key;
-  }
-  return nullptr;
+  if (number < kKey0 || number > kKeySwapUnits) return nullptr;
+  const int place = kKeyPlaces[static_cast<std::size_t>(number - kKey0)];
+  return place < 0 ? nullptr : &kKeyTable[static_cast<std::size_t>(place)];
 }
 
 /// The key that typing `c` presses, if any.

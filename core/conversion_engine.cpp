@@ -12,10 +12,8 @@ namespace {
 
 constexpr double kFiveNinths = 0.5555555555555556;
 
-void FillList(Screen& screen, ListControl list, int count,
-              std::u16string_view (CatalogueEntry::*text)(int) const, const CatalogueEntry& entry) {
-  for (int i = 0; i < count; ++i) screen.InsertRow(list, i, (entry.*text)(i));
-}
+/// What stands for the entry once it is forgotten.
+const std::u16string kNoEntry;
 
 }  // namespace
 
@@ -58,27 +56,52 @@ double ConvertTemperature(double v, TemperatureScale from, TemperatureScale to) 
 ConversionEngine::ConversionEngine(Screen& screen, ConverterState& state)
     : screen_(screen), state_(state) {}
 
-int ConversionEngine::SelectedRow(ListControl list) const { return screen_.Selection(list); }
+void ConversionEngine::ClearRows(ListControl list) {
+  screen_.ClearRows(list);
+  rows_[Index(list)].Clear();
+}
+
+void ConversionEngine::FillList(ListControl list, int count,
+                                std::u16string_view (CatalogueEntry::*text)(int) const,
+                                const CatalogueEntry& entry) {
+  for (int i = 0; i < count; ++i) {
+    screen_.InsertRow(list, i, (entry.*text)(i));
+    rows_[Index(list)].Insert(i, (entry.*text)(i));
+  }
+}
+
+void ConversionEngine::FillCategories() {
+  ClearRows(ListControl::kCategory);
+  for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
+    screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
+    rows_[Index(ListControl::kCategory)].Insert(i, Catalogue(i).title);
+  }
+}
+
+void ConversionEngine::SelectRow(ListControl list, int row) {
+  screen_.Select(list, row);
+  rows_[Index(list)].Select(row);
+}
 
 void ConversionEngine::EnsureSelection(ListControl list) {
-  const int row = screen_.Selection(list);
-  if (row < 0 || row >= screen_.RowCount(list)) screen_.Select(list, 0);
+  if (!rows_[Index(list)].Exists(SelectedRow(list))) SelectRow(list, 0);
 }
 
 void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) {
-  screen_.ClearRows(ListControl::kFrom);
-  screen_.ClearRows(ListControl::kTo);
+  TakeChosenRow(ListControl::kCategory, chosen);
+  ClearRows(ListControl::kFrom);
+  ClearRows(ListControl::kTo);
   category_ = chosen >= 0 && chosen < kCategoryCount ? chosen : -1;
   if (category_ == kFirstHeading || category_ == kSecondHeading) {
     ++category_;
-    screen_.Select(ListControl::kCategory, category_);
+    SelectRow(ListControl::kCategory, category_);
   }
   const CategoryIndex c = category_;
   const CatalogueEntry& entry = Catalogue(c);
-  FillList(screen_, ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
-  FillList(screen_, ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
-  screen_.Select(ListControl::kFrom, state_.session.FromRow[c]);
-  screen_.Select(ListControl::kTo, state_.session.ToRow[c]);
+  FillList(ListControl::kFrom, entry.FromRowCount(), &CatalogueEntry::FromRowText, entry);
+  FillList(ListControl::kTo, entry.ToRowCount(), &CatalogueEntry::ToRowText, entry);
+  SelectRow(ListControl::kFrom, state_.session.FromRow[c]);
+  SelectRow(ListControl::kTo, state_.session.ToRow[c]);
   EnsureSelection(ListControl::kFrom);
   EnsureSelection(ListControl::kTo);
 
@@ -88,27 +111,29 @@ void ConversionEngine::SelectCategory(CategoryIndex chosen, InputSource source) 
     const double remembered = state_.session.EnteredValue[c];
     texts_.input = remembered == 0.0 ? std::u16string() : FormatResult(remembered);
   }
-  // The recompute reads the entry back from the field, so the entry is pushed first; the
-  // recompute pushes the texts again with the result (the rate editor twice, first with the
-  // rate it shows).
-  PushTexts();
+  // The field shows the entry first, then the recompute shows the texts with the result (the
+  // rate editor's entry twice, first the rate it shows).
+  ShowInput();
   keypad_enabled_ = RefreshInputEditable();
   RecalcFromLists(source);
 }
 
+bool ConversionEngine::IsFirstMoreBelowRow(ListControl list, int row) const {
+  // Looking at the row first spares the search of the whole list in the usual case.
+  const ShownRows& rows = rows_[Index(list)];
+  return rows.RowHasPrefix(row, data::kMoreBelowText) &&
+         rows.FindRowWithPrefix(data::kMoreBelowText) == row;
+}
+
 int ConversionEngine::SkipMoreBelowRow(ListControl list) {
-  // The selection moves when it is on the first "-- more(below) --" row of the list. Looking
-  // at the selected row first spares the search of the whole list in the usual case.
+  // The selection moves when it is on the first "-- more(below) --" row of the list.
   const int a = SelectedRow(list);
-  if (RowHasPrefix(screen_, list, a, data::kMoreBelowText) &&
-      FindRowWithPrefix(screen_, list, data::kMoreBelowText) == a) {
-    screen_.Select(list, a + 1);
-  }
+  if (IsFirstMoreBelowRow(list, a)) SelectRow(list, a + 1);
   return a;
 }
 
 void ConversionEngine::MoveCodeRowToNameRow(ListControl list, int read_row) {
-  if (read_row % 2 != 0) screen_.Select(list, SelectedRow(list) - 1);
+  if (read_row % 2 != 0) SelectRow(list, SelectedRow(list) - 1);
 }
 
 void ConversionEngine::RecalcFromLists(InputSource source) {
@@ -133,22 +158,24 @@ void ConversionEngine::RecalcFromLists(InputSource source) {
   }
   if (entry.kind == CategoryKind::RateEditor) {
     texts_.input = FormatResult(RateOfEditorRow(i));
-    PushTexts();
+    ShowInput();
   }
   // A chart or a heading has nothing to convert and shows no result.
   if (IsInputEditable(c)) result_value_ = ConvertedValue(entry.kind, v, i, j);
 
   if (RefreshInputEditable()) {
-    texts_.from_caption = screen_.RowText(ListControl::kFrom, i);
-    texts_.to_caption = screen_.RowText(ListControl::kTo, j);
+    SetCaptions(rows_[Index(ListControl::kFrom)].Text(i), rows_[Index(ListControl::kTo)].Text(j));
     from_caption_unit_ = entry.FromUnitWords(i);
     to_caption_unit_ = entry.ToUnitWords(j);
     ShowResultOrFocusInput(source);
     operand_entered_ = true;
   } else {
-    texts_ = ScreenTexts{};
-    texts_.from_caption = entry.hint.from_caption;
-    texts_.to_caption = entry.hint.to_caption;
+    if (!texts_.input.empty()) {
+      texts_.input.clear();
+      input_unshown_ = true;
+    }
+    SetResult(std::u16string());
+    SetCaptions(entry.hint.from_caption, entry.hint.to_caption);
     from_caption_unit_ = to_caption_unit_ = {};
   }
 
@@ -204,26 +231,25 @@ double& ConversionEngine::RateOfEditorRow(int row) {
 
 void ConversionEngine::ShowResultOrFocusInput(InputSource source) {
   if (texts_.input.empty()) {
-    texts_.result.clear();
+    SetResult(std::u16string());
     if (source == InputSource::kTap) FocusToInput();
   } else {
-    texts_.result = FormatResult(result_value_);
+    SetResult(FormatResult(result_value_));
   }
 }
 
 bool ConversionEngine::IsRowChoosable(ListControl list, int row) const {
-  if (row < 0 || row >= screen_.RowCount(list)) return false;
+  if (!rows_[Index(list)].Exists(row)) return false;
   if (list == ListControl::kCategory) return row != kFirstHeading && row != kSecondHeading;
   const CategoryIndex c = category_;
   if (!IsCatalogueIndex(c)) return true;
   if (ListsCurrencies(Catalogue(c).kind) && row % 2 != 0) return false;
-  return !(RowHasPrefix(screen_, list, row, data::kMoreBelowText) &&
-           FindRowWithPrefix(screen_, list, data::kMoreBelowText) == row);
+  return !IsFirstMoreBelowRow(list, row);
 }
 
 int ConversionEngine::ChoosableRowToward(ListControl list, int row, int direction) const {
   for (const int step : {direction, -direction}) {
-    for (int r = row; r >= 0 && r < screen_.RowCount(list); r += step) {
+    for (int r = row; rows_[Index(list)].Exists(r); r += step) {
       if (IsRowChoosable(list, r)) return r;
     }
   }
@@ -242,12 +268,12 @@ std::u16string_view RowName(std::u16string_view text) {
 
 int ConversionEngine::FindChoosableRowByName(ListControl list, int start,
                                              std::u16string_view prefix) const {
-  const int count = screen_.RowCount(list);
+  const ShownRows& rows = rows_[Index(list)];
+  const int count = rows.Count();
   if (count == 0 || prefix.empty()) return -1;
   for (int i = 0; i < count; ++i) {
     const int row = ((start % count) + count + i) % count;
-    if (IsRowChoosable(list, row) &&
-        StartsWithIgnoringCase(RowName(screen_.RowText(list, row)), prefix)) {
+    if (IsRowChoosable(list, row) && StartsWithIgnoringCase(RowName(rows.Text(row)), prefix)) {
       return row;
     }
   }
@@ -283,35 +309,69 @@ bool ConversionEngine::RefreshInputEditable() {
 }
 
 double ConversionEngine::ParseEntryText() {
-  PullTexts();
+  entry_forgotten_ = false;
   return ParseEntry(texts_.input);
 }
 
 void ConversionEngine::PushTexts() {
-  exchanging_ = true;
-  screen_.SetTexts(texts_);
-  exchanging_ = false;
+  // The controls show the rest already.
+  if (std::exchange(input_unshown_, false)) screen_.SetText(Control::kInput, texts_.input);
+  if (std::exchange(result_unshown_, false)) screen_.SetText(Control::kResult, texts_.result);
+  if (std::exchange(from_caption_unshown_, false)) {
+    screen_.SetText(Control::kFromCaption, texts_.from_caption);
+  }
+  if (std::exchange(to_caption_unshown_, false)) {
+    screen_.SetText(Control::kToCaption, texts_.to_caption);
+  }
+  ++texts_changes_;
 }
 
-void ConversionEngine::PullTexts() {
-  exchanging_ = true;
-  screen_.GetTexts(texts_);
-  exchanging_ = false;
+void ConversionEngine::ShowInput() {
+  screen_.SetText(Control::kInput, texts_.input);
+  input_unshown_ = false;
+  ++texts_changes_;
+}
+
+void ConversionEngine::SetResult(std::u16string text) {
+  if (std::u16string_view(text) == texts_.result) return;
+  texts_.result = std::move(text);
+  result_unshown_ = true;
+}
+
+void ConversionEngine::SetCaptions(std::u16string_view from, std::u16string_view to) {
+  const bool new_from = from != texts_.from_caption;
+  const bool new_to = to != texts_.to_caption;
+  if (!new_from && !new_to) return;
+  if (new_from) texts_.from_caption = from;
+  if (new_to) texts_.to_caption = to;
+  from_caption_unshown_ = from_caption_unshown_ || new_from;
+  to_caption_unshown_ = to_caption_unshown_ || new_to;
+  ++caption_changes_;
+}
+
+const std::u16string& ConversionEngine::Entry() const {
+  return entry_forgotten_ ? kNoEntry : texts_.input;
+}
+
+void ConversionEngine::TakeInput(std::u16string_view text) {
+  texts_.input.assign(text.substr(0, EntryCapLength(text)));
+  entry_forgotten_ = false;
+  ++texts_changes_;
 }
 
 void ConversionEngine::ShowEntry(std::u16string text) {
+  text.resize(EntryCapLength(text));
   texts_.input = std::move(text);
-  PushTexts();
+  entry_forgotten_ = false;
+  ShowInput();
   RecalcFromInput();
 }
-
-void ConversionEngine::ForgetEntry() { texts_.input.clear(); }
 
 void ConversionEngine::SwapUnits() {
   const int from = SelectedRow(ListControl::kFrom);
   const int to = SelectedRow(ListControl::kTo);
-  screen_.Select(ListControl::kFrom, to);
-  screen_.Select(ListControl::kTo, from);
+  SelectRow(ListControl::kFrom, to);
+  SelectRow(ListControl::kTo, from);
   RecalcFromLists();
 }
 

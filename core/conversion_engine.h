@@ -2,9 +2,14 @@
 // unit or entry, and keeps the per-entry memory up to date.
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "core/catalogue.h"
 #include "core/converter_state.h"
 #include "core/screen.h"
+#include "core/shown_rows.h"
 
 namespace vantiro {
 
@@ -24,9 +29,20 @@ class ConversionEngine {
  public:
   ConversionEngine(Screen& screen, ConverterState& state);
 
+  /// Fills the category box with the catalogue's titles.
+  void FillCategories();
+  /// Shows `row` chosen in `list` (-1, or a number that is no row, for none).
+  void SelectRow(ListControl list, int row);
+  /// The user chose `row` in `list`, which the control shows now: the logic's copy follows.
+  void TakeChosenRow(ListControl list, int row) { rows_[Index(list)].Select(row); }
+  /// The user changed the input field, which now shows `text`: the logic's copy follows.
+  void TakeInput(std::u16string_view text);
+  /// The rows of `list` and the chosen one, as the logic showed them and the user chose.
+  const ShownRows& Rows(ListControl list) const { return rows_[Index(list)]; }
+
   /// The category box's selection changed to row `chosen` (-1, or a number that is no row,
-  /// for none): fills both lists and shows the entry. A heading moves the box on to the
-  /// entry below it.
+  /// for none), as the box shows it: fills both lists and shows the entry. A heading moves
+  /// the box on to the entry below it.
   void SelectCategory(CategoryIndex chosen, InputSource source = InputSource::kTap);
   /// A unit row was picked (or the entry changed): recomputes from the two selections.
   void RecalcFromLists(InputSource source = InputSource::kTap);
@@ -52,24 +68,30 @@ class ConversionEngine {
   bool RefreshInputEditable();
   /// Whether the input field is editable, as RefreshInputEditable last made it.
   bool InputEditable() const { return input_editable_; }
-  /// Pulls the four texts from the controls and reads the entry as a number.
+  /// Reads the shown entry as a number; a number forgotten by ForgetEntry is the entry again.
   double ParseEntryText();
-  /// Shows the logic's copies of the texts in the controls.
-  void PushTexts();
   /// Puts the built-in rates back (except the two custom currencies) and says so.
   void RestoreFactoryRates();
 
-  /// The window logic's own copies of the four texts, as last pulled or pushed.
+  /// The four texts as the controls show them.
   const ScreenTexts& Texts() const { return texts_; }
+  /// Counts the times the texts may have changed (each time they were shown or the input was
+  /// edited), so that what depends on them need not compare them at every action.
+  unsigned TextsChanges() const { return texts_changes_; }
+  /// Counts the changes of the two captions.
+  unsigned CaptionChanges() const { return caption_changes_; }
+  /// The number being entered: the shown entry, or nothing once ForgetEntry forgot it.
+  const std::u16string& Entry() const;
   /// The unit each caption names, as an answer says it (CatalogueEntry::FromUnitWords);
   /// empty while the captions show a chart's note or nothing.
   std::u16string_view FromCaptionUnit() const { return from_caption_unit_; }
   std::u16string_view ToCaptionUnit() const { return to_caption_unit_; }
-  /// Shows `text` as the entry and recomputes the result from it.
+  /// Shows `text` (cut to what the input field holds) as the entry and recomputes the result
+  /// from it.
   void ShowEntry(std::u16string text);
-  /// Empties the logic's copy of the entry only: the field keeps showing its number, so the
-  /// next character starts a new number while the next parse reads the shown one back.
-  void ForgetEntry();
+  /// Forgets the entry being typed only: the field keeps showing its number, so the next
+  /// character starts a new number while the next parse reads the shown one back.
+  void ForgetEntry() { entry_forgotten_ = true; }
   /// Exchanges the selections of the two unit lists and recomputes.
   void SwapUnits();
 
@@ -82,13 +104,21 @@ class ConversionEngine {
   CategoryIndex Category() const { return category_; }
   /// Whether the keypad acts; decided by the editable-input rule at each category change.
   bool KeypadEnabled() const { return keypad_enabled_; }
-  /// True while the texts are being exchanged with the controls; notifications raised
-  /// meanwhile must be ignored.
-  bool Exchanging() const { return exchanging_; }
 
  private:
-  void PullTexts();
-  int SelectedRow(ListControl list) const;
+  static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
+  void ClearRows(ListControl list);
+  /// Shows the logic's texts that changed since they were last shown in their controls.
+  void PushTexts();
+  void FillList(ListControl list, int count, std::u16string_view (CatalogueEntry::*text)(int) const,
+                const CatalogueEntry& entry);
+  int SelectedRow(ListControl list) const { return rows_[Index(list)].Selection(); }
+  /// Shows the logic's input in its field at once.
+  void ShowInput();
+  void SetResult(std::u16string text);
+  void SetCaptions(std::u16string_view from, std::u16string_view to);
+  /// Whether `row` of `list` is the list's first "-- more(below) --" row.
+  bool IsFirstMoreBelowRow(ListControl list, int row) const;
   /// A list without a valid selection is given row 0 before anything reads a row.
   void EnsureSelection(ListControl list);
   /// Moves the selection off a "-- more(below) --" row; returns the row read first.
@@ -103,12 +133,21 @@ class ConversionEngine {
 
   Screen& screen_;
   ConverterState& state_;
+  std::array<ShownRows, 3> rows_;
   ScreenTexts texts_;
+  /// The entry being typed was forgotten; the field still shows it (see ForgetEntry).
+  bool entry_forgotten_ = false;
+  // Which texts changed since they were last shown.
+  bool input_unshown_ = false;
+  bool result_unshown_ = false;
+  bool from_caption_unshown_ = false;
+  bool to_caption_unshown_ = false;
+  unsigned texts_changes_ = 0;
+  unsigned caption_changes_ = 0;
   std::u16string_view from_caption_unit_;
   std::u16string_view to_caption_unit_;
   CategoryIndex category_ = -1;
   bool input_editable_ = true;
-  bool exchanging_ = false;
   bool operand_entered_ = false;
   bool keypad_enabled_ = false;
   double result_value_ = 0.0;

@@ -31,13 +31,23 @@ void MemoryScreen::Select(ListControl list, int row) {
   rows.selection = row >= 0 && row < RowCount(list) ? row : -1;
 }
 
-void MemoryScreen::SetTexts(const ScreenTexts& texts) {
-  texts_ = texts;
-  texts_.input.resize(EntryCapLength(texts_.input));
-}
-
-void MemoryScreen::SetInputText(std::u16string_view text) {
-  texts_.input = text.substr(0, EntryCapLength(text));
+void MemoryScreen::SetText(Control control, std::u16string_view text) {
+  switch (control) {
+    case Control::kInput:
+      texts_.input.assign(text.substr(0, EntryCapLength(text)));
+      return;
+    case Control::kResult:
+      texts_.result.assign(text);
+      return;
+    case Control::kFromCaption:
+      texts_.from_caption.assign(text);
+      return;
+    case Control::kToCaption:
+      texts_.to_caption.assign(text);
+      return;
+    default:
+      return;
+  }
 }
 
 bool MemoryScreen::TypeAtEnd(char16_t unit) {
@@ -80,7 +90,8 @@ std::map<int, PixelRect> MemoryScreen::KeyImagePlaces() const {
 void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
                             std::u16string_view description) {
   Described& described = descriptions_.at(static_cast<std::size_t>(item));
-  if (!name.empty()) described.name = name;
+  // Most items are described with the same name again and again.
+  if (!name.empty() && name != described.name) described.name = name;
   described.description = description;
 }
 

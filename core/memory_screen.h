@@ -23,14 +23,9 @@ class MemoryScreen : public Screen {
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
-  int RowCount(ListControl list) const override;
-  std::u16string RowText(ListControl list, int row) const override;
-  int Selection(ListControl list) const override;
   void Select(ListControl list, int row) override;
 
-  void GetTexts(ScreenTexts& texts) const override { texts = texts_; }
-  void SetTexts(const ScreenTexts& texts) override;
-  void SetInputText(std::u16string_view text) override;
+  void SetText(Control control, std::u16string_view text) override;
   /// A keystroke at the end of the input field: appends `unit` unless the field is full.
   /// Returns whether the text changed (only then does the field send a notification).
   bool TypeAtEnd(char16_t unit);
@@ -40,7 +35,6 @@ class MemoryScreen : public Screen {
   void SelectAllText(Control control) override { last_selected_all_ = control; }
 
   void SetFocus(Control control) override { focus_ = control; }
-  Control Focus() const override { return focus_; }
 
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override { Image(key).visible = visible; }
@@ -68,7 +62,13 @@ class MemoryScreen : public Screen {
   bool AskRetrySave(std::u16string_view text) override;
   void SetRetriesAfterFailedSave(int retries) { retries_left_ = retries; }
 
-  // What a test or the replay tool inspects.
+  // What a test or the replay tool inspects: what the controls show.
+  int RowCount(ListControl list) const;
+  std::u16string RowText(ListControl list, int row) const;
+  /// The selected row, or -1 for none.
+  int Selection(ListControl list) const;
+  const ScreenTexts& Texts() const { return texts_; }
+  Control Focus() const { return focus_; }
   /// What readers are told of an item: its name and description as last described.
   struct Described {
     std::u16string name;

@@ -27,17 +27,4 @@ std::size_t EntryCapLength(std::u16string_view text) {
   return pair_cut ? kInputMaxLength - 1 : kInputMaxLength;
 }
 
-bool RowHasPrefix(const Screen& screen, ListControl list, int row, std::u16string_view prefix) {
-  return row >= 0 && row < screen.RowCount(list) &&
-         StartsWithIgnoringCase(screen.RowText(list, row), prefix);
-}
-
-int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix) {
-  const int count = screen.RowCount(list);
-  for (int row = 0; row < count; ++row) {
-    if (RowHasPrefix(screen, list, row, prefix)) return row;
-  }
-  return -1;
-}
-
 }  // namespace vantiro

@@ -89,34 +89,26 @@ class Screen {
  public:
   virtual ~Screen() = default;
 
+  // The screen only shows: the logic keeps its own copy of every row, text and choice it
+  // shows, and the controls' notifications tell it the new value of what the user changed.
+  // Nothing the logic sets here raises a notification, and a control never changes its value
+  // by itself without telling it as the user's change.
+
   // Rows of the category box and the two lists. Rows are inserted at a position, never
   // sorted. Selecting a row that does not exist leaves the control without a selection.
-  // None of these raise a notification.
   virtual void ClearRows(ListControl list) = 0;
   virtual void InsertRow(ListControl list, int position, std::u16string_view text) = 0;
-  virtual int RowCount(ListControl list) const = 0;
-  virtual std::u16string RowText(ListControl list, int row) const = 0;
-  /// The selected row, or -1 for none.
-  virtual int Selection(ListControl list) const = 0;
   virtual void Select(ListControl list, int row) = 0;
 
-  // The four text controls. Setting them raises no change notification.
-  /// Copies the controls' texts into `texts`, reusing its storage.
-  virtual void GetTexts(ScreenTexts& texts) const = 0;
-  ScreenTexts Texts() const {
-    ScreenTexts texts;
-    GetTexts(texts);
-    return texts;
-  }
-  virtual void SetTexts(const ScreenTexts& texts) = 0;
-  virtual void SetInputText(std::u16string_view text) = 0;
+  /// Shows `text` in one of the four text controls: the input (cut to kInputMaxLength, see
+  /// EntryCapLength), the result or a caption.
+  virtual void SetText(Control control, std::u16string_view text) = 0;
   virtual void SetInputReadOnly(bool read_only) = 0;
   /// Selects the whole text of an edit control (as before a copy or a paste).
   virtual void SelectAllText(Control control) = 0;
 
   // Keyboard focus. Moving it from the program runs no focus rule.
   virtual void SetFocus(Control control) = 0;
-  virtual Control Focus() const = 0;
 
   // Pressed-key pictures, known by key number.
   virtual void PlaceKeyImage(int key, PixelRect rect) = 0;
@@ -152,10 +144,5 @@ class Screen {
 
 /// Whether `text` begins with `prefix`, ignoring the case of ASCII letters.
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix);
-/// The first row whose text begins with `prefix`, ignoring the case of ASCII letters; -1
-/// when there is none.
-int FindRowWithPrefix(const Screen& screen, ListControl list, std::u16string_view prefix);
-/// Whether `row` exists and its text begins with `prefix`, ignoring the case of ASCII letters.
-bool RowHasPrefix(const Screen& screen, ListControl list, int row, std::u16string_view prefix);
 
 }  // namespace vantiro

@@ -31,22 +31,20 @@ ConverterDriver::ConverterDriver(std::optional<std::filesystem::path> state_dir,
 void ConverterDriver::ChooseCategory(int row) { PickRow(ListControl::kCategory, row); }
 
 void ConverterDriver::PickRowByKey(ListControl list, int row) {
-  screen_.SetFocus(ControlOf(list));
-  screen_.Select(list, row);
-  if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged(row, InputSource::kKey);
-  } else {
-    logic_.OnListChanged(list, InputSource::kKey);
-  }
+  Pick(list, row, InputSource::kKey);
 }
 
-void ConverterDriver::PickRow(ListControl list, int row) {
+void ConverterDriver::PickRow(ListControl list, int row) { Pick(list, row, InputSource::kTap); }
+
+void ConverterDriver::Pick(ListControl list, int row, InputSource source) {
   screen_.SetFocus(ControlOf(list));
   screen_.Select(list, row);
+  // The notification tells the row the control shows now.
+  const int shown = screen_.Selection(list);
   if (list == ListControl::kCategory) {
-    logic_.OnCategoryChanged(row);
+    logic_.OnCategoryChanged(shown, source);
   } else {
-    logic_.OnListChanged(list);
+    logic_.OnListChanged(list, shown, source);
   }
 }
 
@@ -64,23 +62,23 @@ void ConverterDriver::Type(std::u16string_view text) {
   if (!FocusInput()) return;
   for (const char16_t unit : text) {
     // A keystroke into a full field changes nothing and sends nothing.
-    if (screen_.TypeAtEnd(unit)) logic_.OnInputChanged();
+    if (screen_.TypeAtEnd(unit)) logic_.OnInputChanged(screen_.Texts().input);
   }
 }
 
 void ConverterDriver::Edit(std::u16string_view text) {
   if (!FocusInput()) return;
   screen_.SelectAllText(Control::kInput);
-  screen_.SetInputText(text);
-  logic_.OnInputChanged();
+  screen_.SetText(Control::kInput, text);
+  logic_.OnInputChanged(screen_.Texts().input);
 }
 
 void ConverterDriver::EraseLast() {
   if (!FocusInput()) return;
-  const std::u16string input = screen_.Texts().input;
+  const std::u16string_view input = screen_.Texts().input;
   if (input.empty()) return;
-  screen_.SetInputText(std::u16string_view(input).substr(0, input.size() - 1));
-  logic_.OnInputChanged();
+  screen_.SetText(Control::kInput, std::u16string(input.substr(0, input.size() - 1)));
+  logic_.OnInputChanged(screen_.Texts().input);
 }
 
 bool ConverterDriver::TapKey(int number) {

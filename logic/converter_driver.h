@@ -61,6 +61,8 @@ class ConverterDriver {
   void SetTime(UpdateTime now) { now_ = now; }
 
  private:
+  void Pick(ListControl list, int row, InputSource source);
+
   MemoryScreen screen_;
   FakeRatesUpdater updater_;
   FakeClipboard clipboard_;

@@ -31,14 +31,6 @@ std::u16string AsSentence(std::u16string line) {
   return line;
 }
 
-/// Whether `a` and `b` hold the same texts. Compared as views, which look at the lengths
-/// first: std::u16string's own == compares the characters of a long entry one by one.
-bool SameTexts(const ScreenTexts& a, const ScreenTexts& b) {
-  using View = std::u16string_view;
-  return View(a.input) == View(b.input) && View(a.result) == View(b.result) &&
-         View(a.from_caption) == View(b.from_caption) && View(a.to_caption) == View(b.to_caption);
-}
-
 /// The menu commands that choose the click sound, and the sound each chooses.
 constexpr std::pair<int, int> kSoundCommands[] = {
     {kCommandSoundNone, kKeySoundNone},
@@ -64,10 +56,7 @@ ConverterLogic::ConverterLogic(Screen& screen, StateFiles files, RatesUpdater& u
 
 void ConverterLogic::Initialise() {
   keypad_.PlaceKeyImages();
-  screen_.ClearRows(ListControl::kCategory);
-  for (CategoryIndex i = 0; i < kCategoryCount; ++i) {
-    screen_.InsertRow(ListControl::kCategory, i, Catalogue(i).title);
-  }
+  engine_.FillCategories();
   // A record still marked is settled before the files are read: an update stopped before it
   // replaced the rates file is finished, and the mark removed.
   if (files_.folder()) rates::FinishStoppedUpdate(*files_.folder());
@@ -81,11 +70,10 @@ void ConverterLogic::Initialise() {
     auto_update_ = ReadAutoUpdateChoice(*files_.folder());
   }
   rates_on_disk_ = state_.rates;
-  screen_.Select(ListControl::kCategory, state_.session.CurrentCategory);
+  engine_.SelectRow(ListControl::kCategory, state_.session.CurrentCategory);
   engine_.SelectCategory(state_.session.CurrentCategory);
-  // SelectCategory has pushed the texts and recomputed already; start-up does both once
-  // more, the order the window has always started in, and the first frame shows the second.
-  engine_.PushTexts();
+  // SelectCategory has shown the texts and recomputed already; start-up recomputes once more,
+  // the order the window has always started in, and the first frame shows the second.
   engine_.RecalcFromLists();
   // The first control with a tab stop, the result field, takes the focus and passes it on.
   screen_.SetFocus(Control::kResult);
@@ -98,7 +86,6 @@ void ConverterLogic::Initialise() {
 }
 
 void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
-  if (Ignored()) return;
   engine_.SelectCategory(row, source);
   if (!RateEditorShown()) {
     if (std::exchange(take_up_waiting_, false)) TakeUpStoredRates(true);
@@ -111,20 +98,20 @@ void ConverterLogic::OnCategoryChanged(int row, InputSource source) {
   // title then; after a key on the closed box only the notice tells it.
   const int chosen = engine_.Category();
   const std::u16string notice =
-      CategoryNotice(source == InputSource::kKey ? screen_.RowText(ListControl::kCategory, chosen)
-                                                 : std::u16string(),
+      CategoryNotice(source == InputSource::kKey ? engine_.Rows(ListControl::kCategory).Text(chosen)
+                                                 : std::u16string_view(),
                      chosen, shown_rates_in_use_.value_or(std::u16string()));
   if (!notice.empty()) screen_.Announce(notice, NoticeTiming::kNow);
 }
 
-void ConverterLogic::OnListChanged(ListControl, InputSource source) {
-  if (Ignored()) return;
+void ConverterLogic::OnListChanged(ListControl list, int row, InputSource source) {
+  engine_.TakeChosenRow(list, row);
   engine_.RecalcFromLists(source);
   DescribeForReaders();
 }
 
-void ConverterLogic::OnInputChanged(InputEdit edit) {
-  if (Ignored()) return;
+void ConverterLogic::OnInputChanged(std::u16string_view text, InputEdit edit) {
+  engine_.TakeInput(text);
   engine_.RecalcFromInput();
   // A rate typed in the rate editor changes which rates are in use.
   ShowAfterAction();
@@ -133,12 +120,11 @@ void ConverterLogic::OnInputChanged(InputEdit edit) {
   if (edit == InputEdit::kTyped) {
     screen_.Announce(reader_words_.answer, NoticeTiming::kAfterTyping);
   } else {
-    screen_.Announce(ReplacedInputNotice(edit, LatestTexts(), Context()), NoticeTiming::kNow);
+    screen_.Announce(ReplacedInputNotice(edit, engine_.Texts(), Context()), NoticeTiming::kNow);
   }
 }
 
 void ConverterLogic::OnFocusReceived(Control control) {
-  if (Ignored()) return;
   switch (control) {
     case Control::kInput:
       // A read-only input never keeps the focus.
@@ -147,7 +133,7 @@ void ConverterLogic::OnFocusReceived(Control control) {
     case Control::kResult:
     case Control::kFromCaption:
     case Control::kToCaption:
-      if (engine_.RefreshInputEditable() && engine_.Texts().input.empty()) {
+      if (engine_.RefreshInputEditable() && engine_.Entry().empty()) {
         engine_.FocusToInput();
       } else {
         engine_.FocusToFromList();
@@ -168,7 +154,7 @@ void ConverterLogic::OnKeyUp() {
   ShowAfterAction();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
-    KeyNoticeInto(key, LatestTexts(), Context(), state_.MemoryRegister, reader_words_.answer,
+    KeyNoticeInto(key, engine_.Texts(), Context(), state_.MemoryRegister, reader_words_.answer,
                   key_notice_);
     screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
@@ -252,21 +238,22 @@ bool ConverterLogic::End(int result, bool system_request) {
 }
 
 bool ConverterLogic::ShowConversion(const ConversionRequest& request) {
-  if (Ignored() || !IsValidConversionRequest(request)) return false;
+  if (!IsValidConversionRequest(request)) return false;
   screen_.SetFocus(Control::kCategory);
-  screen_.Select(ListControl::kCategory, request.category);
+  engine_.SelectRow(ListControl::kCategory, request.category);
   OnCategoryChanged(request.category);
   screen_.SetFocus(Control::kFromList);
-  screen_.Select(ListControl::kFrom, request.from_row);
-  OnListChanged(ListControl::kFrom);
+  engine_.SelectRow(ListControl::kFrom, request.from_row);
+  OnListChanged(ListControl::kFrom, request.from_row);
   screen_.SetFocus(Control::kToList);
-  screen_.Select(ListControl::kTo, request.to_row);
-  OnListChanged(ListControl::kTo);
+  engine_.SelectRow(ListControl::kTo, request.to_row);
+  OnListChanged(ListControl::kTo, request.to_row);
   screen_.SetFocus(Control::kInput);
   OnFocusReceived(Control::kInput);
   screen_.SelectAllText(Control::kInput);
-  screen_.SetInputText(Utf8ToUtf16(request.value_text));
-  OnInputChanged();
+  const std::u16string value = Utf8ToUtf16(request.value_text);
+  screen_.SetText(Control::kInput, value);
+  OnInputChanged(value);
   return true;
 }
 
@@ -283,7 +270,7 @@ bool ConverterLogic::Checked(MenuCheck check) const {
 void ConverterLogic::CopyResult() {
   screen_.SelectAllText(Control::kResult);
   // Copying an empty selection leaves the clipboard as it was.
-  const std::u16string shown = screen_.Texts().result;
+  const std::u16string& shown = engine_.Texts().result;
   if (!shown.empty()) clipboard_.SetText(shown);
   screen_.Announce(CopiedNotice(shown), NoticeTiming::kNow);
 }
@@ -298,9 +285,9 @@ void ConverterLogic::TakePastedText(const std::optional<std::u16string>& pasted)
   if (!pasted) {
     screen_.Announce(kClipboardSilentNotice, NoticeTiming::kNow);
   } else if (engine_.InputEditable() && !pasted->empty()) {
-    screen_.SetInputText(*pasted);
-    OnInputChanged();
-    screen_.Announce(PastedNotice(screen_.Texts(), Context()), NoticeTiming::kNow);
+    screen_.SetText(Control::kInput, *pasted);
+    OnInputChanged(*pasted);
+    screen_.Announce(PastedNotice(engine_.Texts(), Context()), NoticeTiming::kNow);
   }
   engine_.FocusToFromList();
 }
@@ -501,9 +488,7 @@ WordsContext ConverterLogic::Context() const {
 }
 
 void ConverterLogic::DescribeForReaders() {
-  latest_texts_ = 1 - latest_texts_;
-  screen_.GetTexts(reader_texts_[latest_texts_]);
-  const ScreenTexts& texts = LatestTexts();
+  const ScreenTexts& texts = engine_.Texts();
   const int category = engine_.Category();
   WordsContext context = Context();
   const bool new_category = !described_category_ || described_category_->first != category ||
@@ -521,24 +506,24 @@ void ConverterLogic::DescribeForReaders() {
     described_category_.emplace(category, rates_in_use_changes_);
   }
   // The captions' units, and the window's words that tell them, change with the captions.
-  const bool new_window_words =
-      new_category || std::u16string_view(TextsBefore().from_caption) != texts.from_caption ||
-      std::u16string_view(TextsBefore().to_caption) != texts.to_caption;
+  const bool new_window_words = new_category || described_captions_ != engine_.CaptionChanges();
   if (new_window_words) {
     const std::u16string_view title = IsCatalogueIndex(category) ? Catalogue(category).title : u"";
     OpeningNoticeInto(title, texts, context, window_words_);
     screen_.Describe(ReaderItem::kWindow, {}, window_words_);
+    described_captions_ = engine_.CaptionChanges();
   }
   // The answer's words are built again only when what they tell has changed.
   const AnswerKey answer_key{category, context.kind, context.pending_operator};
   if (new_category || !described_answer_ || *described_answer_ != answer_key ||
-      !SameTexts(texts, TextsBefore())) {
+      described_texts_ != engine_.TextsChanges()) {
     DescribeAnswerWords(category, texts, context, reader_words_);
     described_answer_ = answer_key;
+    described_texts_ = engine_.TextsChanges();
   }
-  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.input_description);
+  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.InputDescription());
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
-  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.chosen_row_description);
+  screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.ChosenRowDescription());
 }
 
 }  // namespace vantiro

@@ -48,9 +48,11 @@ class ConverterLogic {
   // Notifications, sent after the control changed.
   /// The category box now shows row `row` (-1 for none).
   void OnCategoryChanged(int row, InputSource source = InputSource::kTap);
-  void OnListChanged(ListControl list, InputSource source = InputSource::kTap);
-  /// The input's text changed; a text replaced whole (`edit` not kTyped) is told at once.
-  void OnInputChanged(InputEdit edit = InputEdit::kTyped);
+  /// The unit list `list` now shows row `row` chosen (-1 for none).
+  void OnListChanged(ListControl list, int row, InputSource source = InputSource::kTap);
+  /// The input now shows `text`; a text replaced whole (`edit` not kTyped) is told at once.
+  void OnInputChanged(std::u16string_view text, InputEdit edit = InputEdit::kTyped);
+  /// The user moved the focus to `control`.
   void OnFocusReceived(Control control);
   /// A keypad key pressed by its number: from the keyboard, a screen reader or the window's
   /// own keypad view.
@@ -75,7 +77,7 @@ class ConverterLogic {
   /// its entry, then its two rows, then types its value over the input, each as a tap and
   /// an edit of the user's would, so the focus rules, the per-entry memory and the close's
   /// save treat it as the user's own choice. False, changing nothing, when the request is
-  /// not a valid one (IsValidConversionRequest) or the window is busy exchanging its texts.
+  /// not a valid one (IsValidConversionRequest).
   bool ShowConversion(const ConversionRequest& request);
 
   void CopyResult();
@@ -109,7 +111,6 @@ class ConverterLogic {
   const Keypad& keypad() const { return keypad_; }
 
  private:
-  bool Ignored() const { return engine_.Exchanging(); }
   /// The clipboard's text for a paste; nothing when its owner did not answer.
   void TakePastedText(const std::optional<std::u16string>& pasted);
   bool RunCommand(int command);
@@ -175,12 +176,10 @@ class ConverterLogic {
   /// What readers were last told, and for which category, rates and captions: the words
   /// that depend only on these are handed to the screen again only when they change.
   ReaderWords reader_words_;
-  /// The texts of the latest description and of the one before, in turn: each description
-  /// reads the screen's texts into the storage of the one before last.
-  std::array<ScreenTexts, 2> reader_texts_{};
-  std::size_t latest_texts_ = 0;
-  const ScreenTexts& LatestTexts() const { return reader_texts_[latest_texts_]; }
-  const ScreenTexts& TextsBefore() const { return reader_texts_[1 - latest_texts_]; }
+  /// The engine's counts of the changes of its texts and of its captions (TextsChanges,
+  /// CaptionChanges) when the answer's and the window's words were last built.
+  std::optional<unsigned> described_texts_;
+  std::optional<unsigned> described_captions_;
   /// What the answer's words were last built for, with the texts: the category, its kind and
   /// the pending operator.
   struct AnswerKey {

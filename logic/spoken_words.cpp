@@ -10,6 +10,10 @@
 #include "data/unit_table.h"
 
 namespace vantiro {
+
+// Appended literals as views, whose lengths are known when the program is built.
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::u16string_view kUnavailable = u"Unavailable: a chart has nothing to calculate";
@@ -53,7 +57,7 @@ std::u16string Simplified(std::u16string_view text) {
 std::u16string WithRatesNote(std::u16string_view description, std::u16string_view rates) {
   std::u16string text(description);
   if (!rates.empty()) {
-    text += u". ";
+    text += u". "sv;
     text += rates;
   }
   return text;
@@ -61,7 +65,7 @@ std::u16string WithRatesNote(std::u16string_view description, std::u16string_vie
 
 void AppendNumberWords(const std::u16string& shown, std::u16string& out) {
   if (shown.empty()) {
-    out += u"empty";
+    out += u"empty"sv;
   } else {
     AppendSpokenNumber(shown, out);
   }
@@ -78,13 +82,13 @@ std::u16string NumberWords(const std::u16string& shown) {
 void KeyDisplayInto(const ScreenTexts& texts, const std::u16string& answer,
                     std::u16string& display) {
   if (texts.input.empty() && texts.result.empty()) {
-    display.assign(u"Value empty");
+    display.assign(u"Value empty"sv);
     return;
   }
-  display.assign(u"Value ");
+  display.assign(u"Value "sv);
   AppendSpokenNumber(texts.input, display);
   if (!texts.result.empty()) {
-    display += u", ";
+    display += u", "sv;
     display += answer;
   }
 }
@@ -149,7 +153,7 @@ void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
     return;
   }
   if (shown == u"nan" || shown == u"-nan") {
-    out += u"not a number";
+    out += u"not a number"sv;
     return;
   }
   // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
@@ -177,8 +181,8 @@ void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
     return;
   }
   out += shown.substr(0, e);
-  out += u" times ten to the ";
-  if (negative) out += u"minus ";
+  out += u" times ten to the "sv;
+  if (negative) out += u"minus "sv;
   out += exponent;
 }
 
@@ -192,29 +196,29 @@ void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context,
                         std::u16string& spoken) {
   if (context.kind == CategoryKind::RateEditor) {
     if (texts.input.empty()) {
-      spoken += u"0";
+      spoken += u"0"sv;
     } else {
       AppendSpokenNumber(texts.input, spoken);
     }
-    spoken += u" ";
+    spoken += u" "sv;
     spoken += context.from_unit;
-    spoken += u" per ";
+    spoken += u" per "sv;
     spoken += context.to_unit;
     return;
   }
   if (!texts.result.empty()) {
-    spoken += u"Result: ";
+    spoken += u"Result: "sv;
     AppendSpokenNumber(texts.result, spoken);
-    spoken += u" ";
+    spoken += u" "sv;
     spoken += context.to_unit;
   } else {
-    spoken += u"Value ";
+    spoken += u"Value "sv;
     AppendNumberWords(texts.input, spoken);
   }
   if (const Key* key = FindKey(context.pending_operator)) {
-    spoken += u", ";
+    spoken += u", "sv;
     spoken += key->spoken;
-    spoken += u" pending";
+    spoken += u" pending"sv;
   }
 }
 
@@ -258,13 +262,7 @@ void DescribeAnswerWords(CategoryIndex category, const ScreenTexts& texts,
   words.answer.clear();
   AppendSpokenAnswer(texts, context, words.answer);
   const std::u16string& answer = words.answer;
-  if (texts.result.empty()) {
-    words.input_description.assign(u"The number to convert, in the from unit");
-    words.chosen_row_description.clear();
-  } else {
-    words.input_description.assign(answer);
-    words.chosen_row_description.assign(answer);
-  }
+  words.result_shown = !texts.result.empty();
   if (IsInputEditable(category)) {
     KeyDisplayInto(texts, answer, words.key_display);
   } else {
@@ -287,25 +285,25 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
   if (pressed != nullptr) {
     switch (pressed->action) {
       case KeyAction::kMemoryClear:
-        notice += u"Memory cleared. ";
+        notice += u"Memory cleared. "sv;
         break;
       case KeyAction::kMemoryRecall:
-        notice += u"Memory recalled, ";
+        notice += u"Memory recalled, "sv;
         AppendSpokenNumber(FormatResult(memory), notice);
-        notice += u". ";
+        notice += u". "sv;
         break;
       case KeyAction::kMemoryAdd:
-        notice += u"Added to memory, memory now ";
+        notice += u"Added to memory, memory now "sv;
         AppendSpokenNumber(FormatResult(memory), notice);
-        notice += u". ";
+        notice += u". "sv;
         break;
       case KeyAction::kSwapUnits:
         // The new direction.
         if (context.kind != CategoryKind::RateEditor) {
           notice += context.from_unit;
-          notice += u" to ";
+          notice += u" to "sv;
           notice += context.to_unit;
-          notice += u". ";
+          notice += u". "sv;
         }
         break;
       default:
@@ -315,7 +313,7 @@ void KeyNoticeInto(int key, const ScreenTexts& texts, const WordsContext& contex
   // The number being calculated comes first, where the answer does not already say it.
   if (context.kind != CategoryKind::RateEditor && !texts.input.empty() && !texts.result.empty()) {
     AppendSpokenNumber(texts.input, notice);
-    notice += u". ";
+    notice += u". "sv;
   }
   notice += answer;
 }
@@ -331,9 +329,9 @@ void OpeningNoticeInto(std::u16string_view title, const ScreenTexts& texts,
                        const WordsContext& context, std::u16string& notice) {
   notice.assign(title);
   if (context.kind == CategoryKind::Chart || texts.from_caption.empty()) return;
-  notice += u", ";
+  notice += u", "sv;
   notice += context.from_unit;
-  notice += u" to ";
+  notice += u" to "sv;
   notice += context.to_unit;
 }
 

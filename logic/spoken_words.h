@@ -54,6 +54,9 @@ std::u16string SpokenAnswer(const ScreenTexts& texts, const WordsContext& contex
 void AppendSpokenAnswer(const ScreenTexts& texts, const WordsContext& context, std::u16string& out);
 
 /// Names and descriptions of the controls, for the category shown and the texts shown.
+/// What the input tells besides its text while there is no result.
+inline constexpr std::u16string_view kInputPurpose = u"The number to convert, in the from unit";
+
 struct ReaderWords {
   std::u16string from_list_name;
   std::u16string from_list_description;
@@ -62,16 +65,24 @@ struct ReaderWords {
   std::u16string from_caption_description;
   std::u16string to_caption_description;
   std::u16string result_description;
-  /// What the input tells besides its text: the answer where the user types.
-  std::u16string input_description;
   /// What the keypad tells, and its focused key with it: in a chart why the keys do nothing.
   std::u16string keypad_description;
   /// What the focused key tells besides its face: the input and the answer.
   std::u16string key_display;
-  /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
-  std::u16string chosen_row_description;
   /// The answer itself (see SpokenAnswer).
   std::u16string answer;
+  /// Whether a result is shown, which the input and the chosen rows then tell.
+  bool result_shown = false;
+
+  /// What the input tells besides its text: the answer where the user types, and what the
+  /// number is for while there is no result.
+  std::u16string_view InputDescription() const {
+    return result_shown ? std::u16string_view(answer) : kInputPurpose;
+  }
+  /// What the chosen row of each list tells: the answer, so a reader says it with the unit.
+  std::u16string_view ChosenRowDescription() const {
+    return result_shown ? std::u16string_view(answer) : std::u16string_view();
+  }
 
   friend bool operator==(const ReaderWords&, const ReaderWords&) = default;
 };

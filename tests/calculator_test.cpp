@@ -157,8 +157,10 @@ TEST(CalculatorTest, StateTableAfterEquals) {
   EXPECT_EQ(s.LastResult, 42.0);
   EXPECT_FALSE(converter.logic().engine().OperandEntered());
   EXPECT_EQ(converter.Input(), u"42");
-  // The logic's copy of the entry was cleared silently, the field still shows 42.
-  EXPECT_EQ(converter.logic().engine().Texts().input, u"");
+  // The entry being typed was forgotten silently; the field, and the logic's copy of what it
+  // shows, still hold 42.
+  EXPECT_EQ(converter.logic().engine().Entry(), u"");
+  EXPECT_EQ(converter.logic().engine().Texts().input, u"42");
 }
 
 }  // namespace

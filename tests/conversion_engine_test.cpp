@@ -274,35 +274,25 @@ TEST(EngineTest, RestoringRatesElsewhereOnlyShowsTheMessage) {
   EXPECT_EQ(converter.Result(), u"0.808");
 }
 
-// A screen whose text controls report a change whenever the program sets their text, as
-// some toolkits do: those reports must not reach the engine.
-class ChattyScreen : public MemoryScreen {
- public:
-  void SetTexts(const ScreenTexts& texts) override {
-    MemoryScreen::SetTexts(texts);
-    if (dialog != nullptr) dialog->OnInputChanged();
-  }
-  ConverterLogic* dialog = nullptr;
-};
-
-TEST(EngineTest, ChangeReportsDuringTheTextExchangeAreIgnored) {
-  ChattyScreen screen;
+// The calculator's silent clear forgets only the number being typed: the field keeps showing
+// it, and the value remembered for the entry stays the shown one.
+TEST(EngineTest, SilentClearKeepsTheShownEntry) {
+  MemoryScreen screen;
   FakeRatesUpdater updater;
   FakeClipboard clipboard;
   FakeClickPlayer clicks;
   KeptMessageLog messages;
   ConverterLogic dialog(screen, StateFiles(std::nullopt), updater, clipboard, clicks, messages,
                         [] { return UpdateTime{}; });
-  screen.dialog = &dialog;
   dialog.Initialise();
-  screen.SetInputText(u"100");
-  dialog.OnInputChanged();
+  screen.SetText(Control::kInput, u"100");
+  dialog.OnInputChanged(u"100");
   EXPECT_EQ(screen.Texts().result, u"212");
-  // The calculator's silent clear empties only the logic's copy; had the push of the texts
-  // run a recompute, the remembered value would have followed the shown text.
   dialog.OnStylusDown(140, 250);  // +
   dialog.OnKeyUp();
   EXPECT_EQ(screen.Texts().input, u"100");
+  EXPECT_EQ(dialog.engine().Texts().input, u"100");
+  EXPECT_EQ(dialog.engine().Entry(), u"");
   EXPECT_EQ(dialog.state().session.EnteredValue[5], 100.0);
 }
 
@@ -313,19 +303,19 @@ TEST(EngineTest, ListsWithoutASelectionAreTreatedAsRowZero) {
   state.session.ToRow[6] = -7;
   state.session.FromRow[26] = 1000;
   ConversionEngine engine(screen, state);
-  for (int i = 0; i < 53; ++i) screen.InsertRow(ListControl::kCategory, i, u"entry");
-  screen.Select(ListControl::kCategory, 6);
+  engine.FillCategories();
+  engine.SelectRow(ListControl::kCategory, 6);
   engine.SelectCategory(6);
   EXPECT_EQ(screen.Selection(ListControl::kFrom), 0);
   EXPECT_EQ(screen.Selection(ListControl::kTo), 0);
   EXPECT_EQ(state.session.FromRow[6], 0);
   EXPECT_EQ(state.session.FromRow[52], 0);
 
-  screen.Select(ListControl::kCategory, 26);
+  engine.SelectRow(ListControl::kCategory, 26);
   engine.SelectCategory(26);
   EXPECT_EQ(screen.Texts().input, u"0.808");
-  screen.Select(ListControl::kFrom, -1);
-  screen.SetInputText(u"0.75");
+  engine.TakeChosenRow(ListControl::kFrom, -1);
+  engine.TakeInput(u"0.75");
   engine.RecalcFromInput();
   EXPECT_EQ(state.rates[2], ParseEntry(u"0.75"));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "converter_fixture.h"
@@ -206,6 +208,66 @@ TEST(MenuTest, EveryLabelHoldsItsMnemonicAndEveryCheckShowsItsChoice) {
   EXPECT_TRUE(converter.logic().Checked(MenuCheck::kAutoUpdate));
   EXPECT_FALSE(converter.logic().Checked(MenuCheck::kNone));
 }
+
+/// Where the in-memory screen shows something other than the logic's own copy of it (rows,
+/// chosen rows, texts); empty where it shows the same.
+std::string DifferenceFromLogic(const Converter& converter) {
+  const MemoryScreen& screen = converter.screen();
+  const ConversionEngine& engine = converter.logic().engine();
+  for (const ListControl list : {ListControl::kCategory, ListControl::kFrom, ListControl::kTo}) {
+    const std::string name = std::to_string(static_cast<int>(list));
+    const ShownRows& rows = engine.Rows(list);
+    if (screen.RowCount(list) != rows.Count()) return "rows of list " + name;
+    if (screen.Selection(list) != rows.Selection()) return "selection of list " + name;
+    for (int row = 0; row < rows.Count(); ++row) {
+      if (screen.RowText(list, row) != rows.Text(row)) return "row text of list " + name;
+    }
+  }
+  return screen.Texts() == engine.Texts() ? std::string() : "texts";
+}
+
+struct CopyCase {
+  const char* name;
+  std::function<void(Converter&)> act;
+};
+
+void PrintTo(const CopyCase& copy_case, std::ostream* out) { *out << copy_case.name; }
+
+class LogicCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+// Whatever the user does, the logic's copy of what the window shows stays what it shows, also
+// where the logic moves a choice on or cuts a text.
+TEST_P(LogicCopyTest, ScreenShowsTheLogicsCopy) {
+  Converter converter;
+  ASSERT_EQ(DifferenceFromLogic(converter), "");
+  GetParam().act(converter);
+  EXPECT_EQ(DifferenceFromLogic(converter), "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Actions, LogicCopyTest, ::testing::Values(
+    CopyCase{"HeadingMovesOn", [](Converter& c) { c.Category(27); }},
+    CopyCase{"UnitThatIsNoRow", [](Converter& c) { c.From(999); }},
+    CopyCase{"CurrencyCodeRow", [](Converter& c) {
+      c.Category(25);
+      c.To(3);
+    }},
+    CopyCase{"KeyOnTheList", [](Converter& c) { c.PickRowByKey(ListControl::kTo, 2); }},
+    CopyCase{"OperandKeptAfterAnOperator", [](Converter& c) { c.Keys({kKey5, kKeyPlus}); }},
+    CopyCase{"PasteLongerThanTheField", [](Converter& c) {
+      c.clipboard().SetText(std::u16string(kInputMaxLength + 5, u'4'));
+      c.logic().OnCommand(kCommandPaste);
+    }},
+    CopyCase{"SwapInTheRateEditor", [](Converter& c) {
+      c.Category(26);
+      c.Key(kKeySwapUnits);
+    }},
+    CopyCase{"ChartClearsTheTexts", [](Converter& c) {
+      c.Type(u"12");
+      c.Category(4);
+    }}),
+    [](const ::testing::TestParamInfo<CopyCase>& case_info) { return case_info.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace vantiro

@@ -27,33 +27,13 @@ class CountingScreen : public Screen {
     Count("InsertRow");
     inner_.InsertRow(list, position, text);
   }
-  int RowCount(ListControl list) const override {
-    Count("RowCount");
-    return inner_.RowCount(list);
-  }
-  std::u16string RowText(ListControl list, int row) const override {
-    Count("RowText");
-    return inner_.RowText(list, row);
-  }
-  int Selection(ListControl list) const override {
-    Count("Selection");
-    return inner_.Selection(list);
-  }
   void Select(ListControl list, int row) override {
     Count("Select");
     inner_.Select(list, row);
   }
-  void GetTexts(ScreenTexts& texts) const override {
-    Count("GetTexts");
-    inner_.GetTexts(texts);
-  }
-  void SetTexts(const ScreenTexts& texts) override {
-    Count("SetTexts");
-    inner_.SetTexts(texts);
-  }
-  void SetInputText(std::u16string_view text) override {
-    Count("SetInputText");
-    inner_.SetInputText(text);
+  void SetText(Control control, std::u16string_view text) override {
+    Count("SetText");
+    inner_.SetText(control, text);
   }
   void SetInputReadOnly(bool read_only) override {
     Count("SetInputReadOnly");
@@ -66,10 +46,6 @@ class CountingScreen : public Screen {
   void SetFocus(Control control) override {
     Count("SetFocus");
     inner_.SetFocus(control);
-  }
-  Control Focus() const override {
-    Count("Focus");
-    return inner_.Focus();
   }
   void PlaceKeyImage(int key, PixelRect rect) override {
     Count("PlaceKeyImage");
@@ -172,9 +148,8 @@ TEST(ScreenCallsAtStartTest, TheStartMakesTheseCalls) {
   CountedWindow window;
   window.logic.Initialise();
   EXPECT_EQ(window.counting.TakeCalls(),
-            "ClearRows:3 Describe:11 DescribeCommand:4 GetTexts:3 InsertRow:63 PlaceKeyImage:27 "
-            "RowCount:10 RowText:8 Select:3 Selection:18 SetFocus:4 SetInputReadOnly:4 SetTexts:4 "
-            "ShowRatesInUse:1 = 163");
+            "ClearRows:3 Describe:11 DescribeCommand:4 InsertRow:63 PlaceKeyImage:27 Select:3 "
+            "SetFocus:4 SetInputReadOnly:4 SetText:3 ShowRatesInUse:1 = 123");
 }
 
 void FocusInput(CountedWindow& window) {
@@ -190,7 +165,7 @@ void Pick(CountedWindow& window, ListControl list, Control control, int row) {
   if (list == ListControl::kCategory) {
     window.logic.OnCategoryChanged(row);
   } else {
-    window.logic.OnListChanged(list);
+    window.logic.OnListChanged(list, row);
   }
 }
 
@@ -199,25 +174,23 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
     CallsCase{"TypedCharacter", FocusInput,
               [](CountedWindow& w) {
                 w.memory.TypeAtEnd(u'7');
-                w.logic.OnInputChanged();
+                w.logic.OnInputChanged(w.memory.Texts().input);
               },
-              "Announce:1 Describe:3 GetTexts:2 RowCount:2 Selection:4 SetTexts:1 = 13"},
+              "Announce:1 Describe:3 SetText:1 = 5"},
     CallsCase{"KeypadKeyPress", nullptr, PressFive,
               "SetFocus:1 ShowKeyImage:1 = 2"},
     CallsCase{"KeypadKeyRelease", PressFive,
               [](CountedWindow& w) { w.logic.OnKeyUp(); },
-              "Announce:1 Describe:3 GetTexts:2 RowCount:2 "
-              "Selection:4 SetTexts:2 ShowKeyImage:1 = 15"},
+              "Announce:1 Describe:3 SetText:2 ShowKeyImage:1 = 7"},
     CallsCase{"CategoryPick", nullptr,
               [](CountedWindow& w) {
                 Pick(w, ListControl::kCategory, Control::kCategory, 5);  // Temperature
               },
-              "ClearRows:2 Describe:3 GetTexts:2 InsertRow:10 RowCount:6 RowText:4 "
-              "Select:2 Selection:10 SetFocus:1 SetInputReadOnly:2 SetTexts:2 = 44"},
+              "ClearRows:2 Describe:3 InsertRow:10 Select:2 SetFocus:1 SetInputReadOnly:2 "
+              "SetText:1 = 21"},
     CallsCase{"UnitPick", nullptr,
               [](CountedWindow& w) { Pick(w, ListControl::kTo, Control::kToList, 2); },
-              "Describe:4 GetTexts:2 RowCount:4 RowText:4 Selection:8 "
-              "SetFocus:1 SetInputReadOnly:1 SetTexts:1 = 25"},
+              "Describe:4 SetFocus:1 SetInputReadOnly:1 SetText:1 = 7"},
     CallsCase{"FocusToResult", nullptr,
               [](CountedWindow& w) {
                 w.memory.SetFocus(Control::kResult);
@@ -226,10 +199,10 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScreenCallsTest, ::testing::Values(
               "SetFocus:1 SetInputReadOnly:1 = 2"},
     CallsCase{"MenuCopy", nullptr,
               [](CountedWindow& w) { w.logic.OnCommand(kCommandCopy); },
-              "Announce:1 Describe:3 GetTexts:2 SelectAllText:1 = 7"},
+              "Announce:1 Describe:3 SelectAllText:1 = 5"},
     CallsCase{"MenuAbout", nullptr,
               [](CountedWindow& w) { w.logic.OnCommand(kCommandAbout); },
-              "Announce:1 Describe:3 GetTexts:1 ShowAbout:1 = 6"}),
+              "Announce:1 Describe:3 ShowAbout:1 = 5"}),
     [](const ::testing::TestParamInfo<CallsCase>& case_info) { return case_info.param.name; });
 // clang-format on
 

@@ -66,12 +66,12 @@ TEST_P(SpokenWordsTest, WordsFollowWhatIsShown) {
   }
   EXPECT_EQ(SpokenAnswer(c.texts, context), c.answer);
   const ReaderWords words = DescribeWindow(c.category, c.texts, context);
-  EXPECT_EQ(words.input_description, c.input_description);
+  EXPECT_EQ(words.InputDescription(), c.input_description);
   EXPECT_EQ(words.key_display, c.key_display);
   EXPECT_EQ(words.from_list_name + u": " + words.from_list_description, c.from_list);
   EXPECT_EQ(words.to_caption_description, c.to_caption_description);
   // The chosen rows tell the answer only while there is a result.
-  EXPECT_EQ(words.chosen_row_description, c.texts.result.empty() ? u"" : c.answer);
+  EXPECT_EQ(words.ChosenRowDescription(), c.texts.result.empty() ? u"" : c.answer);
 }
 
 const std::u16string kNoNumber = u"The number to convert, in the from unit";
@@ -511,9 +511,9 @@ TEST(ActionNoticeTest, TextReplacedWholeInTheInputIsToldAtOnce) {
   for (const Case& c : cases) {
     Converter converter;
     converter.Category(kTemperature);
-    converter.screen().SetInputText(u"5");
+    converter.screen().SetText(Control::kInput, u"5");
     converter.screen().TakeNotices();
-    converter.logic().OnInputChanged(c.edit);
+    converter.logic().OnInputChanged(u"5", c.edit);
     EXPECT_EQ(converter.screen().TakeNotices(),
               (std::vector<MemoryScreen::Notice>{{c.notice, NoticeTiming::kNow}}));
   }

@@ -200,9 +200,12 @@ QItemSelectionModel::SelectionFlags UnitList::selectionCommand(const QModelIndex
 CategoryBox::CategoryBox(QWidget* parent) : QComboBox(parent) {
   // Filters run newest first: this one sees the list's events before the list's own popup.
   view()->installEventFilter(this);
+  // The window that holds the open list, which closes by itself on Escape or a click outside.
+  view()->window()->installEventFilter(this);
 }
 
 bool CategoryBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view()->window() && event->type() == QEvent::Hide) emit listClosed();
   // On Wayland a key goes to the main window even while the list is open, and Qt hands it to
   // the list twice: first to ask whether it is a shortcut, then as the key itself. The popup
   // closes on the first, and the key then reaches the window, where Escape would end it.

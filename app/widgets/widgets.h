@@ -99,12 +99,15 @@ class CategoryBox : public QComboBox {
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  /// Keeps Escape for the open list, which it closes, wherever the window system sends it.
+  /// Keeps Escape for the open list, which it closes, wherever the window system sends it;
+  /// raises `listClosed` when the list's window hides.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  signals:
   void chosenByKey();
+  /// The open list closed, whether a title was chosen in it or not.
+  void listClosed();
 
  private:
   /// The width the closed box has for its title.

@@ -264,6 +264,21 @@ void CConverterDlg::ConnectSignals() {
           [this] { OnListChosen(ListControl::kFrom, InputSource::kKey); });
   connect(widgets_.to_list, &UnitList::rowChosenByKey, this,
           [this] { OnListChosen(ListControl::kTo, InputSource::kKey); });
+  // Checked once the event that moved the row is handled, when a pick has told the logic.
+  connect(
+      widgets_.category, &QComboBox::currentIndexChanged, this,
+      [this] { FollowShownRow(ListControl::kCategory); }, Qt::QueuedConnection);
+  // A key that reaches the box while its list is open moves its title without a notification
+  // (on Wayland the window, not the list, gets the keys).
+  connect(
+      widgets_.category, &CategoryBox::listClosed, this,
+      [this] { FollowShownRow(ListControl::kCategory); }, Qt::QueuedConnection);
+  connect(
+      widgets_.from_list, &QListWidget::currentRowChanged, this,
+      [this] { FollowShownRow(ListControl::kFrom); }, Qt::QueuedConnection);
+  connect(
+      widgets_.to_list, &QListWidget::currentRowChanged, this,
+      [this] { FollowShownRow(ListControl::kTo); }, Qt::QueuedConnection);
   widgets_.from_list->SetRowChooser(RowChooserOf(ListControl::kFrom));
   widgets_.to_list->SetRowChooser(RowChooserOf(ListControl::kTo));
   widgets_.category->SetRowChooser(RowChooserOf(ListControl::kCategory));
@@ -492,7 +507,28 @@ void CConverterDlg::onFromListChosen() { OnListChosen(ListControl::kFrom, InputS
 void CConverterDlg::onToListChosen() { OnListChosen(ListControl::kTo, InputSource::kTap); }
 
 void CConverterDlg::OnListChosen(ListControl list, InputSource source) {
-  logic_.OnListChanged(list, source);
+  logic_.OnListChanged(list, ShownRow(list), source);
+}
+
+int CConverterDlg::ShownRow(ListControl list) const {
+  switch (list) {
+    case ListControl::kCategory:
+      return widgets_.category->currentIndex();
+    case ListControl::kFrom:
+      return widgets_.from_list->currentRow();
+    case ListControl::kTo:
+      break;
+  }
+  return widgets_.to_list->currentRow();
+}
+
+void CConverterDlg::FollowShownRow(ListControl list) {
+  if (ShownRow(list) == logic_.engine().Rows(list).Selection()) return;
+  if (list == ListControl::kCategory) {
+    OnCategoryChosen(InputSource::kTap);
+  } else {
+    OnListChosen(list, InputSource::kTap);
+  }
 }
 
 RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
@@ -506,18 +542,21 @@ RowChooser CConverterDlg::RowChooserOf(ListControl list) const {
 }
 
 void CConverterDlg::onInputEdited() {
+  // Every change of the field that the program did not make: typing, a paste, an undo or a
+  // redo, a drop, an input method's text.
+  AssignU16String(widgets_.input->text(), edited_input_);
   switch (widgets_.input->EditByKey()) {
     case FieldEdit::WholeTextEdit::kNone:
-      logic_.OnInputChanged();
+      logic_.OnInputChanged(edited_input_);
       return;
     case FieldEdit::WholeTextEdit::kPaste:
-      logic_.OnInputChanged(InputEdit::kPasted);
+      logic_.OnInputChanged(edited_input_, InputEdit::kPasted);
       return;
     case FieldEdit::WholeTextEdit::kUndo:
-      logic_.OnInputChanged(InputEdit::kUndone);
+      logic_.OnInputChanged(edited_input_, InputEdit::kUndone);
       return;
     case FieldEdit::WholeTextEdit::kRedo:
-      logic_.OnInputChanged(InputEdit::kRedone);
+      logic_.OnInputChanged(edited_input_, InputEdit::kRedone);
       return;
   }
 }

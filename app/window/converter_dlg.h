@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -136,6 +137,11 @@ class CConverterDlg : public QDialog {
   void ShowBackground(ConverterWidgets& widgets);
   void OnCategoryChosen(InputSource source);
   void OnListChosen(ListControl list, InputSource source);
+  /// The row `list` shows now: its current row, -1 for none.
+  int ShownRow(ListControl list) const;
+  /// A control's row changed otherwise than by a pick the logic has heard of (the logic's own
+  /// writes raise nothing): where it now differs from the logic's, it is told as a tap.
+  void FollowShownRow(ListControl list);
   /// How the keys of `list` pass over the rows that cannot be chosen.
   RowChooser RowChooserOf(ListControl list) const;
   /// The stylus up on the keypad, from the mouse or a key: the key acts.
@@ -171,6 +177,8 @@ class CConverterDlg : public QDialog {
   StandardErrorLog log_;
   ConverterLogic logic_;
   std::optional<ConversionRequest> conversion_at_start_;
+  /// The input's text as the last edit left it, kept to reuse its storage.
+  std::u16string edited_input_;
 };
 
 }  // namespace vantiro::qt

@@ -80,12 +80,11 @@ class EscapeWatcher : public QObject {
   bool& back_to_window_;
 };
 
-void SetTextQuietly(QLineEdit* edit, const std::u16string& text) {
-  const QString value = ToQString(text);
+void SetTextQuietly(QLineEdit* edit, std::u16string_view text) {
   // Setting the same text again would move the caret while the user types.
-  if (edit->text() == value) return;
+  if (edit->text() == QStringView(text.data(), static_cast<qsizetype>(text.size()))) return;
   const QSignalBlocker blocker(edit);
-  edit->setText(value);
+  edit->setText(ToQString(text));
 }
 
 }  // namespace
@@ -155,51 +154,21 @@ void QtScreen::InsertRow(ListControl list, int position, std::u16string_view tex
   List(list)->InsertRow(position, ToQString(text));
 }
 
-int QtScreen::RowCount(ListControl list) const {
-  if (list == ListControl::kCategory) return widgets_.category->count();
-  return List(list)->count();
-}
-
-std::u16string QtScreen::RowText(ListControl list, int row) const {
-  if (list == ListControl::kCategory) return ToU16String(widgets_.category->itemText(row));
-  const QListWidgetItem* item = List(list)->item(row);
-  return item != nullptr ? ToU16String(item->text()) : std::u16string();
-}
-
-int QtScreen::Selection(ListControl list) const {
-  if (list == ListControl::kCategory) return widgets_.category->currentIndex();
-  return List(list)->currentRow();
-}
-
 void QtScreen::Select(ListControl list, int row) {
-  const bool exists = row >= 0 && row < RowCount(list);
   if (list == ListControl::kCategory) {
     const QSignalBlocker blocker(widgets_.category);
-    widgets_.category->setCurrentIndex(exists ? row : -1);
+    widgets_.category->setCurrentIndex(row >= 0 && row < widgets_.category->count() ? row : -1);
     return;
   }
   QListWidget* widget = List(list);
+  const bool exists = row >= 0 && row < widget->count();
   const QSignalBlocker blocker(widget);
   widget->setCurrentRow(exists ? row : -1);
   if (exists) widget->scrollToItem(widget->item(row));
 }
 
-void QtScreen::GetTexts(ScreenTexts& texts) const {
-  AssignU16String(widgets_.input->text(), texts.input);
-  AssignU16String(widgets_.result->text(), texts.result);
-  AssignU16String(widgets_.from_caption->text(), texts.from_caption);
-  AssignU16String(widgets_.to_caption->text(), texts.to_caption);
-}
-
-void QtScreen::SetTexts(const ScreenTexts& texts) {
-  SetTextQuietly(widgets_.input, texts.input);
-  SetTextQuietly(widgets_.result, texts.result);
-  SetTextQuietly(widgets_.from_caption, texts.from_caption);
-  SetTextQuietly(widgets_.to_caption, texts.to_caption);
-}
-
-void QtScreen::SetInputText(std::u16string_view text) {
-  SetTextQuietly(widgets_.input, std::u16string(text));
+void QtScreen::SetText(Control control, std::u16string_view text) {
+  if (QLineEdit* edit = Edit(control)) SetTextQuietly(edit, text);
 }
 
 void QtScreen::SetInputReadOnly(bool read_only) { widgets_.input->setReadOnly(read_only); }
@@ -212,15 +181,6 @@ void QtScreen::SetFocus(Control control) {
   // A key pressed from the keyboard leaves the focus on the keypad, where the typist is.
   if (widgets_.keypad->hasFocus() && widgets_.keypad->PressingFromKeyboard()) return;
   if (QWidget* widget = Widget(control)) widget->setFocus(Qt::OtherFocusReason);
-}
-
-Control QtScreen::Focus() const {
-  const QWidget* focused = widgets_.window->focusWidget();
-  for (Control control : {Control::kFromList, Control::kInput, Control::kResult, Control::kCategory,
-                          Control::kFromCaption, Control::kToList, Control::kToCaption}) {
-    if (focused != nullptr && focused == Widget(control)) return control;
-  }
-  return Control::kNone;
 }
 
 void QtScreen::PlaceKeyImage(int key, PixelRect rect) {

@@ -51,19 +51,13 @@ class QtScreen : public Screen {
 
   void ClearRows(ListControl list) override;
   void InsertRow(ListControl list, int position, std::u16string_view text) override;
-  int RowCount(ListControl list) const override;
-  std::u16string RowText(ListControl list, int row) const override;
-  int Selection(ListControl list) const override;
   void Select(ListControl list, int row) override;
 
-  void GetTexts(ScreenTexts& texts) const override;
-  void SetTexts(const ScreenTexts& texts) override;
-  void SetInputText(std::u16string_view text) override;
+  void SetText(Control control, std::u16string_view text) override;
   void SetInputReadOnly(bool read_only) override;
   void SelectAllText(Control control) override;
 
   void SetFocus(Control control) override;
-  Control Focus() const override;
 
   void PlaceKeyImage(int key, PixelRect rect) override;
   void ShowKeyImage(int key, bool visible) override;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,25 @@ namespace {
 constexpr int kMilitaryTime = 4;
 constexpr int kTemperature = 5;
 constexpr int kWeight = 6;
+
+/// What the user does before the shown state is compared with the logic's.
+enum Action {
+  kCategoryByKey,
+  kCategoryFromOpenList,
+  kCategoryKeyWhileItsListIsOpen,
+  kUnitByClick,
+  kCodeRowByClick,
+  kUnitByArrowKey,
+  kUnitByLetter,
+  kTyping,
+  kPaste,
+  kUndoAndRedo,
+  kSwapUnits,
+  kCalculatorKeys,
+  kChart,
+  kCurrencyRateEdit,
+  kRowMovedOutsideAPick,
+};
 
 enum Field {
   kInputField,
@@ -130,8 +150,13 @@ class WindowTest : public FreshWindowTest {
   void pressedPictureCoversItsKey_data();
   void pressedPictureCoversItsKey();
   void longestEntryIsTheMemoryScreens();
+  void shownStateIsTheLogics_data();
+  void shownStateIsTheLogics();
 
  private:
+  /// Where what the window shows (rows, chosen rows, texts) differs from the logic's own copy
+  /// of it; empty where it does not.
+  QString DifferenceFromLogic() const;
   QWidget* FieldWidget(int field) const;
   QString InputText() const;
   QString ResultText() const;
@@ -821,6 +846,167 @@ void WindowTest::longestEntryIsTheMemoryScreens() {
   QVERIFY(!memory.TypeAtEnd(u'7'));
   QCOMPARE(InputText(), ToQString(memory.Texts().input));
   QCOMPARE(ResultText(), ToQString(memory.Texts().result));
+}
+
+QString WindowTest::DifferenceFromLogic() const {
+  const ConverterWidgets& w = window_->widgets();
+  const ConversionEngine& engine = window_->logic().engine();
+  struct ShownList {
+    const char* name;
+    ListControl list;
+    int count;
+    int current;
+    std::function<QString(int)> text;
+  };
+  const ShownList lists[] = {
+      {"category", ListControl::kCategory, w.category->count(), w.category->currentIndex(),
+       [&w](int row) { return w.category->itemText(row); }},
+      {"from", ListControl::kFrom, w.from_list->count(), w.from_list->currentRow(),
+       [&w](int row) { return w.from_list->item(row)->text(); }},
+      {"to", ListControl::kTo, w.to_list->count(), w.to_list->currentRow(),
+       [&w](int row) { return w.to_list->item(row)->text(); }},
+  };
+  for (const ShownList& shown : lists) {
+    const ShownRows& rows = engine.Rows(shown.list);
+    if (shown.count != rows.Count()) return QStringLiteral("%1 rows").arg(shown.name);
+    if (shown.current != rows.Selection()) return QStringLiteral("%1 selection").arg(shown.name);
+    for (int row = 0; row < shown.count; ++row) {
+      if (shown.text(row) != ToQString(rows.Text(row))) {
+        return QStringLiteral("%1 row %2").arg(shown.name).arg(row);
+      }
+    }
+  }
+  const ScreenTexts& texts = engine.Texts();
+  const std::pair<const char*, QString> fields[] = {
+      {"input", w.input->text() == ToQString(texts.input) ? QString() : w.input->text()},
+      {"result", w.result->text() == ToQString(texts.result) ? QString() : w.result->text()},
+      {"from caption", w.from_caption->text() == ToQString(texts.from_caption)
+                           ? QString()
+                           : w.from_caption->text()},
+      {"to caption",
+       w.to_caption->text() == ToQString(texts.to_caption) ? QString() : w.to_caption->text()},
+  };
+  for (const auto& [name, different] : fields) {
+    if (!different.isNull()) return QStringLiteral("%1 shows %2").arg(name, different);
+  }
+  return QString();
+}
+
+void WindowTest::shownStateIsTheLogics_data() {
+  QTest::addColumn<int>("action");
+  QTest::newRow("category by key") << int(kCategoryByKey);
+  QTest::newRow("category from the open list, onto a heading") << int(kCategoryFromOpenList);
+  QTest::newRow("category key while its list is open") << int(kCategoryKeyWhileItsListIsOpen);
+  QTest::newRow("unit by click") << int(kUnitByClick);
+  QTest::newRow("currency code row by click") << int(kCodeRowByClick);
+  QTest::newRow("unit by arrow key") << int(kUnitByArrowKey);
+  QTest::newRow("unit by typed letter") << int(kUnitByLetter);
+  QTest::newRow("typing") << int(kTyping);
+  QTest::newRow("paste") << int(kPaste);
+  QTest::newRow("undo and redo") << int(kUndoAndRedo);
+  QTest::newRow("swap units") << int(kSwapUnits);
+  QTest::newRow("calculator keys") << int(kCalculatorKeys);
+  QTest::newRow("chart") << int(kChart);
+  QTest::newRow("currency rate edit") << int(kCurrencyRateEdit);
+  QTest::newRow("row moved outside a pick") << int(kRowMovedOutsideAPick);
+}
+
+// The logic keeps its own copy of what the window shows: whatever the user does, and whatever
+// Qt does to the controls by itself meanwhile, the two stay the same.
+void WindowTest::shownStateIsTheLogics() {
+  QFETCH(int, action);
+  const ConverterWidgets& w = window_->widgets();
+  QCOMPARE(DifferenceFromLogic(), QString());
+  const auto click_row = [](UnitList* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(row)).center());
+  };
+  switch (action) {
+    case kCategoryByKey:
+      StepCategory(1);
+      QCOMPARE(w.category->currentIndex(), kWeight);
+      break;
+    case kCategoryFromOpenList:
+      StepCategory(21);  // the rate editor, just above the second heading
+      w.category->showPopup();
+      QTest::keyClick(w.category->view(), Qt::Key_Down);
+      QTest::keyClick(w.category->view(), Qt::Key_Return);
+      QCOMPARE(w.category->currentIndex(), 28);  // moved on from the heading
+      break;
+    case kCategoryKeyWhileItsListIsOpen:
+      w.category->showPopup();
+      QTest::keyClick(w.category, Qt::Key_Down);
+      QTest::keyClick(w.category->view(), Qt::Key_Escape);
+      QTRY_COMPARE(w.from_caption->text(), QStringLiteral("gram"));
+      break;
+    case kUnitByClick:
+      click_row(w.to_list, 2);
+      QCOMPARE(w.to_caption->text(), QStringLiteral("Kelvin"));
+      break;
+    case kCodeRowByClick:
+      StepCategory(20);  // the currency converter
+      click_row(w.from_list, 3);
+      QCOMPARE(w.from_list->currentRow(), 2);  // the name row above the code
+      break;
+    case kUnitByArrowKey:
+      w.to_list->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(w.to_list, Qt::Key_Down);
+      QCOMPARE(w.to_list->currentRow(), 2);
+      break;
+    case kUnitByLetter:
+      w.from_list->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(w.from_list, Qt::Key_K);
+      QCOMPARE(w.from_caption->text(), QStringLiteral("Kelvin"));
+      break;
+    case kTyping:
+      QTest::keyClicks(w.input, QStringLiteral("12.5"));
+      QCOMPARE(ResultText(), QStringLiteral("54.5"));
+      break;
+    case kPaste:
+      QApplication::clipboard()->setText(QStringLiteral("42"));
+      QTest::keySequence(w.input, QKeySequence::Paste);
+      QCOMPARE(InputText(), QStringLiteral("42"));
+      break;
+    case kUndoAndRedo:
+      QTest::keyClicks(w.input, QStringLiteral("37"));
+      QTest::keySequence(w.input, QKeySequence::Undo);
+      QCOMPARE(DifferenceFromLogic(), QString());
+      QTest::keySequence(w.input, QKeySequence::Redo);
+      QCOMPARE(InputText(), QStringLiteral("37"));
+      break;
+    case kSwapUnits:
+      QTest::keyClicks(w.input, QStringLiteral("100"));
+      Tap(window_.get(), KeyCentre(kKeySwapUnits));
+      QCOMPARE(w.from_caption->text(), QStringLiteral("Fahrenheit"));
+      break;
+    case kCalculatorKeys:
+      for (const int key : {kKey5, kKeyPlus}) Tap(window_.get(), KeyCentre(key));
+      // The field still shows the first operand, which the logic no longer builds on.
+      QCOMPARE(DifferenceFromLogic(), QString());
+      for (const int key : {kKey1, kKeyEquals}) Tap(window_.get(), KeyCentre(key));
+      QCOMPARE(InputText(), QStringLiteral("6"));
+      break;
+    case kChart:
+      StepCategory(-1);
+      QCOMPARE(w.category->currentIndex(), kMilitaryTime);
+      QVERIFY(w.input->isReadOnly());
+      break;
+    case kCurrencyRateEdit:
+      StepCategory(21);  // the rate editor
+      w.input->setFocus(Qt::MouseFocusReason);
+      QTest::keySequence(w.input, QKeySequence::SelectAll);
+      QTest::keyClicks(w.input, QStringLiteral("0.75"));
+      QCOMPARE(InputText(), QStringLiteral("0.75"));
+      break;
+    case kRowMovedOutsideAPick:
+      // As an assistive technology or Qt itself may move it, with no pick of the user's.
+      w.to_list->setCurrentRow(3);
+      QTRY_COMPARE(w.to_caption->text(), QStringLiteral("Rankine"));
+      break;
+    default:
+      QFAIL("unknown action");
+  }
+  QCOMPARE(DifferenceFromLogic(), QString());
 }
 
 }  // namespace vantiro::qt::test
