@@ -521,7 +521,9 @@ void ConverterLogic::DescribeForReaders() {
     described_answer_ = answer_key;
     described_texts_ = engine_.TextsChanges();
   }
-  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.InputDescription());
+  // The input's name holds from the first description on (an empty name keeps it).
+  screen_.Describe(ReaderItem::kInput, new_category ? kInputName : std::u16string_view(),
+                   reader_words_.InputDescription());
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
   screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.ChosenRowDescription());
 }
