@@ -1,6 +1,7 @@
 #include "logic/spoken_words.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "calculator/keys.h"
@@ -378,9 +379,10 @@ std::u16string ChartNote(const ChartHint& hint) {
   return note;
 }
 
-std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list) {
+namespace {
+
+std::vector<std::u16string> BuildSpokenRows(CategoryIndex category, ListControl list) {
   std::vector<std::u16string> spoken;
-  if (!IsCatalogueIndex(category)) return spoken;
   const CatalogueEntry& entry = Catalogue(category);
   const bool from = list == ListControl::kFrom;
   const int count = from ? entry.FromRowCount() : entry.ToRowCount();
@@ -419,6 +421,24 @@ std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list)
     for (; row < end; ++row) spoken[static_cast<std::size_t>(row)] = whole;
   }
   return spoken;
+}
+
+}  // namespace
+
+const std::vector<std::u16string>& SpokenRows(CategoryIndex category, ListControl list) {
+  static const std::vector<std::u16string> kNone;
+  if (!IsCatalogueIndex(category)) return kNone;
+  // The rows are the catalogue's constant texts: their names are worded once, at the first
+  // call, and a category change only passes them on.
+  using ListNames = std::array<std::vector<std::u16string>, 2>;
+  static const std::array<ListNames, kCategoryCount> kNames = [] {
+    std::array<ListNames, kCategoryCount> names;
+    for (CategoryIndex c = 0; c < kCategoryCount; ++c) {
+      names[c] = {BuildSpokenRows(c, ListControl::kFrom), BuildSpokenRows(c, ListControl::kTo)};
+    }
+    return names;
+  }();
+  return kNames[category][list == ListControl::kFrom ? 0 : 1];
 }
 
 std::u16string CopiedNotice(std::u16string_view copied) {
