@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <mutex>
 
 #include "calculator/keys.h"
 #include "core/entry_text.h"
@@ -428,17 +429,19 @@ std::vector<std::u16string> BuildSpokenRows(CategoryIndex category, ListControl 
 const std::vector<std::u16string>& SpokenRows(CategoryIndex category, ListControl list) {
   static const std::vector<std::u16string> kNone;
   if (!IsCatalogueIndex(category)) return kNone;
-  // The rows are the catalogue's constant texts: their names are worded once, at the first
-  // call, and a category change only passes them on.
-  using ListNames = std::array<std::vector<std::u16string>, 2>;
-  static const std::array<ListNames, kCategoryCount> kNames = [] {
-    std::array<ListNames, kCategoryCount> names;
-    for (CategoryIndex c = 0; c < kCategoryCount; ++c) {
-      names[c] = {BuildSpokenRows(c, ListControl::kFrom), BuildSpokenRows(c, ListControl::kTo)};
-    }
-    return names;
-  }();
-  return kNames[category][list == ListControl::kFrom ? 0 : 1];
+  // The rows are the catalogue's constant texts: an entry's names are worded at its first
+  // change only, and every later change passes them on.
+  struct EntryNames {
+    std::once_flag worded;
+    std::array<std::vector<std::u16string>, 2> lists;
+  };
+  static std::array<EntryNames, kCategoryCount> names;
+  EntryNames& entry = names[static_cast<std::size_t>(category)];
+  std::call_once(entry.worded, [&entry, category] {
+    entry.lists = {BuildSpokenRows(category, ListControl::kFrom),
+                   BuildSpokenRows(category, ListControl::kTo)};
+  });
+  return entry.lists[list == ListControl::kFrom ? 0 : 1];
 }
 
 std::u16string CopiedNotice(std::u16string_view copied) {
