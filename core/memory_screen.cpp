@@ -7,6 +7,8 @@ namespace vantiro {
 void MemoryScreen::ClearRows(ListControl list) {
   Rows& rows = lists_[Index(list)];
   rows.texts.clear();  // keeps the capacity for the next entry's rows
+  // The names stay aside, their strings with their room, for the next entry's names.
+  rows.spoken.swap(spoken_kept_[Index(list)]);
   rows.spoken.clear();
   rows.selection = -1;
 }
@@ -96,7 +98,11 @@ void MemoryScreen::Describe(ReaderItem item, std::u16string_view name,
 }
 
 void MemoryScreen::DescribeRows(ListControl list, std::span<const std::u16string> names) {
-  lists_[Index(list)].spoken.assign(names.begin(), names.end());
+  // Copied into the strings put aside at the last ClearRows: names that fit in their room take
+  // no new memory, as when a chart is chosen again.
+  std::vector<std::u16string>& kept = spoken_kept_[Index(list)];
+  kept.assign(names.begin(), names.end());
+  lists_[Index(list)].spoken.swap(kept);
 }
 
 void MemoryScreen::Announce(std::u16string_view text, NoticeTiming timing) {

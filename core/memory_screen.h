@@ -110,6 +110,8 @@ class MemoryScreen : public Screen {
   static std::size_t Index(ListControl list) { return static_cast<std::size_t>(list); }
 
   std::array<Rows, 3> lists_;
+  /// Each list's names from before its last ClearRows, reused by its next DescribeRows.
+  std::array<std::vector<std::u16string>, 3> spoken_kept_;
   ScreenTexts texts_;
   bool input_read_only_ = false;
   Control focus_ = Control::kNone;

@@ -306,7 +306,7 @@ void ConverterLogic::DescribeKeySounds() {
 void ConverterLogic::DescribeRowsForReaders() {
   const int category = engine_.Category();
   for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
-    const std::vector<std::u16string> names = SpokenRows(category, list);
+    const std::vector<std::u16string>& names = SpokenRows(category, list);
     if (!names.empty()) screen_.DescribeRows(list, names);
   }
 }

@@ -1,7 +1,9 @@
 #include "logic/spoken_words.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <mutex>
 
 #include "calculator/keys.h"
 #include "core/entry_text.h"
@@ -380,9 +382,10 @@ std::u16string ChartNote(const ChartHint& hint) {
   return note;
 }
 
-std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list) {
+namespace {
+
+std::vector<std::u16string> BuildSpokenRows(CategoryIndex category, ListControl list) {
   std::vector<std::u16string> spoken;
-  if (!IsCatalogueIndex(category)) return spoken;
   const CatalogueEntry& entry = Catalogue(category);
   const bool from = list == ListControl::kFrom;
   const int count = from ? entry.FromRowCount() : entry.ToRowCount();
@@ -421,6 +424,26 @@ std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list)
     for (; row < end; ++row) spoken[static_cast<std::size_t>(row)] = whole;
   }
   return spoken;
+}
+
+}  // namespace
+
+const std::vector<std::u16string>& SpokenRows(CategoryIndex category, ListControl list) {
+  static const std::vector<std::u16string> kNone;
+  if (!IsCatalogueIndex(category)) return kNone;
+  // The rows are the catalogue's constant texts: an entry's names are worded at its first
+  // change only, and every later change passes them on.
+  struct EntryNames {
+    std::once_flag worded;
+    std::array<std::vector<std::u16string>, 2> lists;
+  };
+  static std::array<EntryNames, kCategoryCount> names;
+  EntryNames& entry = names[static_cast<std::size_t>(category)];
+  std::call_once(entry.worded, [&entry, category] {
+    entry.lists = {BuildSpokenRows(category, ListControl::kFrom),
+                   BuildSpokenRows(category, ListControl::kTo)};
+  });
+  return entry.lists[list == ListControl::kFrom ? 0 : 1];
 }
 
 std::u16string CopiedNotice(std::u16string_view copied) {

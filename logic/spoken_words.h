@@ -31,8 +31,9 @@ std::u16string ChartNote(const ChartHint& hint);
 /// its words ("km/hour·sec" is "km per hour second"), a chart's entry that runs over several
 /// rows whole on each of them, without its dot ("·Avocado" and " pear= 275" are both "Avocado
 /// pear= 275"). Empty for a list whose rows are all read as they are shown; within a list, an
-/// empty name for a row that is.
-std::vector<std::u16string> SpokenRows(CategoryIndex category, ListControl list);
+/// empty name for a row that is. Worded at the entry's first call and kept while the program
+/// runs.
+const std::vector<std::u16string>& SpokenRows(CategoryIndex category, ListControl list);
 
 /// The state of the window that the words depend on.
 struct WordsContext {

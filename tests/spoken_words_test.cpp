@@ -301,6 +301,37 @@ INSTANTIATE_TEST_SUITE_P(Lists, SpokenRowsTest, ::testing::Values(
 ), [](const auto& test_info) { return std::string(test_info.param.name); });
 // clang-format on
 
+struct ShownNamesCase {
+  const char* name;
+  std::vector<CategoryIndex> categories;
+};
+
+class ShownRowNamesTest : public ::testing::TestWithParam<ShownNamesCase> {};
+
+// The in-memory screen reuses the names of the entry before: after each change it holds the
+// names of the entry shown, none left over from the one before.
+TEST_P(ShownRowNamesTest, ScreenHoldsTheShownEntrysNames) {
+  Converter converter;
+  for (const CategoryIndex category : GetParam().categories) {
+    converter.Category(category);
+    for (const ListControl list : {ListControl::kFrom, ListControl::kTo}) {
+      EXPECT_EQ(converter.screen().rows(list).spoken, SpokenRows(category, list))
+          << category << (list == ListControl::kFrom ? " from" : " to");
+    }
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Changes, ShownRowNamesTest, ::testing::Values(
+    ShownNamesCase{"SameChartAgain", {kFoodCalories, kFoodCalories}},
+    ShownNamesCase{"ChartThenFewerNames", {kFoodCalories, kAcceleration}},
+    ShownNamesCase{"NamesThenNone", {kFoodCalories, kWeight, kChart}},
+    ShownNamesCase{"NamesThenNoneTwice", {kFoodCalories, kWeight, kWeight}},
+    ShownNamesCase{"NoneThenNames", {kWeight, kCurrency, kWeight, kFoodCalories}},
+    ShownNamesCase{"CurrenciesAndChartInTurn", {kCurrency, kFoodCalories, kCurrency}}
+), [](const auto& test_info) { return std::string(test_info.param.name); });
+// clang-format on
+
 struct CategoryNoticeCase {
   const char* name;
   CategoryIndex category;
