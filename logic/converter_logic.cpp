@@ -151,10 +151,10 @@ void ConverterLogic::OnStylusDown(int x, int y) { keypad_.KeypadStylusDown(x, y)
 void ConverterLogic::OnKeyUp() {
   const int key = keypad_.PressedKey();
   keypad_.KeyUp();
-  ShowAfterAction();
+  const WordsContext context = ShowAfterAction();
   if (key != 0 && engine_.KeypadEnabled()) {
     // The texts as readers were just told them, which the key's notice tells as well.
-    KeyNoticeInto(key, engine_.Texts(), Context(), state_.MemoryRegister, reader_words_.answer,
+    KeyNoticeInto(key, engine_.Texts(), context, state_.MemoryRegister, reader_words_.answer,
                   key_notice_);
     screen_.Announce(key_notice_, NoticeTiming::kNow);
   }
@@ -166,9 +166,9 @@ bool ConverterLogic::OnCommand(int command) {
   return known;
 }
 
-void ConverterLogic::ShowAfterAction() {
+WordsContext ConverterLogic::ShowAfterAction() {
   ShowRatesInUse();
-  DescribeForReaders();
+  return DescribeForReaders();
 }
 
 bool ConverterLogic::RunCommand(int command) {
@@ -487,7 +487,7 @@ WordsContext ConverterLogic::Context() const {
   return context;
 }
 
-void ConverterLogic::DescribeForReaders() {
+WordsContext ConverterLogic::DescribeForReaders() {
   const ScreenTexts& texts = engine_.Texts();
   const int category = engine_.Category();
   WordsContext context = Context();
@@ -521,9 +521,12 @@ void ConverterLogic::DescribeForReaders() {
     described_answer_ = answer_key;
     described_texts_ = engine_.TextsChanges();
   }
-  screen_.Describe(ReaderItem::kInput, kInputName, reader_words_.InputDescription());
+  // The input's name holds from the first description on (an empty name keeps it).
+  screen_.Describe(ReaderItem::kInput, new_category ? kInputName : std::u16string_view(),
+                   reader_words_.InputDescription());
   screen_.Describe(ReaderItem::kFocusedKey, {}, reader_words_.key_display);
   screen_.Describe(ReaderItem::kChosenRows, {}, reader_words_.ChosenRowDescription());
+  return context;
 }
 
 }  // namespace vantiro

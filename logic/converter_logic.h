@@ -133,11 +133,12 @@ class ConverterLogic {
   void DescribeRowsForReaders();
   /// What the words for readers depend on now.
   WordsContext Context() const;
-  /// Gives readers the names and descriptions of the controls for what they show now.
-  void DescribeForReaders();
+  /// Gives readers the names and descriptions of the controls for what they show now;
+  /// returns what the words were built for.
+  WordsContext DescribeForReaders();
   /// What follows an action that may change the texts or the rates: the rates in use shown
-  /// again and the controls described again for readers.
-  void ShowAfterAction();
+  /// again and the controls described again for readers (DescribeForReaders' context).
+  WordsContext ShowAfterAction();
 
   Screen& screen_;
   StateFiles files_;

@@ -149,6 +149,15 @@ std::u16string SaveFailureText(const std::vector<UnsavedFile>& files) {
 }
 
 void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
+  // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
+  // text was typed and is read as it is, without a search through all of it at every key.
+  // So is a number without letters, as most are: one look at each character.
+  constexpr std::size_t kLongestWrittenNumber = 24;
+  if (shown.size() > kLongestWrittenNumber ||
+      std::none_of(shown.begin(), shown.end(), [](char16_t c) { return c >= u'A'; })) {
+    out += shown;
+    return;
+  }
   // What "%.9g" writes for the results that are no number.
   if (shown == u"inf" || shown == u"-inf") {
     out += shown == u"inf" ? u"infinity" : u"minus infinity";
@@ -156,13 +165,6 @@ void AppendSpokenNumber(std::u16string_view shown, std::u16string& out) {
   }
   if (shown == u"nan" || shown == u"-nan") {
     out += u"not a number"sv;
-    return;
-  }
-  // A number the program writes in exponent form is short ("-1.23456789e-100"); a longer
-  // text was typed and is read as it is, without a search through all of it at every key.
-  constexpr std::size_t kLongestWrittenNumber = 24;
-  if (shown.size() > kLongestWrittenNumber) {
-    out += shown;
     return;
   }
   const std::size_t e = shown.find_first_of(u"eE");
